@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine, builds the game and its tests, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+cmake --preset headless
+cmake --build --preset headless
+ctest --preset headless
+
+# The engine and the game must keep compiling for the browser.
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web
+cmake --build --preset web

@@ -1,0 +1,114 @@
+#include "app/options.hpp"
+
+#include <charconv>
+#include <functional>
+
+namespace app {
+namespace {
+
+bool parseUnsigned(const std::string& text, std::uint64_t& out) {
+    if (text.empty() || text.front() == '-' || text.front() == '+')
+        return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+struct Flag {
+    const char* name;
+    const char* valueName; // nullptr for a switch
+    const char* help;
+    std::function<std::string(Options&, const std::string&)> apply; // returns an error
+};
+
+const std::vector<Flag>& flags() {
+    static const std::vector<Flag> table = {
+        {"--headless", nullptr, "run with a fixed frame step and no window or audio device",
+         [](Options& o, const std::string&) {
+             o.headless = true;
+             return std::string();
+         }},
+        {"--scene", "NAME", "start in scene NAME instead of the start-up scene",
+         [](Options& o, const std::string& v) {
+             if (v.empty())
+                 return std::string("--scene needs a scene name");
+             o.scene = v;
+             return std::string();
+         }},
+        {"--frames", "N", "stop after N frames",
+         [](Options& o, const std::string& v) {
+             std::uint64_t n = 0;
+             if (!parseUnsigned(v, n) || n == 0)
+                 return "--frames needs a positive whole number, not '" + v + "'";
+             o.frames = n;
+             return std::string();
+         }},
+        {"--store", "FILE", "keep the preferences in FILE",
+         [](Options& o, const std::string& v) {
+             if (v.empty())
+                 return std::string("--store needs a file name");
+             o.store = v;
+             return std::string();
+         }},
+        {"--seed", "N", "seed the random generator with N",
+         [](Options& o, const std::string& v) {
+             if (!parseUnsigned(v, o.seed))
+                 return "--seed needs a whole number, not '" + v + "'";
+             return std::string();
+         }},
+        {"--print-store", nullptr,
+         "print every stored key with its type and value as JSON, then exit",
+         [](Options& o, const std::string&) {
+             o.printStore = true;
+             return std::string();
+         }},
+        {"--help", nullptr, "show this help",
+         [](Options& o, const std::string&) {
+             o.help = true;
+             return std::string();
+         }},
+    };
+    return table;
+}
+
+} // namespace
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const Flag* flag = nullptr;
+        for (const Flag& f : flags())
+            if (arg == f.name)
+                flag = &f;
+        if (flag == nullptr) {
+            r.error = "unknown option '" + arg + "'";
+            return r;
+        }
+        std::string value;
+        if (flag->valueName != nullptr) {
+            if (i + 1 >= args.size()) {
+                r.error = std::string(flag->name) + " needs a value (" + flag->valueName + ")";
+                return r;
+            }
+            value = args[++i];
+        }
+        r.error = flag->apply(r.options, value);
+        if (!r.error.empty())
+            return r;
+    }
+    return r;
+}
+
+std::string usage() {
+    std::string out = "usage: ruvu [options]\n";
+    for (const Flag& f : flags()) {
+        std::string left = std::string("  ") + f.name;
+        if (f.valueName != nullptr)
+            left += std::string(" ") + f.valueName;
+        left.resize(24, ' ');
+        out += left + f.help + "\n";
+    }
+    return out;
+}
+
+} // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The command line of `ruvu`. Tests, tools and the level checks rely on these options.
+struct Options {
+    bool headless = false;
+    std::optional<std::string> scene;
+    std::optional<std::uint64_t> frames;
+    std::optional<std::string> store;
+    std::uint64_t seed = 1;
+    bool printStore = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // empty when the command line is valid
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usage();
+
+} // namespace app

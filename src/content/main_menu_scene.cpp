@@ -1,0 +1,44 @@
+#include "audio/archive_music.hpp"
+#include "audio/playlist_manager.hpp"
+#include "content/game_content.hpp"
+#include "content/scene_kit.hpp"
+#include "flow/game_manager.hpp"
+#include "flow/singleton.hpp"
+#include "platform/audio/audio_source.hpp"
+
+namespace content {
+
+void buildMainMenu(eng::World& world) {
+    // The persistent music object: the first menu visit creates it, later ones destroy their copy.
+    eng::GameObject& music = kit::object(world, "ArchiveMusic");
+    music.addComponent<Singleton>();
+    auto& archive = music.addComponent<ArchiveMusic>();
+    archive.menuMusic = eng::AudioClip::silent("MenuTheme", 96.0);
+    music.addComponent<eng::AudioSource>().outputGroup = "Music";
+
+    eng::GameObject& canvas = kit::object(world, "Canvas");
+    kit::text(world, "Title", &canvas, {90, 1500, 900, 160}, "Ruvuruzav Skies", 96);
+    auto& balance = kit::text(world, "RuvuruzavCount", &canvas, {90, 1300, 900, 100}, "0", 64);
+    eng::GameObject& options = kit::object(world, "OptionsPanel", &canvas);
+    kit::text(world, "MusicLabel", &options, {140, 840, 800, 60}, "Music", 40);
+    auto& musicSlider = kit::slider(world, "MusicSlider", &options, {140, 780, 800, 50}, 0.8f);
+    kit::text(world, "SoundLabel", &options, {140, 660, 800, 60}, "Sound", 40);
+    auto& soundSlider = kit::slider(world, "SoundSlider", &options, {140, 600, 800, 50}, 0.8f);
+
+    eng::GameObject& jukebox = kit::object(world, "Jukebox", &canvas);
+    auto& playlist = jukebox.addComponent<PlaylistManager>();
+    for (int i = 0; i < 10; ++i) {
+        const float x = 40.0f + static_cast<float>(i % 5) * 205.0f;
+        const float y = 300.0f - static_cast<float>(i / 5) * 130.0f;
+        playlist.buttons.emplace_back(kit::button(world, "Song" + std::to_string(i), &jukebox,
+                                                  {x, y, 180, 110}, std::to_string(i + 1)));
+    }
+
+    eng::GameObject& manager = kit::object(world, "_GameManager");
+    auto& gm = manager.addComponent<GameManager>();
+    gm.ruvuruzavCount = balance;
+    gm.m_MusicSlider = musicSlider;
+    gm.m_SoundSlider = soundSlider;
+}
+
+} // namespace content

@@ -1,0 +1,5 @@
+#include "enemies/spawn_enemy.hpp"
+
+void SpawnEnemy::SpawnNextEnemy() {
+    ++scheduleStarts_;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/core/component.hpp"
+
+// The multipliers the enemies apply to themselves on Hard (dModH_) and Insane (dModI_),
+// set in each level scene.
+class DifficultyModifier : public eng::Component {
+public:
+    float dModH_MaxHealth = 1.0f;
+    int dModH_RuvuruzavDrop = 1;
+    float dModH_AttackDelay = 1.0f;
+    float dModH_AttackSpeed = 1.0f;
+    float dModH_BulletVelocity = 1.0f;
+    float dModH_BulletStrength = 1.0f;
+    float dModH_Speed = 1.0f;
+    float dModI_MaxHealth = 1.0f;
+    int dModI_RuvuruzavDrop = 1;
+    float dModI_AttackDelay = 1.0f;
+    float dModI_AttackSpeed = 1.0f;
+    float dModI_BulletVelocity = 1.0f;
+    float dModI_BulletStrength = 1.0f;
+    float dModI_Speed = 1.0f;
+};

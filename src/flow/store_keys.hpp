@@ -1,0 +1,64 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/preference_store.hpp"
+
+// Every key the game stores, in one place: literal names, and the builders of per-ship and
+// per-level names. Readers pass the defaults given here.
+namespace keys {
+
+inline constexpr std::string_view character = "_character";                  // int, 2
+inline constexpr std::string_view difficultySelected = "DifficultySelected"; // int, 0
+inline constexpr std::string_view chapterSelected = "ChapterSelected";       // int, 0
+inline constexpr std::string_view levelSelected = "LevelSelected";           // int, 0
+inline constexpr std::string_view language = "Language";                     // int, 0 French
+inline constexpr std::string_view count = "_count";                          // int, 0
+inline constexpr std::string_view movement = "_movement";                    // float, 0
+inline constexpr std::string_view attackSpeed = "_attackSpeed";              // float, 0
+inline constexpr std::string_view attackStrength = "_attackStrength";        // int, 0
+inline constexpr std::string_view structure = "_structure";                  // int, 0
+inline constexpr std::string_view velocity = "_velocity";                    // float, 0
+inline constexpr std::string_view optionVolume = "OptionVolume"; // float, the slider's value
+inline constexpr std::string_view soundVolume = "SoundVolume";   // float, the slider's value
+inline constexpr std::string_view recordedTime = "RecordedTime"; // string, "03-07-2022"
+
+inline constexpr int defaultCharacter = 2;
+inline constexpr std::string_view defaultRecordedTime = "03-07-2022";
+inline constexpr int shipCount = 5;
+
+// The key prefix of a ship ("sd", "fcb", "sc", "sa", "cp"); empty outside 0 to 4.
+std::string_view shipPrefix(int ship);
+std::string shipLevel(int character);            // "_sdLevel", int, 1
+std::string shipThrusterLevel(int character);    // "_sdLevel_ThrusterSpeed", int, 1
+std::string shipAttackSpeedLevel(int character); // "_sdLevel_AttackSpeed", int, 1
+std::string shipAttackPowerLevel(int character); // "_sdLevel_AttackPower", int, 1
+std::string shipHullLevel(int character);        // "_sdLevel_Hull", int, 1
+std::string shipPowerUp(int character);          // "sdPowerUp", int, 0
+
+enum class Difficulty { Normal = 0, Hard = 1, Insane = 2 };
+
+// "Level" + chapter index (from 0) + level number (from 1), e.g. "Level01".
+std::string levelName(int chapter, int level);
+// Per-level keys; L is a level name.
+std::string levelUnlocked(std::string_view L);                  // L, int, 0
+std::string levelBestKills(std::string_view L, Difficulty d);   // L"_", L"_Hard", L"_Insane"
+std::string levelBestPercent(std::string_view L, Difficulty d); // ... + "BestScore", int, 0
+std::string levelStarQuota(std::string_view L, Difficulty d, int stars); // L"_NormalVC1S", 1
+std::string levelNormalQuota(std::string_view L);                        // L"_NormalVC", int, 100
+
+// The levels of the campaign: 7, 5 and 5 in the three chapters.
+std::vector<std::string> campaignLevels();
+
+struct KeyInfo {
+    std::string name;
+    eng::StoredValue fallback;
+    // False for the volume keys, whose fallback is the slider's current value.
+    bool fixedFallback = true;
+};
+// Every key of the catalogue with its type (the fallback's) and the default its readers pass.
+std::vector<KeyInfo> catalogue();
+
+} // namespace keys

@@ -1,0 +1,16 @@
+#include "platform/backend/headless/headless_loop.hpp"
+
+#include "platform/core/world.hpp"
+
+namespace eng {
+
+std::uint64_t runHeadless(World& world, std::uint64_t maxFrames, double frameStep) {
+    std::uint64_t frames = 0;
+    while (frames < maxFrames && !world.quitRequested()) {
+        world.step(frameStep);
+        ++frames;
+    }
+    return frames;
+}
+
+} // namespace eng

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng::log {
+
+enum class Level { Info, Warning };
+
+struct Line {
+    Level level;
+    std::string text;
+};
+
+// Writes to stderr (and, on the web, the browser console) unless a capture is active.
+void info(std::string_view text);
+void warning(std::string_view text);
+
+// Collects log lines for tests while it lives; lines still go to stderr when echo is true.
+class Capture {
+public:
+    explicit Capture(bool echo = false);
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    const std::vector<Line>& lines() const { return lines_; }
+    std::vector<std::string> warnings() const;
+    bool contains(std::string_view text) const;
+    void clear() { lines_.clear(); }
+
+private:
+    friend void write(Level, std::string_view);
+    std::vector<Line> lines_;
+    bool echo_;
+    Capture* previous_;
+};
+
+void write(Level level, std::string_view text);
+
+} // namespace eng::log

@@ -1,0 +1,599 @@
+#include "platform/core/world.hpp"
+
+#include <algorithm>
+
+#include "platform/core/log.hpp"
+#include "platform/store/memory_store.hpp"
+
+namespace eng {
+namespace {
+// A stalled frame catches up at most this many fixed steps; the rest is dropped.
+constexpr int kMaxFixedStepsPerFrame = 8;
+// Repeating invocations catch up at most this many calls in one frame.
+constexpr int kMaxInvocationsPerFrame = 64;
+} // namespace
+
+World::World(std::uint64_t seed)
+    : random_(seed) {}
+
+World::~World() {
+    std::vector<GameObject*> all;
+    for (auto& o : objects_)
+        if (o)
+            all.push_back(o.get());
+    std::vector<Component*> none;
+    destroyNow(all, none);
+    tasks_.clear();
+    objects_.clear();
+    systems_.clear();
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::createObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    if (parent != nullptr)
+        o.transform().setParent(parent, false);
+    return o;
+}
+
+GameObject& World::instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
+    BuildScope scope(*this);
+    GameObject& root = t.build(*this);
+    if (parent != nullptr)
+        root.transform().setParent(parent, false);
+    root.transform().setPosition(position);
+    root.transform().setRotation(rotation);
+    return root;
+}
+
+GameObject& World::instantiate(const Template& t, Transform* parent) {
+    BuildScope scope(*this);
+    GameObject& root = t.build(*this);
+    if (parent != nullptr)
+        root.transform().setParent(parent, false);
+    return root;
+}
+
+void World::attach(GameObject& owner, std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    ref.owner_ = &owner;
+    owner.components_.push_back(std::move(c));
+    if (buildDepth_ > 0) {
+        unborn_.push_back(&ref);
+        return;
+    }
+    ref.born_ = true;
+    if (owner.activeInHierarchy())
+        bring(ref);
+}
+
+void World::endBuild() {
+    if (--buildDepth_ > 0)
+        return;
+    std::vector<Component*> batch;
+    batch.swap(unborn_);
+    for (Component* c : batch)
+        c->born_ = true;
+    for (Component* c : batch)
+        if (!c->removed_ && !c->awoken_ && c->owner_->activeInHierarchy())
+            bring(*c);
+}
+
+void World::bring(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    if (!c.removed_ && c.enabled_ && c.owner_->activeInHierarchy())
+        componentActivated(c);
+}
+
+void World::componentActivated(Component& c) {
+    c.onEnable();
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.emplace_back(c);
+    }
+}
+
+void World::componentDeactivated(Component& c) {
+    c.onDisable();
+}
+
+void World::refreshActive(GameObject& o) {
+    Transform* parent = o.transform().parent();
+    setHierarchyActive(o, parent == nullptr || parent->gameObject().activeInHierarchy());
+}
+
+void World::setHierarchyActive(GameObject& o, bool parentActive) {
+    const bool now = o.activeSelf_ && parentActive;
+    if (now == o.activeInHierarchy_)
+        return;
+    o.activeInHierarchy_ = now;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (!c.born_ || c.removed_)
+            continue;
+        if (now) {
+            if (!c.awoken_)
+                bring(c);
+            else if (c.enabled_)
+                componentActivated(c);
+        } else {
+            if (c.awoken_ && c.enabled_)
+                componentDeactivated(c);
+            stopRoutines(c);
+        }
+        if (o.activeInHierarchy_ != now)
+            return; // a hook flipped it back; that call has brought the tree up to date
+    }
+    std::vector<Transform*> children = o.transform().children();
+    for (Transform* child : children)
+        setHierarchyActive(child->gameObject(), now);
+}
+
+void World::dontDestroyOnLoad(GameObject& object) {
+    object.transform().root().gameObject().persistent_ = true;
+}
+
+bool World::isPersistent(const GameObject& object) const {
+    const Transform* t = &object.transform();
+    while (t->parent() != nullptr)
+        t = t->parent();
+    return t->gameObject().persistent_;
+}
+
+void World::destroy(GameObject& object, double delay) {
+    if (delay > 0) {
+        delayedDestroys_.push_back({Ref<GameObject>(object), {}, clock_.time + delay});
+        return;
+    }
+    queueDestroy(object);
+}
+
+void World::destroy(Component& component, double delay) {
+    if (delay > 0) {
+        delayedDestroys_.push_back({{}, Ref<Component>(component), clock_.time + delay});
+        return;
+    }
+    queueDestroy(component);
+}
+
+void World::queueDestroy(GameObject& o) {
+    if (o.destroyPending_)
+        return;
+    o.destroyPending_ = true;
+    destroyQueue_.emplace_back(o);
+}
+
+void World::queueDestroy(Component& c) {
+    if (c.destroyPending_)
+        return;
+    c.destroyPending_ = true;
+    componentDestroyQueue_.emplace_back(c);
+}
+
+void World::destroySceneObjects() {
+    std::vector<GameObject*> doomed;
+    for (GameObject* root : rootObjects())
+        if (!root->persistent_)
+            doomed.push_back(root);
+    std::vector<Component*> none;
+    destroyNow(doomed, none);
+}
+
+void World::processDestroys() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<GameObject*> objects;
+        std::vector<Component*> components;
+        for (auto& r : destroyQueue_)
+            if (GameObject* o = r.get())
+                objects.push_back(o);
+        for (auto& r : componentDestroyQueue_)
+            if (Component* c = r.get())
+                components.push_back(c);
+        destroyQueue_.clear();
+        componentDestroyQueue_.clear();
+        destroyNow(objects, components);
+    }
+}
+
+void World::destroyNow(std::vector<GameObject*>& objects, std::vector<Component*>& components) {
+    // Whole subtrees go, parents before children, each object once.
+    std::vector<GameObject*> doomed;
+    std::vector<GameObject*> stack(objects.rbegin(), objects.rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->doomed_)
+            continue;
+        o->doomed_ = true;
+        o->destroyPending_ = true;
+        doomed.push_back(o);
+        const auto& kids = o->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
+    }
+
+    auto retire = [this](Component& c, bool active) {
+        if (c.removed_)
+            return;
+        c.removed_ = true;
+        if (c.born_ && c.awoken_) {
+            if (c.enabled_ && active)
+                c.onDisable();
+            c.onDestroy();
+        }
+        stopRoutines(c);
+        cancelInvocations(c, {}, true);
+    };
+    // Every hook runs while everything doomed is still in memory.
+    for (GameObject* o : doomed)
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            retire(*o->components_[i], o->activeInHierarchy());
+    for (Component* c : components)
+        retire(*c, c->owner_->activeInHierarchy());
+    listsDirty_ = true;
+    compactLists();
+    std::erase_if(unborn_, [](Component* c) { return c->removed_; });
+
+    for (Component* c : components) {
+        GameObject& owner = *c->owner_;
+        if (owner.doomed_)
+            continue;
+        std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+    }
+    for (GameObject* o : doomed) {
+        Transform* parent = o->transform().parent();
+        if (parent != nullptr && !parent->gameObject().doomed_)
+            parent->detachChild(&o->transform());
+    }
+    std::erase_if(objects_, [](const auto& o) { return o->doomed_; });
+}
+
+GameObject* World::find(std::string_view nameOrPath) const {
+    if (nameOrPath.empty())
+        return nullptr;
+    const bool rooted = nameOrPath.front() == '/';
+    if (rooted)
+        nameOrPath.remove_prefix(1);
+    auto slash = nameOrPath.find('/');
+    std::string_view first = nameOrPath.substr(0, slash);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+    for (const auto& o : objects_) {
+        if (o->destroyPending() || o->name() != first)
+            continue;
+        if (rooted && o->transform().parent() != nullptr)
+            continue;
+        const Transform* t = rest.empty() ? &o->transform() : o->transform().find(rest);
+        if (t != nullptr && t->gameObject().activeInHierarchy())
+            return &const_cast<Transform*>(t)->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (!o->destroyPending() && o->activeInHierarchy() && o->compareTag(tag))
+            return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (!o->destroyPending() && o->activeInHierarchy() && o->compareTag(tag))
+            out.push_back(o.get());
+    return out;
+}
+
+std::size_t World::liveObjectCount() const {
+    return objects_.size();
+}
+
+std::vector<GameObject*> World::rootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o->transform().parent() == nullptr)
+            out.push_back(o.get());
+    return out;
+}
+
+PreferenceStore& World::store() {
+    if (!store_)
+        store_ = std::make_unique<MemoryStore>();
+    return *store_;
+}
+
+void World::setStore(std::unique_ptr<PreferenceStore> store) {
+    store_ = std::move(store);
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void World::step(double realDeltaSeconds) {
+    const double dt = std::clamp(realDeltaSeconds, 0.0, double{clock_.maximumDeltaTime});
+    const double scaled = dt * clock_.timeScale;
+    ++clock_.frameCount;
+    clock_.unscaledDeltaTime = static_cast<float>(dt);
+    clock_.unscaledTime += dt;
+    clock_.deltaTime = static_cast<float>(scaled);
+    clock_.time += scaled;
+    for (auto& s : systems_)
+        s.second->beginFrame(*this);
+
+    processStarts();
+
+    const double frameTime = clock_.time;
+    const float frameDelta = clock_.deltaTime;
+    const double fixedDt = clock_.fixedDeltaTime;
+    fixedAccumulator_ += scaled;
+    int steps = 0;
+    // The tolerance keeps float-sized frame steps from losing a fixed step to rounding.
+    while (fixedAccumulator_ >= fixedDt - 1e-9) {
+        if (steps == kMaxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0.0;
+            break;
+        }
+        fixedAccumulator_ -= fixedDt;
+        ++steps;
+        clock_.fixedTime += fixedDt;
+        clock_.time = clock_.fixedTime;
+        clock_.deltaTime = static_cast<float>(fixedDt);
+        inFixedStep_ = true;
+        dispatch(fixedList_, Component::FixedUpdateHook);
+        for (auto& s : systems_)
+            s.second->fixedStep(*this);
+        inFixedStep_ = false;
+    }
+    clock_.time = frameTime;
+    clock_.deltaTime = frameDelta;
+
+    processStarts();
+    dispatch(updateList_, Component::UpdateHook);
+    resumeRoutines(false);
+    runInvocations();
+    runDelayedDestroys();
+    dispatch(lateList_, Component::LateUpdateHook);
+    for (auto& s : systems_)
+        s.second->render(*this);
+    resumeRoutines(true);
+    processDestroys();
+    if (listsDirty_)
+        compactLists();
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].second->endFrame(*this);
+}
+
+void World::processStarts() {
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i].get();
+        if (c == nullptr)
+            continue;
+        c->startQueued_ = false;
+        if (c->removed_ || c->started_ || !c->isActiveAndEnabled())
+            continue;
+        c->started_ = true;
+        c->start();
+        fixedList_.push_back(c);
+        updateList_.push_back(c);
+        lateList_.push_back(c);
+    }
+    startQueue_.clear();
+}
+
+void World::dispatch(std::vector<Component*>& list, std::uint8_t hook) {
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->removed_ || (c->missingHooks_ & hook) != 0 || !c->enabled_ ||
+            !c->owner_->activeInHierarchy())
+            continue;
+        switch (hook) {
+        case Component::FixedUpdateHook:
+            c->fixedUpdate();
+            break;
+        case Component::UpdateHook:
+            c->update();
+            break;
+        default:
+            c->lateUpdate();
+            break;
+        }
+        if ((c->missingHooks_ & hook) != 0)
+            listsDirty_ = true;
+    }
+}
+
+void World::compactLists() {
+    listsDirty_ = false;
+    auto prune = [](std::vector<Component*>& list, std::uint8_t hook) {
+        std::erase_if(
+            list, [hook](Component* c) { return c->removed_ || (c->missingHooks_ & hook) != 0; });
+    };
+    prune(fixedList_, Component::FixedUpdateHook);
+    prune(updateList_, Component::UpdateHook);
+    prune(lateList_, Component::LateUpdateHook);
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId World::startRoutine(Component& owner, Routine routine) {
+    if (!routine.handle())
+        return 0;
+    if (!owner.owner_->activeInHierarchy()) {
+        log::warning("Coroutine couldn't be started because the game object '" +
+                     owner.gameObject().name() + "' is inactive!");
+        return 0;
+    }
+    auto task = std::make_unique<Task>();
+    task->state.world = this;
+    task->root = std::move(routine);
+    task->owner = Ref<Component>(owner);
+    task->id = nextRoutineId_++;
+    Routine::Handle h = task->root.handle();
+    h.promise().task = &task->state;
+    task->state.leaf = h;
+    Task& t = *task;
+    tasks_.push_back(std::move(task));
+    ++owner.routineCount_;
+    t.running = true;
+    detail::drive(t.state);
+    t.running = false;
+    const RoutineId id = t.id;
+    if (t.state.finished || t.cancelled)
+        finishTask(t);
+    return id;
+}
+
+void World::finishTask(Task& t) {
+    t.state.finished = true; // also ends a hand-over to a nested routine under way
+    if (!t.cancelled) {
+        t.cancelled = true;
+        if (Component* c = t.owner.get(); c != nullptr && c->routineCount_ > 0)
+            --c->routineCount_;
+    }
+    // A routine that stops itself is destroyed once it has suspended again.
+    if (!t.running)
+        t.root.reset();
+}
+
+void World::stopRoutine(Component& owner, RoutineId id) {
+    for (auto& t : tasks_)
+        if (t->id == id && t->owner.get() == &owner && !t->cancelled)
+            finishTask(*t);
+}
+
+void World::stopRoutines(Component& owner) {
+    if (owner.routineCount_ == 0)
+        return;
+    for (auto& t : tasks_)
+        if (!t->cancelled && t->owner.get() == &owner)
+            finishTask(*t);
+}
+
+void World::resumeRoutines(bool endOfFrameOnly) {
+    const std::size_t n = tasks_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Task& t = *tasks_[i];
+        if (t.cancelled)
+            continue;
+        if (!t.owner) {
+            finishTask(t);
+            continue;
+        }
+        const detail::RoutineTask& s = t.state;
+        bool due = false;
+        if (endOfFrameOnly) {
+            due = s.wait == detail::Wait::EndOfFrame;
+        } else if (s.wait != detail::Wait::EndOfFrame && clock_.frameCount > s.sinceFrame) {
+            switch (s.wait) {
+            case detail::Wait::NextFrame:
+                due = true;
+                break;
+            case detail::Wait::GameTime:
+                due = clock_.time >= s.until;
+                break;
+            case detail::Wait::RealTime:
+                due = clock_.unscaledTime >= s.until;
+                break;
+            case detail::Wait::Condition:
+                due = !s.condition || s.condition();
+                break;
+            case detail::Wait::EndOfFrame:
+                break;
+            }
+        }
+        if (!due)
+            continue;
+        t.running = true;
+        detail::drive(t.state);
+        t.running = false;
+        if (t.state.finished || t.cancelled)
+            finishTask(t);
+    }
+    std::erase_if(tasks_, [](const std::unique_ptr<Task>& t) { return t->cancelled; });
+}
+
+// ---------------------------------------------------------------- invocations
+
+void World::addInvocation(Component& c, std::string_view method, double delay, double interval) {
+    invocations_.push_back({Ref<Component>(c), std::string(method), clock_.time + delay, interval});
+    ++c.invokeCount_;
+}
+
+void World::cancelInvocations(Component& c, std::string_view method, bool all) {
+    if (c.invokeCount_ == 0)
+        return;
+    for (auto& inv : invocations_)
+        if (!inv.cancelled && inv.target.get() == &c && (all || inv.method == method)) {
+            inv.cancelled = true;
+            --c.invokeCount_;
+        }
+}
+
+bool World::hasInvocation(const Component& c, std::string_view method, bool any) const {
+    if (c.invokeCount_ == 0)
+        return false;
+    for (const auto& inv : invocations_)
+        if (!inv.cancelled && inv.target.get() == &c && (any || inv.method == method))
+            return true;
+    return false;
+}
+
+void World::runInvocations() {
+    const std::size_t n = invocations_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = invocations_[i].target.get();
+        if (invocations_[i].cancelled)
+            continue;
+        if (c == nullptr) {
+            invocations_[i].cancelled = true;
+            continue;
+        }
+        for (int fired = 0; fired < kMaxInvocationsPerFrame; ++fired) {
+            Invocation& inv = invocations_[i];
+            if (inv.cancelled || inv.due > clock_.time)
+                break;
+            const std::string method = inv.method;
+            const bool once = inv.interval < 0;
+            if (once) {
+                inv.cancelled = true;
+                --c->invokeCount_;
+            } else {
+                inv.due += inv.interval;
+            }
+            // The call may add invocations, so `inv` is not used after it.
+            if (!c->callMethod(method)) {
+                log::warning("Trying to Invoke method: " + c->typeName() + "." + method +
+                             " couldn't be called.");
+                cancelInvocations(*c, method, false);
+                break;
+            }
+        }
+    }
+    std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled; });
+}
+
+void World::runDelayedDestroys() {
+    std::vector<DelayedDestroy> due;
+    std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
+        if (!d.object && !d.component)
+            return true;
+        if (d.due > clock_.time)
+            return false;
+        due.push_back(d);
+        return true;
+    });
+    for (auto& d : due) {
+        if (GameObject* o = d.object.get())
+            queueDestroy(*o);
+        else if (Component* c = d.component.get())
+            queueDestroy(*c);
+    }
+}
+
+} // namespace eng

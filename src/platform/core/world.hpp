@@ -1,0 +1,214 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/core/clock.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/handle.hpp"
+#include "platform/core/input.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/routine.hpp"
+#include "platform/core/system.hpp"
+#include "platform/core/template.hpp"
+
+namespace eng {
+
+class PreferenceStore;
+
+// The live scene: owns every scene object, runs the frame loop and the lifecycle hooks.
+//
+// Lifecycle of a component:
+//   awake     once, when its object is first active in the hierarchy. Objects built inside a
+//             build scope (a scene load, an instantiate) are awoken together when the scope
+//             ends, in creation order, so values set by the builder are in place.
+//   onEnable  right after awake, and each time the component or its object becomes active.
+//   start     once, before the component's first frame (at the next start point of a frame).
+//   onDisable when the component or its object becomes inactive, and before onDestroy.
+//   onDestroy at the end of the frame in which destroy was asked for (only if it was awoken).
+//
+// One frame (step):
+//   1. clocks advance (game time by delta x time scale); systems' beginFrame (audio clock)
+//   2. pending starts
+//   3. zero or more fixed steps of fixedDeltaTime game seconds: fixedUpdate, then the systems'
+//      fixedStep (bodies move, trigger enter/exit). None while the time scale is 0.
+//   4. pending starts again (for objects made during the fixed steps), then update
+//   5. waiting routines that are due (next frame, game or real seconds, conditions), timed
+//      invocations that are due, delayed destructions that are due
+//   6. lateUpdate
+//   7. systems' render
+//   8. routines waiting for the end of the frame
+//   9. destructions asked for in this frame take effect (onDisable, onDestroy), children too
+//  10. systems' endFrame (a requested scene change happens here)
+class World {
+public:
+    explicit World(std::uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- objects
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    GameObject& instantiate(const Template& t, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
+    GameObject& instantiate(const Template& t, Transform* parent = nullptr);
+    void destroy(GameObject& object, double delay = 0.0);
+    void destroy(Component& component, double delay = 0.0);
+    void dontDestroyOnLoad(GameObject& object);
+    bool isPersistent(const GameObject& object) const;
+    // Destroys every object that does not survive scene loads, now (scene loading uses it).
+    void destroySceneObjects();
+
+    // Active objects only. A name with slashes is a path; a leading slash starts at a root.
+    GameObject* find(std::string_view nameOrPath) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    template <class T> T* findObjectOfType() const {
+        for (const auto& o : objects_)
+            if (o && !o->destroyPending() && o->activeInHierarchy())
+                if (T* c = o->getComponent<T>(); c && c->enabled())
+                    return c;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (o && !o->destroyPending() && o->activeInHierarchy())
+                for (T* c : o->getComponents<T>())
+                    if (c->enabled())
+                        out.push_back(c);
+        return out;
+    }
+    std::size_t liveObjectCount() const;
+    std::vector<GameObject*> rootObjects() const;
+
+    // While a scope lives, new components wait; when the outermost one ends they are awoken
+    // in creation order.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& w)
+            : world_(w) {
+            ++world_.buildDepth_;
+        }
+        ~BuildScope() { world_.endBuild(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // --- services
+    Clock& time() { return clock_; }
+    const Clock& time() const { return clock_; }
+    void setTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    TemplateLibrary& templates() { return templates_; }
+    PreferenceStore& store();
+    void setStore(std::unique_ptr<PreferenceStore> store);
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    template <class T> T& system() {
+        for (auto& [type, s] : systems_)
+            if (type == std::type_index(typeid(T)))
+                return static_cast<T&>(*s);
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        systems_.emplace_back(std::type_index(typeid(T)), std::move(owned));
+        return ref;
+    }
+    template <class T> T* findSystem() {
+        for (auto& [type, s] : systems_)
+            if (type == std::type_index(typeid(T)))
+                return static_cast<T*>(s.get());
+        return nullptr;
+    }
+
+    // --- the frame loop
+    void step(double realDeltaSeconds);
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend void detail::suspendOn(detail::RoutineTask&, coro::coroutine_handle<>, detail::Wait,
+                                  double);
+
+    struct Task {
+        detail::RoutineTask state;
+        Routine root;
+        Ref<Component> owner;
+        RoutineId id = 0;
+        bool running = false;
+        bool cancelled = false;
+    };
+    struct Invocation {
+        Ref<Component> target;
+        std::string method;
+        double due = 0.0;
+        double interval = -1.0; // below 0: once
+        bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        double due = 0.0;
+    };
+
+    void attach(GameObject& owner, std::unique_ptr<Component> c);
+    void endBuild();
+    void bring(Component& c); // first activation of a born component
+    void refreshActive(GameObject& o);
+    void setHierarchyActive(GameObject& o, bool parentActive);
+    void componentActivated(Component& c);
+    void componentDeactivated(Component& c);
+    void queueDestroy(GameObject& o);
+    void queueDestroy(Component& c);
+    void processDestroys();
+    void destroyNow(std::vector<GameObject*>& objects, std::vector<Component*>& components);
+    void processStarts();
+    void dispatch(std::vector<Component*>& list, std::uint8_t hook);
+    void compactLists();
+
+    RoutineId startRoutine(Component& owner, Routine routine);
+    void stopRoutine(Component& owner, RoutineId id);
+    void stopRoutines(Component& owner);
+    void resumeRoutines(bool endOfFrame);
+    void finishTask(Task& t);
+    void runInvocations();
+    void runDelayedDestroys();
+    void addInvocation(Component& c, std::string_view method, double delay, double interval);
+    void cancelInvocations(Component& c, std::string_view method, bool all);
+    bool hasInvocation(const Component& c, std::string_view method, bool any) const;
+
+    Clock clock_;
+    Random random_;
+    Input input_;
+    TemplateLibrary templates_;
+    std::unique_ptr<PreferenceStore> store_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_; // creation order
+    std::vector<Component*> unborn_;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Component*> fixedList_, updateList_, lateList_;
+    bool listsDirty_ = false;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<std::unique_ptr<Task>> tasks_;
+    std::vector<Invocation> invocations_;
+    RoutineId nextRoutineId_ = 1;
+    double fixedAccumulator_ = 0.0;
+    int buildDepth_ = 0;
+    bool inFixedStep_ = false;
+    bool quitRequested_ = false;
+};
+
+} // namespace eng

@@ -1,0 +1,78 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/system.hpp"
+
+namespace eng {
+
+class World;
+
+// A scene: a builder that creates its objects, plus optional loading work done a step per
+// frame before it is built (decoding music, preparing meshes).
+struct SceneDefinition {
+    std::string name;
+    std::function<void(World&)> build;
+    std::vector<std::function<void(World&)>> preload;
+};
+
+// A background load. Progress climbs to 0.9 as the preload steps finish and stays there
+// until activation is allowed; it reaches 1 when the scene is built.
+class SceneLoad {
+public:
+    bool allowSceneActivation = true;
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    const std::string& sceneName() const { return scene_; }
+
+private:
+    friend class SceneManager;
+    std::string scene_;
+    int buildIndex_ = -1;
+    std::size_t stepsDone_ = 0;
+    float progress_ = 0.0f;
+    bool done_ = false;
+};
+
+// The scenes of the game by name and build number; loads replace the current scene at the end
+// of the frame, keeping the objects marked to survive.
+class SceneManager : public System {
+public:
+    int add(SceneDefinition scene); // returns the build number
+    int sceneCount() const { return static_cast<int>(scenes_.size()); }
+    const SceneDefinition* scene(std::string_view name) const;
+    const SceneDefinition* sceneAt(int buildIndex) const {
+        return buildIndex >= 0 && buildIndex < sceneCount()
+                   ? &scenes_[static_cast<std::size_t>(buildIndex)]
+                   : nullptr;
+    }
+    int buildIndexOf(std::string_view name) const; // -1 when unknown
+
+    // False (with a warning) for a scene that is not registered.
+    bool load(std::string_view name);
+    bool load(int buildIndex);
+    std::shared_ptr<SceneLoad> loadAsync(std::string_view name);
+    std::shared_ptr<SceneLoad> loadAsync(int buildIndex);
+    void reloadActive();
+
+    const std::string& activeScene() const { return active_; }
+    int activeBuildIndex() const { return buildIndexOf(active_); }
+    // Builds a scene now, replacing the current one (start-up and tests).
+    void loadNow(World& world, int buildIndex);
+
+    void endFrame(World& world) override;
+
+private:
+    std::vector<SceneDefinition> scenes_;
+    std::string active_;
+    std::optional<int> pending_;
+    std::vector<std::shared_ptr<SceneLoad>> loads_;
+};
+
+SceneManager& scenes(World& world);
+
+} // namespace eng

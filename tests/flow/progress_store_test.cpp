@@ -1,0 +1,152 @@
+#include <set>
+#include <tuple>
+
+#include "audio/archive_music.hpp"
+#include "audio/playlist_manager.hpp"
+#include "flow/game_manager.hpp"
+#include "flow/singleton.hpp"
+#include "flow/store_keys.hpp"
+#include "flow_fixture.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/ui/widgets.hpp"
+
+namespace {
+
+TEST(StoreKeys, NamesAreBuiltExactly) {
+    using keys::Difficulty;
+    const std::pair<std::string, std::string> cases[] = {
+        {keys::shipLevel(0), "_sdLevel"},
+        {keys::shipThrusterLevel(1), "_fcbLevel_ThrusterSpeed"},
+        {keys::shipAttackSpeedLevel(2), "_scLevel_AttackSpeed"},
+        {keys::shipAttackPowerLevel(3), "_saLevel_AttackPower"},
+        {keys::shipHullLevel(4), "_cpLevel_Hull"},
+        {keys::shipPowerUp(1), "fcbPowerUp"},
+        {keys::shipPowerUp(9), ""},
+        {keys::levelName(0, 1), "Level01"},
+        {keys::levelName(1, 7), "Level17"},
+        {keys::levelUnlocked("Level23"), "Level23"},
+        {keys::levelBestKills("Level01", Difficulty::Normal), "Level01_"},
+        {keys::levelBestKills("Level01", Difficulty::Hard), "Level01_Hard"},
+        {keys::levelBestKills("Level01", Difficulty::Insane), "Level01_Insane"},
+        {keys::levelBestPercent("Level01", Difficulty::Normal), "Level01_BestScore"},
+        {keys::levelBestPercent("Level12", Difficulty::Hard), "Level12_HardBestScore"},
+        {keys::levelBestPercent("Level25", Difficulty::Insane), "Level25_InsaneBestScore"},
+        {keys::levelStarQuota("Level01", Difficulty::Normal, 1), "Level01_NormalVC1S"},
+        {keys::levelStarQuota("Level14", Difficulty::Insane, 3), "Level14_InsaneVC3S"},
+        {keys::levelNormalQuota("Level02"), "Level02_NormalVC"},
+    };
+    for (const auto& [built, expected] : cases)
+        EXPECT_EQ(built, expected);
+}
+
+TEST(StoreKeys, CatalogueHoldsEachKeyOnceWithItsTypeAndDefault) {
+    const auto all = keys::catalogue();
+    std::set<std::string> names;
+    for (const auto& k : all)
+        EXPECT_TRUE(names.insert(k.name).second) << "twice: " << k.name;
+    // 14 global keys, 6 per ship, 22 per level of the 17.
+    EXPECT_EQ(all.size(), 14u + 5u * 6u + 17u * 22u);
+
+    const std::pair<std::string, eng::StoredValue> expected[] = {
+        {"_character", 2},
+        {"DifficultySelected", 0},
+        {"Language", 0},
+        {"_count", 0},
+        {"_movement", 0.0f},
+        {"_attackStrength", 0},
+        {"RecordedTime", std::string("03-07-2022")},
+        {"_scLevel", 1},
+        {"_sdLevel_Hull", 1},
+        {"cpPowerUp", 0},
+        {"Level07", 0},
+        {"Level25_InsaneVC3S", 1},
+        {"Level11_", 0},
+        {"Level01_NormalVC", 100},
+    };
+    for (const auto& [name, fallback] : expected) {
+        auto it =
+            std::find_if(all.begin(), all.end(), [&](const auto& k) { return k.name == name; });
+        ASSERT_NE(it, all.end()) << name;
+        EXPECT_EQ(it->fallback, fallback) << name;
+    }
+    EXPECT_FALSE(names.count("Level08")) << "there is no eighth level in chapter 0";
+}
+
+TEST(StoreKeys, ResetBringsEveryKeyBackToItsDefault) {
+    eng::World world;
+    eng::PreferenceStore& store = world.store();
+    const auto all = keys::catalogue();
+    for (const auto& k : all)
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    store.setString(k.name, "01-01-2030");
+                else
+                    store.put(k.name, eng::StoredValue{static_cast<T>(v + 7)});
+            },
+            k.fallback);
+    store.deleteAll();
+    for (const auto& k : all) {
+        EXPECT_FALSE(store.hasKey(k.name)) << k.name;
+        EXPECT_EQ(store.getInt(k.name, 2), 2) << k.name;
+    }
+}
+
+using MenuManager = FlowFixture;
+
+TEST_F(MenuManager, VolumeSlidersKeepTheSceneValueUntilAVolumeIsStored) {
+    load("MainMenu");
+    auto& gm = on<GameManager>("_GameManager");
+    EXPECT_FLOAT_EQ(gm.m_MusicSlider->value(), 0.8f);
+    EXPECT_FLOAT_EQ(gm.m_SoundSlider->value(), 0.8f);
+
+    store().setFloat(keys::optionVolume, 0.25f);
+    store().setFloat(keys::soundVolume, 0.0f);
+    load("MainMenu");
+    auto& again = on<GameManager>("_GameManager");
+    EXPECT_FLOAT_EQ(again.m_MusicSlider->value(), 0.25f);
+    EXPECT_FLOAT_EQ(again.m_SoundSlider->value(), 0.0f);
+}
+
+TEST_F(MenuManager, StartShowsTheBalancePlaysTheMenuThemeAndBuildsThePlaylist) {
+    store().setInt(keys::count, 1234);
+    store().setInt("Level08", 1);
+    store().setInt("Level19", 2); // only 1 unlocks
+    load("MainMenu");
+    frames(1);
+    EXPECT_EQ(on<GameManager>("_GameManager").ruvuruzavCount->text, "1234");
+
+    auto& music = on<eng::AudioSource>("ArchiveMusic");
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(music.loop);
+    EXPECT_EQ(music.clip, on<ArchiveMusic>("ArchiveMusic").menuMusic);
+
+    auto& playlist = on<PlaylistManager>("Canvas/Jukebox");
+    EXPECT_EQ(playlist.playlist, (std::vector<bool>{true, false, true, false, false, false, false,
+                                                    false, false, false}));
+    EXPECT_EQ(playlist.buttons[2]->getComponent<eng::Image>()->sprite, playlist.spritePlay);
+    EXPECT_EQ(playlist.buttons[1]->getComponent<eng::Image>()->sprite, playlist.spriteLock);
+
+    store().setInt(keys::count, 50);
+    on<GameManager>("_GameManager").UpdateRuvuruzavCount();
+    EXPECT_EQ(on<GameManager>("_GameManager").ruvuruzavCount->text, "50");
+}
+
+TEST_F(MenuManager, OneMusicObjectSurvivesEverySceneChange) {
+    load("MainMenu");
+    frames(1);
+    Singleton* first = Singleton::instance();
+    ASSERT_NE(first, nullptr);
+
+    load("Level01");
+    frames(1);
+    EXPECT_EQ(Singleton::instance(), first);
+    load("MainMenu");
+    frames(2);
+    EXPECT_EQ(Singleton::instance(), first);
+    EXPECT_EQ(world.findObjectsOfType<Singleton>().size(), 1u);
+    EXPECT_TRUE(first->getComponent<eng::AudioSource>()->isPlaying());
+}
+
+} // namespace
