@@ -1,0 +1,446 @@
+// The SQLite store's file handling: durability, damaged files, failing disks.
+#include "platform/backend/sqlite/sqlite_store.hpp"
+#include "platform/core/log.hpp"
+#include "platform/store/store_test_support.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace ruvu_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+// A raw connection for setting up files and poking at them behind the store's back.
+class RawDatabase {
+public:
+    explicit RawDatabase(const fs::path& path) {
+        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK)
+            ADD_FAILURE() << "cannot open " << path << ": " << sqlite3_errmsg(db_);
+    }
+    ~RawDatabase() { sqlite3_close(db_); }
+    RawDatabase(const RawDatabase&) = delete;
+    RawDatabase& operator=(const RawDatabase&) = delete;
+
+    void exec(const std::string& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+            ADD_FAILURE() << sql << ": " << (error != nullptr ? error : "?");
+        sqlite3_free(error);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class SqliteStore : public testing::Test {
+protected:
+    std::unique_ptr<eng::SqliteStore> open() { return eng::SqliteStore::open(path_); }
+
+    // Files in the directory whose names start with the damaged-file prefix, companions left out.
+    std::vector<fs::path> damagedFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& item : fs::directory_iterator(dir_.path())) {
+            const std::string name = item.path().filename().string();
+            const bool companion =
+                name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+            if (name.starts_with("preferences.db.damaged-") && !companion)
+                found.push_back(item.path());
+        }
+        return found;
+    }
+
+    TempDir dir_;
+    fs::path path_ = dir_.path() / "preferences.db";
+};
+
+TEST_F(SqliteStore, CreatesMissingParentDirectories) {
+    path_ = dir_.path() / "data" / "ruvuruzav-skies" / "preferences.db";
+    eng::log::Capture capture;
+
+    open()->setInt("coins", 12);
+
+    EXPECT_THAT(capture.warnings(), IsEmpty());
+    EXPECT_TRUE(fs::is_regular_file(path_));
+    EXPECT_EQ(open()->getInt("coins"), 12);
+}
+
+TEST_F(SqliteStore, SetIsInTheFileBeforeItReturns) {
+    auto writer = open();
+    writer->setString("ship", "Poney Enragé");
+    writer->setInt("coins", 3);
+    writer->setInt("coins", 4);
+
+    // A second reader while the writer is still open sees only what reached the file.
+    auto reader = open();
+    EXPECT_TRUE(reader->persistent());
+    EXPECT_EQ(reader->getString("ship"), "Poney Enragé");
+    EXPECT_EQ(reader->getInt("coins"), 4);
+}
+
+TEST_F(SqliteStore, EmptyFileIsANewStore) {
+    // What a crash during the very first launch can leave behind.
+    writeBytes(path_, "");
+    eng::log::Capture capture;
+
+    auto store = open();
+    EXPECT_TRUE(store->persistent());
+    EXPECT_THAT(store->entries(), IsEmpty());
+    store->setInt("lives", 3);
+    store.reset();
+
+    EXPECT_EQ(open()->getInt("lives"), 3);
+    EXPECT_THAT(capture.warnings(), IsEmpty());
+    EXPECT_THAT(damagedFiles(), IsEmpty());
+}
+
+TEST_F(SqliteStore, UnusableDirectoryFallsBackToMemory) {
+    // A regular file where the directory should be: cannot be created, even by root.
+    writeBytes(dir_.path() / "blocked", "not a directory");
+    path_ = dir_.path() / "blocked" / "preferences.db";
+    eng::log::Capture capture;
+
+    auto store = open();
+    ASSERT_THAT(capture.warnings(), SizeIs(1));
+    EXPECT_THAT(capture.warnings()[0], HasSubstr("memory"));
+    EXPECT_FALSE(store->persistent());
+    store->setFloat("volume", 0.25f);
+    EXPECT_EQ(store->getFloat("volume"), 0.25f);
+    EXPECT_THAT(capture.warnings(), SizeIs(1));
+}
+
+TEST_F(SqliteStore, PathTakenByADirectoryIsLeftAlone) {
+    // Not a damaged file: nothing to move aside, the game just runs without saving.
+    fs::create_directory(path_);
+    eng::log::Capture capture;
+
+    auto store = open();
+    EXPECT_FALSE(store->persistent());
+    EXPECT_THAT(capture.warnings(), SizeIs(1));
+    EXPECT_TRUE(fs::is_directory(path_));
+    EXPECT_THAT(damagedFiles(), IsEmpty());
+    store->setInt("coins", 1);
+    EXPECT_EQ(store->getInt("coins"), 1);
+}
+
+// Holds the file's write lock from another connection, as a second copy of the game mid-write
+// would; the store's writes fail while it lasts.
+class WriteLock {
+public:
+    explicit WriteLock(const fs::path& path)
+        : db_(path) {
+        db_.exec("BEGIN IMMEDIATE");
+    }
+    void release() { db_.exec("COMMIT"); }
+
+private:
+    RawDatabase db_;
+};
+
+TEST_F(SqliteStore, FailedSetIsKeptInMemoryAndSavedWithTheNextSet) {
+    auto store = open();
+    store->setInt("lives", 3);
+    WriteLock lock(path_);
+    eng::log::Capture capture;
+
+    store->setInt("coins", 250);
+    ASSERT_THAT(capture.warnings(), SizeIs(1));
+    EXPECT_THAT(capture.warnings()[0], HasSubstr("'coins'"));
+    EXPECT_EQ(store->getInt("coins"), 250);
+
+    lock.release();
+    store->setString("pilot", "Ann");
+    EXPECT_THAT(capture.warnings(), SizeIs(1));
+
+    store.reset();
+    auto reopened = open();
+    EXPECT_EQ(reopened->getInt("lives"), 3);
+    EXPECT_EQ(reopened->getInt("coins"), 250);
+    EXPECT_EQ(reopened->getString("pilot"), "Ann");
+}
+
+TEST_F(SqliteStore, FailedDeleteAllIsRetriedWithTheNextChange) {
+    auto store = open();
+    store->setInt("lives", 3);
+    WriteLock lock(path_);
+    eng::log::Capture capture;
+
+    store->deleteAll();
+    EXPECT_THAT(capture.warnings(), SizeIs(1));
+    EXPECT_THAT(store->entries(), IsEmpty());
+
+    lock.release();
+    store->setInt("coins", 1);
+    store.reset();
+
+    auto reopened = open();
+    EXPECT_FALSE(reopened->hasKey("lives"));
+    EXPECT_EQ(reopened->getInt("coins"), 1);
+}
+
+// Sends each completed step number down a pipe; the parent kills it mid-flight.
+[[noreturn]] void writeUntilKilled(const fs::path& path, int pipeOut) {
+    auto store = eng::SqliteStore::open(path);
+    for (std::uint32_t step = 0; step < 1'000'000; ++step) {
+        store->setInt("step-" + std::to_string(step), static_cast<std::int32_t>(step));
+        store->setString("last", std::to_string(step));
+        if (write(pipeOut, &step, sizeof step) != sizeof step)
+            _exit(2);
+    }
+    _exit(0);
+}
+
+// Kills and reaps the child if the test stops early.
+class Child {
+public:
+    explicit Child(pid_t pid)
+        : pid_(pid) {}
+    ~Child() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    int killAndWait() {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+
+private:
+    pid_t pid_;
+};
+
+bool readStep(int fd, std::uint32_t& step) {
+    auto* bytes = reinterpret_cast<char*>(&step);
+    size_t got = 0;
+    while (got < sizeof step) {
+        const ssize_t n = read(fd, bytes + got, sizeof step - got);
+        if (n <= 0)
+            return false;
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+TEST_F(SqliteStore, KilledWriterLosesNoCompletedSet) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        close(fds[0]);
+        writeUntilKilled(path_, fds[1]);
+    }
+    close(fds[1]);
+    Child child(pid);
+
+    std::uint32_t step = 0;
+    std::uint32_t lastDone = 0;
+    while (lastDone < 300 && readStep(fds[0], step))
+        lastDone = step;
+    ASSERT_GE(lastDone, 300u) << "the writer stopped early";
+    const int status = child.killAndWait();
+    // Steps reported between the last read and the kill also completed.
+    while (readStep(fds[0], step))
+        lastDone = step;
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer was not killed mid-run";
+
+    eng::log::Capture capture;
+    auto store = open();
+    EXPECT_THAT(capture.warnings(), IsEmpty());
+    ASSERT_TRUE(store->persistent());
+    for (std::uint32_t done = 0; done <= lastDone; ++done)
+        ASSERT_EQ(store->getInt("step-" + std::to_string(done), -1),
+                  static_cast<std::int32_t>(done));
+    EXPECT_GE(std::stoul(store->getString("last", "0")), lastDone);
+}
+
+// A real store file spanning many pages.
+void writeBigStore(const fs::path& path) {
+    auto store = eng::SqliteStore::open(path);
+    for (int i = 0; i < 200; ++i)
+        store->setString("key-" + std::to_string(i),
+                         std::string(100, static_cast<char>('a' + i % 26)));
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+void PrintTo(const DamageCase& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
+const DamageCase kDamageCases[] = {
+    {"Garbage",
+     [](const fs::path& path) {
+         std::string bytes;
+         for (int i = 0; i < 5000; ++i)
+             bytes.push_back(static_cast<char>((i * 7919 + 13) % 251));
+         writeBytes(path, bytes);
+     }},
+    {"TruncatedDatabase",
+     [](const fs::path& path) {
+         writeBigStore(path);
+         writeBytes(path, readBytes(path).substr(0, 1000));
+     }},
+    {"OverwrittenPage",
+     [](const fs::path& path) {
+         writeBigStore(path);
+         std::string bytes = readBytes(path);
+         ASSERT_GT(bytes.size(), 3u * 4096u);
+         for (size_t i = 2 * 4096; i < 3 * 4096; ++i)
+             bytes[i] = static_cast<char>(0xA5);
+         writeBytes(path, bytes);
+     }},
+    {"AnotherProgramsDatabase",
+     [](const fs::path& path) {
+         RawDatabase(path).exec("CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('x')");
+     }},
+    {"OtherColumns",
+     [](const fs::path& path) {
+         RawDatabase(path).exec(
+             "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('a', 1)");
+     }},
+};
+
+// Rows our layout can hold but the game never writes.
+const char* const kBadRows[] = {
+    "('lives', 9, 3)",          // unknown type
+    "('lives', 1, 5000000000)", // int out of 32-bit range
+    "('lives', 1, 'three')",    // text in an int row
+    "('speed', 2, 0.1)",        // a double no float equals
+    "('speed', 2, 1e300)",      // beyond float range
+    "('pilot', 3, x'00ff')",    // blob in a string row
+};
+
+class SqliteStoreDamaged : public SqliteStore, public testing::WithParamInterface<DamageCase> {};
+
+TEST_P(SqliteStoreDamaged, IsMovedAsideAndTheStoreStartsOver) {
+    GetParam().make(path_);
+    const std::string original = readBytes(path_);
+    ASSERT_FALSE(original.empty());
+    eng::log::Capture capture;
+
+    auto store = open();
+
+    const auto damaged = damagedFiles();
+    ASSERT_THAT(damaged, SizeIs(1));
+    ASSERT_THAT(capture.warnings(), SizeIs(1));
+    EXPECT_THAT(capture.warnings()[0], HasSubstr(damaged[0].string()));
+    EXPECT_THAT(capture.warnings()[0], HasSubstr(path_.string()));
+    EXPECT_EQ(readBytes(damaged[0]), original);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_THAT(store->entries(), IsEmpty());
+
+    store->setString("pilot", "Poney Enragé");
+    store.reset();
+    capture.clear();
+    EXPECT_EQ(open()->getString("pilot"), "Poney Enragé");
+    EXPECT_THAT(capture.warnings(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreDamaged, testing::ValuesIn(kDamageCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+class SqliteStoreBadRow : public SqliteStore, public testing::WithParamInterface<const char*> {};
+
+TEST_P(SqliteStoreBadRow, MakesTheFileCountAsDamaged) {
+    {
+        auto store = open();
+        store->setInt("coins", 5);
+    }
+    RawDatabase(path_).exec(std::string("INSERT INTO prefs VALUES ") + GetParam());
+    eng::log::Capture capture;
+
+    auto store = open();
+
+    EXPECT_THAT(capture.warnings(), SizeIs(1));
+    EXPECT_THAT(damagedFiles(), SizeIs(1));
+    EXPECT_THAT(store->entries(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SqliteStoreBadRow, testing::ValuesIn(kBadRows));
+
+TEST_F(SqliteStore, RepeatedDamageKeepsEveryDamagedCopy) {
+    // Moments apart, usually within the same second: the second must not replace the first.
+    eng::log::Capture capture;
+    writeBytes(path_, std::string(4096, 'A'));
+    open();
+    writeBytes(path_, std::string(4096, 'B'));
+    open();
+    EXPECT_THAT(capture.warnings(), SizeIs(2));
+
+    const auto damaged = damagedFiles();
+    ASSERT_THAT(damaged, SizeIs(2));
+    std::vector<std::string> contents;
+    for (const auto& file : damaged)
+        contents.push_back(readBytes(file).substr(0, 1));
+    EXPECT_THAT(contents, testing::UnorderedElementsAre("A", "B"));
+}
+
+TEST_F(SqliteStore, CompanionFilesTravelWithTheDamagedFile) {
+    // Left next to a new file, an old -wal would be replayed into it.
+    writeBytes(path_, std::string(4096, 'A'));
+    writeBytes(fs::path(path_.string() + "-wal"), "old wal");
+    eng::log::Capture capture;
+
+    auto store = open();
+
+    const auto damaged = damagedFiles();
+    ASSERT_THAT(damaged, SizeIs(1));
+    EXPECT_EQ(readBytes(damaged[0].string() + "-wal"), "old wal");
+    EXPECT_NE(readBytes(path_.string() + "-wal"), "old wal");
+    EXPECT_TRUE(store->persistent());
+    EXPECT_THAT(capture.warnings(), SizeIs(1));
+}
+
+struct PathCase {
+    const char* xdgDataHome;
+    const char* home;
+    const char* expected;
+};
+
+class PreferencesPath : public testing::TestWithParam<PathCase> {};
+
+TEST_P(PreferencesPath, FollowsXdgDataHomeThenHome) {
+    const PathCase& c = GetParam();
+    EXPECT_EQ(eng::preferencesPathFor(c.xdgDataHome, c.home), fs::path(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, PreferencesPath,
+    testing::Values(
+        PathCase{"/data", "/home/ann", "/data/ruvuruzav-skies/preferences.db"},
+        PathCase{"", "/home/ann", "/home/ann/.local/share/ruvuruzav-skies/preferences.db"},
+        // Relative values are not to be trusted.
+        PathCase{"data", "/home/ann", "/home/ann/.local/share/ruvuruzav-skies/preferences.db"},
+        PathCase{"", "", "ruvuruzav-skies/preferences.db"}));
+
+} // namespace
+} // namespace ruvu_test
