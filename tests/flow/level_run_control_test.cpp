@@ -190,6 +190,7 @@ TEST_F(LevelRunControl, ReturnToMenuAfterAFailedLevelRestoresTime) {
     load("Level01");
     frames(1);
     on<GameReady>("LevelInitialization").EndDialog();
+    frames(5);
     // A failed level pauses the run again.
     GameReady::gamePaused = true;
     on<GameReady>("LevelInitialization").GameStop();

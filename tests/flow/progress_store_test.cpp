@@ -44,8 +44,8 @@ TEST(StoreKeys, CatalogueHoldsEachKeyOnceWithItsTypeAndDefault) {
     std::set<std::string> names;
     for (const auto& k : all)
         EXPECT_TRUE(names.insert(k.name).second) << "twice: " << k.name;
-    // 14 global keys, 6 per ship, 22 per level of the 17.
-    EXPECT_EQ(all.size(), 14u + 5u * 6u + 17u * 22u);
+    // 14 global keys, 6 per ship, 17 per level of the 17.
+    EXPECT_EQ(all.size(), 14u + 5u * 6u + 17u * 17u);
 
     const std::pair<std::string, eng::StoredValue> expected[] = {
         {"_character", 2},

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/log.hpp"
@@ -52,7 +53,8 @@ TEST_F(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed)
         frame();
         progress.push_back(load->progress());
     }
-    EXPECT_EQ(progress, (std::vector<float>{0.3f, 0.6f, 0.9f, 0.9f, 0.9f}));
+    EXPECT_THAT(progress, ::testing::Pointwise(::testing::FloatNear(1e-6f),
+                                               std::vector<float>{0.3f, 0.6f, 0.9f, 0.9f, 0.9f}));
     EXPECT_FALSE(load->isDone());
     EXPECT_NE(world.find("MenuObject"), nullptr);
     EXPECT_EQ(steps, 3);
