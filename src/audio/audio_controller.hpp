@@ -1,10 +1,24 @@
 #pragma once
+#include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/component.hpp"
 
-// The level's music controller; its audio source is the level music every part shares.
+class levelEnd;
+
+// The level's music controller on "AudioManager". Its audio source is the level music every
+// part shares, and the clock of the wave schedule.
 class audioController : public eng::Component {
 public:
     static inline eng::Ref<eng::AudioSource> BGM;
-    void start() override { BGM = getComponent<eng::AudioSource>(); }
+
+    eng::Ref<levelEnd> v_Song;
+    eng::ClipRef mainMusic;
+    eng::ClipRef bossMusic;
+    eng::Ref<eng::AudioSource> soundAudio;
+
+    // Switches the music to `music` from its start with a short fade-in; a clip of the same
+    // name as the one playing is left alone.
+    void ChangeBGM(eng::ClipRef music);
+
+    void start() override;
 };

@@ -1,4 +1,5 @@
 #include "audio/audio_controller.hpp"
+#include "audio/audio_fade.hpp"
 #include "content/game_content.hpp"
 #include "content/scene_kit.hpp"
 #include "enemies/spawn_enemy.hpp"
@@ -72,6 +73,7 @@ void buildLevel01(eng::World& world) {
     track.clip = eng::AudioClip::silent("Level01", 150.0);
     track.outputGroup = "Music";
     music.addComponent<audioController>();
+    music.addComponent<audioFade>();
 
     kit::object(world, "Level End").addComponent<levelEnd>();
     kit::object(world, "EnemyManager").addComponent<SpawnEnemy>();

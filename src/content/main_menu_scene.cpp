@@ -1,5 +1,6 @@
 #include "audio/archive_music.hpp"
 #include "audio/playlist_manager.hpp"
+#include "audio/set_volumes.hpp"
 #include "content/game_content.hpp"
 #include "content/scene_kit.hpp"
 #include "flow/game_manager.hpp"
@@ -7,6 +8,23 @@
 #include "platform/audio/audio_source.hpp"
 
 namespace content {
+namespace {
+
+// A volume slider driving the mixer. Its floor is -80 dB: 0 would ask for minus infinity.
+eng::Slider& volumeSlider(eng::World& world, const char* name, eng::GameObject* parent, float y,
+                          void (SetVolumes::*apply)(float)) {
+    auto& slider = kit::slider(world, name, parent, {140, y, 800, 50}, 0.8f);
+    slider.minValue = 0.0001f;
+    auto& volumes = slider.gameObject().addComponent<SetVolumes>();
+    volumes.m_Slider = slider;
+    slider.onValueChanged.addListener([ref = eng::Ref<SetVolumes>(volumes), apply](float v) {
+        if (SetVolumes* s = ref.get())
+            (s->*apply)(v);
+    });
+    return slider;
+}
+
+} // namespace
 
 void buildMainMenu(eng::World& world) {
     // The persistent music object: the first menu visit creates it, later ones destroy their copy.
@@ -21,9 +39,11 @@ void buildMainMenu(eng::World& world) {
     auto& balance = kit::text(world, "RuvuruzavCount", &canvas, {90, 1300, 900, 100}, "0", 64);
     eng::GameObject& options = kit::object(world, "OptionsPanel", &canvas);
     kit::text(world, "MusicLabel", &options, {140, 840, 800, 60}, "Music", 40);
-    auto& musicSlider = kit::slider(world, "MusicSlider", &options, {140, 780, 800, 50}, 0.8f);
+    auto& musicSlider =
+        volumeSlider(world, "MusicSlider", &options, 780, &SetVolumes::SetMusicLevel);
     kit::text(world, "SoundLabel", &options, {140, 660, 800, 60}, "Sound", 40);
-    auto& soundSlider = kit::slider(world, "SoundSlider", &options, {140, 600, 800, 50}, 0.8f);
+    auto& soundSlider =
+        volumeSlider(world, "SoundSlider", &options, 600, &SetVolumes::SetSoundLevel);
 
     eng::GameObject& jukebox = kit::object(world, "Jukebox", &canvas);
     auto& playlist = jukebox.addComponent<PlaylistManager>();

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
 
 // The level's end. The two run flags are class-wide and outlive scene changes.
@@ -8,4 +9,6 @@ public:
     static inline bool isEnabledBool = false;
     // The ship was destroyed in this run.
     static inline bool gameOver = false;
+
+    eng::ClipRef newTrack; // the victory track
 };

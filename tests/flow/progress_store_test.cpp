@@ -95,18 +95,20 @@ TEST(StoreKeys, ResetBringsEveryKeyBackToItsDefault) {
 
 using MenuManager = FlowFixture;
 
-TEST_F(MenuManager, VolumeSlidersKeepTheSceneValueUntilAVolumeIsStored) {
+TEST_F(MenuManager, VolumeSlidersKeepTheSceneValueWhileNoVolumeIsStored) {
     load("MainMenu");
     auto& gm = on<GameManager>("_GameManager");
     EXPECT_FLOAT_EQ(gm.m_MusicSlider->value(), 0.8f);
     EXPECT_FLOAT_EQ(gm.m_SoundSlider->value(), 0.8f);
+}
 
+TEST_F(MenuManager, VolumeSlidersComeFromTheStore) {
     store().setFloat(keys::optionVolume, 0.25f);
-    store().setFloat(keys::soundVolume, 0.0f);
+    store().setFloat(keys::soundVolume, 0.5f);
     load("MainMenu");
-    auto& again = on<GameManager>("_GameManager");
-    EXPECT_FLOAT_EQ(again.m_MusicSlider->value(), 0.25f);
-    EXPECT_FLOAT_EQ(again.m_SoundSlider->value(), 0.0f);
+    auto& gm = on<GameManager>("_GameManager");
+    EXPECT_FLOAT_EQ(gm.m_MusicSlider->value(), 0.25f);
+    EXPECT_FLOAT_EQ(gm.m_SoundSlider->value(), 0.5f);
 }
 
 TEST_F(MenuManager, StartShowsTheBalancePlaysTheMenuThemeAndBuildsThePlaylist) {

@@ -1,0 +1,27 @@
+#include "audio/audio_controller.hpp"
+
+#include "audio/audio_fade.hpp"
+#include "outcome/level_end.hpp"
+#include "platform/core/world.hpp"
+
+void audioController::start() {
+    BGM = getComponent<eng::AudioSource>();
+    if (eng::GameObject* end = world().find("Level End"))
+        v_Song = end->getComponent<levelEnd>();
+}
+
+void audioController::ChangeBGM(eng::ClipRef music) {
+    eng::AudioSource* source = BGM.get();
+    if (!music || source == nullptr)
+        return;
+    if (source->clip && source->clip->name == music->name)
+        return;
+    source->stop();
+    source->clip = music;
+    if (music == bossMusic)
+        source->loop = true;
+    if (levelEnd* end = v_Song.get(); end != nullptr && music == end->newTrack)
+        source->loop = false;
+    audioFade::FadeInCaller(source, 0.5f, 1.0f);
+    source->play();
+}

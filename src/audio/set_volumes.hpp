@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/core/component.hpp"
+
+namespace eng {
+class AudioMixer;
+class Slider;
+} // namespace eng
+
+// Connects one volume slider of the options to the mixer and stores it when the panel closes.
+class SetVolumes : public eng::Component {
+public:
+    eng::AudioMixer* m_AudioMixer = nullptr; // the world's mixer when left unset
+    eng::Ref<eng::Slider> m_Slider;
+
+    // The slider value is a linear gain: 1 is 0 dB, 0.1 is -20 dB.
+    void SetMusicLevel(float sliderValue);
+    void SetSoundLevel(float sliderValue);
+
+    void onDisable() override;
+
+private:
+    eng::AudioMixer& mixer();
+};
