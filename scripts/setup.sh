@@ -9,6 +9,9 @@ packages=(
   libsqlite3-dev sqlite3
   nlohmann-json3-dev libstb-dev libhowardhinnant-date-dev
   emscripten nodejs
+  libsdl2-dev libgles-dev libegl-dev libgl-dev libgl1-mesa-dri
+  libopenal-dev libvorbis-dev libogg-dev fonts-dejavu-core
+  xvfb xauth chromium
 )
 
 missing=()

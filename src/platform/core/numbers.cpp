@@ -1,5 +1,6 @@
 #include "platform/core/numbers.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -72,12 +73,28 @@ std::string formatFixed(double value, int decimals) {
 
 std::string formatFloat(float value) {
     ensureDetected();
+    const auto v = static_cast<double>(value);
     char buf[64];
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
+    if (!std::isfinite(value)) {
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return buf;
+    }
+    // The fewest significant digits that read back as the same float (9 always do).
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
         if (std::strtof(buf, nullptr) == value)
             break;
     }
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
+    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    // %g would write 100 as "1e+02" (it goes to an exponent once that reaches the digit
+    // count); positional text is what players read, so exponents are kept for the very
+    // small and for large round numbers (1e+07).
+    if (exponent < -4 || exponent >= std::max(digits, 7))
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    else
+        std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent), v);
     return localise(buf);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/core/random.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -51,7 +52,14 @@ float Random::value() {
 }
 
 float Random::range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * value();
+    // Worked in float, min + (max - min) * 1 can come out above max. In double the ends are
+    // hit exactly and rounding back to float cannot leave the range; the clamp is for ends
+    // too far apart for that.
+    const double low = minInclusive;
+    const double high = maxInclusive;
+    const auto v = static_cast<float>(low + (high - low) * static_cast<double>(value()));
+    return std::clamp(v, std::min(minInclusive, maxInclusive),
+                      std::max(minInclusive, maxInclusive));
 }
 
 Vec3 Random::insideUnitSphere() {

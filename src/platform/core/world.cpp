@@ -7,8 +7,14 @@
 
 namespace eng {
 namespace {
-// A stalled frame catches up at most this many fixed steps; the rest is dropped.
-constexpr int kMaxFixedStepsPerFrame = 8;
+// A frame's game time is capped already (maximumDeltaTime), so it runs every fixed step that
+// time calls for: 17 for a stalled frame at 1x, 9 per frame at 10x. Dropping steps would
+// leave fixed time behind game time for good. This only guards against absurd settings.
+constexpr int kMaxFixedStepsPerFrame = 1000;
+// Game time is a running sum of frame steps and lands a hair off round values (30 frames of
+// 1/60 s make 0.49999999999999994 s). Whatever is due within this much is due now, or a half
+// second wait would end a frame late.
+constexpr double kDueSlack = 1e-6;
 // Repeating invocations catch up at most this many calls in one frame.
 constexpr int kMaxInvocationsPerFrame = 64;
 } // namespace
@@ -112,7 +118,10 @@ void World::setHierarchyActive(GameObject& o, bool parentActive) {
     if (now == o.activeInHierarchy_)
         return;
     o.activeInHierarchy_ = now;
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    // Components added by these hooks were brought up by addComponent already; going on to
+    // them here would enable them twice.
+    const std::size_t count = o.components_.size();
+    for (std::size_t i = 0; i < count && i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         if (!c.born_ || c.removed_)
             continue;
@@ -322,8 +331,9 @@ void World::step(double realDeltaSeconds) {
     clock_.unscaledTime += dt;
     clock_.deltaTime = static_cast<float>(scaled);
     clock_.time += scaled;
-    for (auto& s : systems_)
-        s.second->beginFrame(*this);
+    // Indexed loops: a system may be first asked for (and added) by another one's hook.
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].second->beginFrame(*this);
 
     processStarts();
 
@@ -333,7 +343,7 @@ void World::step(double realDeltaSeconds) {
     fixedAccumulator_ += scaled;
     int steps = 0;
     // The tolerance keeps float-sized frame steps from losing a fixed step to rounding.
-    while (fixedAccumulator_ >= fixedDt - 1e-9) {
+    while (fixedDt > 0.0 && fixedAccumulator_ >= fixedDt - 1e-9) {
         if (steps == kMaxFixedStepsPerFrame) {
             fixedAccumulator_ = 0.0;
             break;
@@ -345,8 +355,8 @@ void World::step(double realDeltaSeconds) {
         clock_.deltaTime = static_cast<float>(fixedDt);
         inFixedStep_ = true;
         dispatch(fixedList_, Component::FixedUpdateHook);
-        for (auto& s : systems_)
-            s.second->fixedStep(*this);
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            systems_[i].second->fixedStep(*this);
         inFixedStep_ = false;
     }
     clock_.time = frameTime;
@@ -358,8 +368,8 @@ void World::step(double realDeltaSeconds) {
     runInvocations();
     runDelayedDestroys();
     dispatch(lateList_, Component::LateUpdateHook);
-    for (auto& s : systems_)
-        s.second->render(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].second->render(*this);
     resumeRoutines(true);
     processDestroys();
     if (listsDirty_)
@@ -495,10 +505,10 @@ void World::resumeRoutines(bool endOfFrameOnly) {
                 due = true;
                 break;
             case detail::Wait::GameTime:
-                due = clock_.time >= s.until;
+                due = clock_.time + kDueSlack >= s.until;
                 break;
             case detail::Wait::RealTime:
-                due = clock_.unscaledTime >= s.until;
+                due = clock_.unscaledTime + kDueSlack >= s.until;
                 break;
             case detail::Wait::Condition:
                 due = !s.condition || s.condition();
@@ -556,7 +566,7 @@ void World::runInvocations() {
         }
         for (int fired = 0; fired < kMaxInvocationsPerFrame; ++fired) {
             Invocation& inv = invocations_[i];
-            if (inv.cancelled || inv.due > clock_.time)
+            if (inv.cancelled || inv.due > clock_.time + kDueSlack)
                 break;
             const std::string method = inv.method;
             const bool once = inv.interval < 0;
@@ -583,7 +593,7 @@ void World::runDelayedDestroys() {
     std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
         if (!d.object && !d.component)
             return true;
-        if (d.due > clock_.time)
+        if (d.due > clock_.time + kDueSlack)
             return false;
         due.push_back(d);
         return true;

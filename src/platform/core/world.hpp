@@ -71,8 +71,9 @@ public:
     template <class T> T* findObjectOfType() const {
         for (const auto& o : objects_)
             if (o && !o->destroyPending() && o->activeInHierarchy())
-                if (T* c = o->getComponent<T>(); c && c->enabled())
-                    return c;
+                for (T* c : o->getComponents<T>())
+                    if (c->enabled())
+                        return c;
         return nullptr;
     }
     template <class T> std::vector<T*> findObjectsOfType() const {
