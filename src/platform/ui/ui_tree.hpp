@@ -1,0 +1,37 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/math.hpp"
+#include "platform/ui/widgets.hpp"
+
+namespace eng {
+
+class World;
+
+// One widget as drawn this frame, with what the panels and scroll lists above it make of it.
+struct UiElement {
+    Widget* widget = nullptr;
+    ScreenRect rect; // reference pixels, moved by the scroll lists it sits in
+    ScreenRect clip; // the visible area (the lists' viewports); only when `clipped`
+    bool clipped = false;
+    float alpha = 1.0f; // product of the PanelAlpha fades above it
+    bool interactable = true;
+    bool blocksRaycasts = true;
+
+    // Whether a touch on it stops here (see Widget::raycastTarget and PanelAlpha).
+    bool catchesTouches() const {
+        return blocksRaycasts && alpha > 0.0f && interactable &&
+               (widget->handlesInput() || widget->raycastTarget);
+    }
+    // Inside its rect and, in a scroll list, inside the visible part.
+    bool contains(Vec2 referencePoint) const {
+        return rect.contains(referencePoint) && (!clipped || clip.contains(referencePoint));
+    }
+};
+
+// Every enabled widget on an active object, in drawing order: root objects in creation
+// order, each object's widgets (in the order they were added) before its children's. Later
+// in the list is drawn on top, and is hit first. Open drop-down lists go over all of it.
+std::vector<UiElement> collectUi(World& world);
+
+} // namespace eng
