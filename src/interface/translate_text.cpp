@@ -1,0 +1,24 @@
+#include "interface/translate_text.hpp"
+
+#include "flow/store_keys.hpp"
+#include "platform/core/world.hpp"
+#include "platform/store/preference_store.hpp"
+#include "platform/ui/widgets.hpp"
+
+void TranslateText::ReloadLanguage() {
+    const int language = world().store().getInt(keys::language, 0);
+    textComponent = getComponent<eng::Text>();
+    eng::Text* text = textComponent.get();
+    if (text == nullptr)
+        return;
+    if (language == 1)
+        text->text = englishSelect;
+    else if (language == 0)
+        text->text = frenchSelect;
+}
+
+void TranslateText::set(std::string english, std::string french) {
+    englishSelect = std::move(english);
+    frenchSelect = std::move(french);
+    ReloadLanguage();
+}

@@ -1,0 +1,30 @@
+#include "interface/translation.hpp"
+
+#include "flow/store_keys.hpp"
+#include "platform/core/world.hpp"
+#include "platform/scenes/scene_manager.hpp"
+#include "platform/store/preference_store.hpp"
+
+void Translation::LanguageToFrench() {
+    world().store().setInt(keys::language, 0);
+    Reload(world());
+}
+
+void Translation::LanguageToEnglish() {
+    world().store().setInt(keys::language, 1);
+    Reload(world());
+}
+
+void Translation::Reload(eng::World& world) {
+    eng::scenes(world).reloadActive();
+}
+
+bool Translation::callMethod(std::string_view name) {
+    if (name == "LanguageToFrench")
+        LanguageToFrench();
+    else if (name == "LanguageToEnglish")
+        LanguageToEnglish();
+    else
+        return false;
+    return true;
+}

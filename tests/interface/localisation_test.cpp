@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "flow/store_keys.hpp"
+#include "interface/translate_text.hpp"
+#include "interface/translation.hpp"
+#include "platform/core/world.hpp"
+#include "platform/scenes/scene_manager.hpp"
+#include "platform/store/preference_store.hpp"
+#include "platform/ui/widgets.hpp"
+
+namespace {
+
+// One scene with a translated title, a widget left without strings, and the language buttons.
+class Localisation : public ::testing::Test {
+protected:
+    Localisation() {
+        eng::scenes(world).add({"Menu",
+                                [](eng::World& w) {
+                                    eng::GameObject& title = w.createObject("Title");
+                                    title.addComponent<eng::Text>().text = "scene text";
+                                    auto& t = title.addComponent<TranslateText>();
+                                    t.englishSelect = "VICTORY";
+                                    t.frenchSelect = "VICTOIRE";
+                                    eng::GameObject& bare = w.createObject("Bare");
+                                    bare.addComponent<eng::Text>().text = "scene text";
+                                    bare.addComponent<TranslateText>();
+                                    w.createObject("Languages").addComponent<Translation>();
+                                },
+                                {}});
+    }
+    void open() {
+        eng::scenes(world).loadNow(world, 0);
+        world.step(1.0 / 60);
+    }
+    std::string shown(const char* name) {
+        return world.find(name)->getComponent<eng::Text>()->text;
+    }
+
+    eng::World world;
+};
+
+TEST_F(Localisation, StoredLanguagePicksTheString) {
+    const std::tuple<std::optional<int>, std::string, std::string> cases[] = {
+        {std::nullopt, "VICTOIRE", ""}, // a fresh installation is French
+        {0, "VICTOIRE", ""},
+        {1, "VICTORY", ""},
+        {2, "scene text", "scene text"}, // unknown values leave the scene's texts
+    };
+    for (const auto& [stored, title, bare] : cases) {
+        world.store().deleteAll();
+        if (stored)
+            world.store().setInt(keys::language, *stored);
+        open();
+        EXPECT_EQ(shown("Title"), title) << stored.value_or(-1);
+        EXPECT_EQ(shown("Bare"), bare) << stored.value_or(-1);
+    }
+}
+
+TEST_F(Localisation, SwitchingStoresTheChoiceAndRebuildsTheScene) {
+    open();
+    eng::Ref<eng::GameObject> before = world.find("Title");
+    world.find("Languages")->getComponent<Translation>()->LanguageToEnglish();
+    EXPECT_EQ(world.store().getInt(keys::language), 1);
+    world.step(1.0 / 60); // the reload happens at the end of the frame
+    world.step(1.0 / 60);
+    EXPECT_FALSE(before);
+    EXPECT_EQ(shown("Title"), "VICTORY");
+
+    world.find("Languages")->getComponent<Translation>()->LanguageToFrench();
+    world.step(1.0 / 60);
+    world.step(1.0 / 60);
+    EXPECT_EQ(shown("Title"), "VICTOIRE");
+}
+
+TEST_F(Localisation, RunTimeTextsShowAfterTheirReload) {
+    world.store().setInt(keys::language, 1);
+    open();
+    auto* t = world.find("Title")->getComponent<TranslateText>();
+    t->englishSelect = "MISSION FAILED";
+    t->frenchSelect = "MISSION ÉCHOUÉE";
+    EXPECT_EQ(shown("Title"), "VICTORY") << "not reloaded yet";
+    t->ReloadLanguage();
+    EXPECT_EQ(shown("Title"), "MISSION FAILED");
+    world.store().setInt(keys::language, 0);
+    t->set("VICTORY", "VICTOIRE");
+    EXPECT_EQ(shown("Title"), "VICTOIRE");
+}
+
+} // namespace
