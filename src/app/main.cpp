@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,11 +8,19 @@
 
 #include "app/options.hpp"
 #include "content/game_content.hpp"
+#include "enemies/spawn_enemy.hpp"
+#include "flow/game_ready.hpp"
+#include "flow/store_keys.hpp"
+#include "outcome/level_end.hpp"
+#include "platform/audio/audio_output.hpp"
 #include "platform/backend/headless/headless_loop.hpp"
+#include "platform/backend/openal/openal_device.hpp"
+#include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/backend/sqlite/sqlite_store.hpp"
 #include "platform/core/numbers.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
+#include "platform/ui/widgets.hpp"
 
 namespace {
 
@@ -47,6 +56,36 @@ std::string sceneList(const eng::SceneManager& scenes) {
     return out;
 }
 
+// The autoplay bot. So far it only dismisses a level's ready panel, through the panel's own
+// button, and ends the run once the level reports itself completed.
+class Autoplay : public eng::Component {
+public:
+    void update() override {
+        if (GameReady* ready = world().findObjectOfType<GameReady>())
+            if (eng::GameObject* panel = ready->readyPanel.get();
+                panel != nullptr && panel->activeInHierarchy())
+                if (auto* go = panel->getComponentInChildren<eng::Button>())
+                    go->click();
+        if (const levelEnd* end = world().findObjectOfType<levelEnd>();
+            end != nullptr && end->completionReports() > 0)
+            world().requestQuit();
+    }
+};
+
+// What the level's waves did, for the summary line.
+void addWaveSummary(eng::World& world, nlohmann::json& summary) {
+    const SpawnEnemy* spawner = world.findObjectOfType<SpawnEnemy>();
+    if (spawner == nullptr)
+        return;
+    summary["waveEntries"] = spawner->waveList().wave.size();
+    summary["currentWave"] = spawner->currentWave;
+    summary["trackIsDone"] = spawner->trackIsDone;
+    summary["enemiesSpawned"] = spawner->enemiesSpawned();
+    summary["enemiesAlive"] = world.findAllWithTag("Enemies").size();
+    const levelEnd* end = world.findObjectOfType<levelEnd>();
+    summary["levelCompleted"] = end != nullptr && end->completionReports() > 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -70,9 +109,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (options.difficulty)
+        store->setInt(keys::difficultySelected, *options.difficulty);
+
     eng::World world(options.seed);
     world.setStore(std::move(store));
     content::registerGame(world);
+    // Sound in the windowed run only: a headless run stays silent, its audio clock alone.
+    if (!options.headless)
+        world.system<eng::AudioOutput>().attach(world, eng::openOpenAlDevice());
     eng::SceneManager& scenes = eng::scenes(world);
     const std::string first = options.scene.value_or("Startup");
     const int index = scenes.buildIndexOf(first);
@@ -81,16 +126,41 @@ int main(int argc, char** argv) {
                   << app::usage();
         return 2;
     }
-    if (!options.headless)
-        std::cerr << "ruvu: this build has no window backend yet; running headless.\n";
+    // A window when there is a display for one; otherwise, or with --headless, the fixed step.
+    // Declared after the world, so it closes first.
+    std::unique_ptr<eng::SdlApp> window;
+    if (!options.headless) {
+        std::string why = "no DISPLAY or WAYLAND_DISPLAY";
+        if (eng::SdlApp::displayAvailable()) {
+            window = std::make_unique<eng::SdlApp>();
+            if (!window->open(world, eng::WindowSettings{}, why))
+                window.reset();
+        }
+        if (!window)
+            std::cerr << "ruvu: no window (" << why << "); running headless.\n";
+    }
+    if (options.autoplay) {
+        eng::GameObject& bot = world.createObject("Autoplay");
+        world.dontDestroyOnLoad(bot);
+        bot.addComponent<Autoplay>();
+    }
     scenes.loadNow(world, index);
     const std::uint64_t frames =
-        eng::runHeadless(world, options.frames.value_or(kDefaultHeadlessFrames));
+        window ? window->run(world, options.frames.value_or(0))
+               : eng::runHeadless(world, options.frames.value_or(kDefaultHeadlessFrames));
+    bool screenshotFailed = false;
+    if (options.screenshot) {
+        screenshotFailed = !window || !window->saveScreenshot(world, *options.screenshot);
+        if (screenshotFailed)
+            std::cerr << "ruvu: no screenshot written to " << *options.screenshot
+                      << (window ? "" : " (a screenshot needs a window)") << "\n";
+    }
 
     nlohmann::json summary = {{"scene", scenes.activeScene()},
                               {"frames", frames},
                               {"gameTime", world.time().time},
                               {"liveObjects", world.liveObjectCount()}};
+    addWaveSummary(world, summary);
     std::cout << summary.dump() << std::endl;
-    return 0;
+    return screenshotFailed ? 1 : 0;
 }

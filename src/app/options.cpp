@@ -55,6 +55,26 @@ const std::vector<Flag>& flags() {
                  return "--seed needs a whole number, not '" + v + "'";
              return std::string();
          }},
+        {"--autoplay", nullptr, "let the bot play: it dismisses the level's ready panel",
+         [](Options& o, const std::string&) {
+             o.autoplay = true;
+             return std::string();
+         }},
+        {"--difficulty", "N", "store difficulty N (0 Normal, 1 Hard, 2 Insane) before starting",
+         [](Options& o, const std::string& v) {
+             std::uint64_t n = 0;
+             if (!parseUnsigned(v, n) || n > 2)
+                 return "--difficulty needs 0, 1 or 2, not '" + v + "'";
+             o.difficulty = static_cast<int>(n);
+             return std::string();
+         }},
+        {"--screenshot", "FILE", "when the windowed run ends, save its last frame as a PNG",
+         [](Options& o, const std::string& v) {
+             if (v.empty())
+                 return std::string("--screenshot needs a file name");
+             o.screenshot = v;
+             return std::string();
+         }},
         {"--print-store", nullptr,
          "print every stored key with its type and value as JSON, then exit",
          [](Options& o, const std::string&) {

@@ -14,6 +14,9 @@ struct Options {
     std::optional<std::string> store;
     std::uint64_t seed = 1;
     bool printStore = false;
+    std::optional<std::string> screenshot; // PNG of the last frame of a windowed run
+    bool autoplay = false;
+    std::optional<int> difficulty; // stored as "DifficultySelected" before the first scene
     bool help = false;
 };
 

@@ -1,5 +1,6 @@
 #include "content/game_content.hpp"
 
+#include "content/enemy_templates.hpp"
 #include "platform/scenes/scene_manager.hpp"
 
 namespace content {
@@ -9,6 +10,7 @@ void registerGame(eng::World& world) {
     scenes.add({"Startup", buildStartup, {}});
     scenes.add({"MainMenu", buildMainMenu, {}});
     scenes.add({"Level01", buildLevel01, {}});
+    registerEnemyTemplates(world);
 }
 
 } // namespace content

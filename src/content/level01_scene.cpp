@@ -1,8 +1,9 @@
 #include "audio/audio_controller.hpp"
 #include "audio/audio_fade.hpp"
+#include "content/data_json.hpp"
 #include "content/game_content.hpp"
+#include "content/level_kit.hpp"
 #include "content/scene_kit.hpp"
-#include "enemies/spawn_enemy.hpp"
 #include "flow/difficulty_modifier.hpp"
 #include "flow/game_ready.hpp"
 #include "flow/level_initialization.hpp"
@@ -10,6 +11,8 @@
 #include "flow/scene_loading.hpp"
 #include "flow/timer.hpp"
 #include "outcome/level_end.hpp"
+#include "outcome/objective_manager.hpp"
+#include "outcome/victory_conditions.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "player/auto_fire_weapon.hpp"
 #include "player/bullet_spawner_reference.hpp"
@@ -66,7 +69,10 @@ void buildLevel01(eng::World& world) {
     eng::GameObject& control = kit::object(world, "LevelInitialization");
     auto& init = control.addComponent<LevelInitialization>();
     auto& ready = control.addComponent<GameReady>();
-    control.addComponent<DifficultyModifier>();
+    data::Reader level("levels/Level01.json");
+    level::fillDifficulty(level, control.addComponent<DifficultyModifier>());
+    control.addComponent<ObjectiveManager>();
+    level::fillQuotas(level, "Level01", control.addComponent<VictoryConditions>());
 
     eng::GameObject& music = kit::object(world, "AudioManager");
     auto& track = music.addComponent<eng::AudioSource>();
@@ -76,7 +82,9 @@ void buildLevel01(eng::World& world) {
     music.addComponent<audioFade>();
 
     kit::object(world, "Level End").addComponent<levelEnd>();
-    kit::object(world, "EnemyManager").addComponent<SpawnEnemy>();
+    level::buildEnemyManager(world, level);
+    level::buildCollectibleContainer(world);
+    level::buildEscapeBoundary(world, level);
     buildPlayer(world, init.characterObjIndex);
 
     eng::GameObject& canvas = kit::object(world, "Canvas");

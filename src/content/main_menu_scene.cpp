@@ -1,6 +1,8 @@
 #include "audio/archive_music.hpp"
+#include "audio/audio_button_click.hpp"
 #include "audio/playlist_manager.hpp"
 #include "audio/set_volumes.hpp"
+#include "content/audio_assets.hpp"
 #include "content/game_content.hpp"
 #include "content/scene_kit.hpp"
 #include "flow/game_manager.hpp"
@@ -53,6 +55,14 @@ void buildMainMenu(eng::World& world) {
         playlist.buttons.emplace_back(kit::button(world, "Song" + std::to_string(i), &jukebox,
                                                   {x, y, 180, 110}, std::to_string(i + 1)));
     }
+
+    // The menu clicks: 0 a section switched, 1 an upgrade bought, 2 going back, 3 a level
+    // launched (its scene switches 0.746 s later, once the sound has played).
+    eng::GameObject& transport = kit::object(world, "_TransportManager");
+    transport.addComponent<eng::AudioSource>().outputGroup = "Effects";
+    transport.addComponent<AudioButtonClick>().buttonPressed = {
+        content::clip("Click1"), content::clip("Click2"), content::clip("Click4"),
+        content::clip("Click3")};
 
     eng::GameObject& manager = kit::object(world, "_GameManager");
     auto& gm = manager.addComponent<GameManager>();

@@ -1,5 +1,166 @@
 #include "enemies/spawn_enemy.hpp"
 
+#include <algorithm>
+
+#include "audio/audio_controller.hpp"
+#include "enemies/spawn_info.hpp"
+#include "flow/level_initialization.hpp"
+#include "outcome/level_end.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+
+namespace {
+// The rate the schedule counts in when the level has no music to follow.
+constexpr float kFallbackRate = 44100.0f;
+} // namespace
+
+void SpawnEnemy::start() {
+    prepare();
+}
+
+void SpawnEnemy::prepare() {
+    if (prepared_)
+        return;
+    prepared_ = true;
+    theBGM = world().findObjectOfType<audioController>();
+    if (audioController* bgm = theBGM.get())
+        audioSource = bgm->getComponent<eng::AudioSource>();
+    playerObj = world().findWithTag("Player");
+    if (eng::GameObject* control = world().find("LevelInitialization"))
+        levelInitialization = control->getComponent<LevelInitialization>();
+    haveLevelInitialization_ = static_cast<bool>(levelInitialization);
+    trackIsDone = false;
+
+    if (!m_JSONFile) {
+        eng::log::warning("SpawnEnemy: no wave file is set on " + gameObject().name() +
+                          ". No waves will come.");
+        return;
+    }
+    WaveFileCheck check;
+    check.templateExists = [&w = world()](std::string_view name) {
+        return w.templates().find(name) != nullptr;
+    };
+    check.spawnPointCount = static_cast<int>(_spawnPoints.size());
+    WaveFileReading reading = readWaveFile(m_JSONFile->text, m_JSONFile->name, check);
+    for (const std::string& problem : reading.problems)
+        eng::log::warning(problem);
+    m_WaveList = std::move(reading.list);
+}
+
 void SpawnEnemy::SpawnNextEnemy() {
+    prepare();
     ++scheduleStarts_;
+    scheduleStartTime_ = world().time().time;
+    if (!audioSource || !audioSource->clip)
+        eng::log::warning("SpawnEnemy: Can't find the level music; the waves follow game time.");
+    if (!haveLevelInitialization_)
+        eng::log::warning("SpawnEnemy: Can't find LevelInitialization game object; the waves "
+                          "come as on Normal.");
+    startRoutine(SpawnEnemies());
+}
+
+float SpawnEnemy::musicPosition() const {
+    if (const eng::AudioSource* source = audioSource.get(); source != nullptr && source->clip)
+        return static_cast<float>(source->timeSamples());
+    return static_cast<float>(world().time().time - scheduleStartTime_) * kFallbackRate;
+}
+
+float SpawnEnemy::targetPosition(float seconds) const {
+    if (const eng::AudioSource* source = audioSource.get(); source != nullptr && source->clip)
+        return seconds * static_cast<float>(source->clip->frequency);
+    return seconds * kFallbackRate;
+}
+
+eng::Routine SpawnEnemy::SpawnEnemies() {
+    const int count = static_cast<int>(m_WaveList.wave.size());
+    for (currentWave = 0; currentWave < count; ++currentWave) {
+        const Wave& entry = m_WaveList.wave[static_cast<std::size_t>(currentWave)];
+        if (currentWave == count - 1)
+            trackIsDone = true;
+        if (levelEnd::gameOver)
+            co_await eng::nextFrame();
+        if (!playerObj)
+            co_await eng::nextFrame();
+
+        // The music is the clock: the wait goes on at time scale 0 and starts over with the
+        // boss music.
+        const float target = targetPosition(entry.timeOfSpawn);
+        if (target > musicPosition())
+            co_await eng::waitUntil([this, target] { return !(target > musicPosition()); });
+
+        // The flags are read after the wait: the level's control object may be gone by then.
+        const LevelInitialization* flags = levelInitialization.get();
+        const bool normal = flags ? flags->isNormal : !haveLevelInitialization_;
+        const bool hard = flags && flags->isHard;
+        const bool insane = flags && flags->isInsane;
+        if (normal) {
+            if (entry.isNormalEnemy)
+                InstantiateEnemy();
+            else
+                co_await eng::nextFrame();
+        }
+        if (hard) {
+            if (entry.isNormalEnemy)
+                InstantiateEnemy();
+            if (entry.isHardEnemy)
+                InstantiateEnemy();
+            else
+                co_await eng::nextFrame();
+        }
+        if (insane) {
+            if (entry.isNormalEnemy)
+                InstantiateEnemy();
+            if (entry.isHardEnemy)
+                InstantiateEnemy();
+            if (entry.isInsaneEnemy)
+                InstantiateEnemy();
+        }
+        if (entry.isBoss)
+            BossBattle();
+    }
+}
+
+void SpawnEnemy::BossBattle() {
+    if (audioController* bgm = theBGM.get())
+        bgm->ChangeBGM(bgm->bossMusic);
+}
+
+void SpawnEnemy::InstantiateEnemy() {
+    const Wave& entry = m_WaveList.wave[static_cast<std::size_t>(currentWave)];
+    const eng::Template* enemy = world().templates().find(entry.enemyToSpawn);
+    const auto point = static_cast<std::size_t>(entry.spawnPointIndex);
+    eng::GameObject* at = point < _spawnPoints.size() ? _spawnPoints[point].get() : nullptr;
+    if (enemy == nullptr || at == nullptr) {
+        eng::log::warning("SpawnEnemy: entry " + std::to_string(currentWave) + " (" +
+                          entry.enemyToSpawn + " at spawn point " +
+                          std::to_string(entry.spawnPointIndex) + ") has no " +
+                          (enemy == nullptr ? "template" : "spawn point") + "; nothing spawned.");
+        return;
+    }
+    const eng::Vec3 position = at->transform().position();
+    // One build scope around the copy: its behaviours wake up with the spawn point's position
+    // and the entry's record already in place.
+    eng::World::BuildScope scope(world());
+    eng::GameObject& copy = world().instantiate(*enemy);
+    copy.transform().setPosition(position);
+    SpawnInformations(copy, currentWave);
+    ++enemiesSpawned_;
+}
+
+void SpawnEnemy::SpawnInformations(eng::GameObject& spawn, int c) {
+    const Wave& entry = m_WaveList.wave[static_cast<std::size_t>(c)];
+    SpawnInfo* info = spawn.getComponent<SpawnInfo>();
+    if (info == nullptr) {
+        // Reported once per template, not once per copy.
+        if (std::find(reportedTemplates_.begin(), reportedTemplates_.end(), entry.enemyToSpawn) ==
+            reportedTemplates_.end()) {
+            reportedTemplates_.push_back(entry.enemyToSpawn);
+            eng::log::warning("SpawnEnemy: template " + entry.enemyToSpawn + " has no SpawnInfo.");
+        }
+        return;
+    }
+    info->m_SpawnName = entry.enemyToSpawn;
+    info->m_SpawnPointIndex = entry.spawnPointIndex;
+    info->m_SpawnTime = entry.timeOfSpawn;
 }

@@ -11,4 +11,12 @@ public:
     static inline bool gameOver = false;
 
     eng::ClipRef newTrack; // the victory track
+
+    // Every enemy is gone after the last wave entry (the objective counter's report).
+    void LevelIsCompleted();
+    // How often the level was reported completed in this scene.
+    int completionReports() const { return completionReports_; }
+
+private:
+    int completionReports_ = 0;
 };

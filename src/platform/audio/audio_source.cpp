@@ -3,9 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/spectrum.hpp"
 #include "platform/core/world.hpp"
 
 namespace eng {
+namespace {
+std::uint64_t nextOneShotId = 0;
+
+// Whole samples in `seconds` at `rate` samples a second, carrying the remainder.
+long long samplesOf(double seconds, double rate, double& fraction) {
+    const double exact = seconds * rate + fraction;
+    const auto whole = static_cast<long long>(exact);
+    fraction = exact - static_cast<double>(whole);
+    return whole;
+}
+} // namespace
 
 std::shared_ptr<AudioClip> AudioClip::silent(std::string name, double seconds, int frequency) {
     auto c = std::make_shared<AudioClip>();
@@ -32,27 +44,31 @@ void AudioSource::onDisable() {
 }
 
 void AudioSource::play() {
+    ++serial_;
     position_ = 0;
     fraction_ = 0.0;
     playing_ = clip != nullptr && isActiveAndEnabled();
 }
 
 void AudioSource::stop() {
+    ++serial_;
     playing_ = false;
     position_ = 0;
     fraction_ = 0.0;
 }
 
 void AudioSource::unPause() {
+    ++serial_;
     playing_ = clip != nullptr && isActiveAndEnabled();
 }
 
 void AudioSource::playOneShot(ClipRef oneShot, float volumeScale) {
     if (oneShot && isActiveAndEnabled())
-        oneShots_.push_back({std::move(oneShot), volumeScale, 0});
+        oneShots_.push_back({std::move(oneShot), volumeScale, 0, ++nextOneShotId, 0.0});
 }
 
 void AudioSource::setTimeSamples(long long samples) {
+    ++serial_;
     position_ = clip ? std::clamp<long long>(samples, 0, clip->samples) : 0;
     fraction_ = 0.0;
 }
@@ -64,14 +80,11 @@ double AudioSource::time() const {
 void AudioSource::advance(double seconds) {
     const double rate = std::max(0.0f, pitch);
     for (auto& shot : oneShots_)
-        shot.position += static_cast<long long>(seconds * rate * shot.clip->frequency);
+        shot.position += samplesOf(seconds * rate, shot.clip->frequency, shot.fraction);
     std::erase_if(oneShots_, [](const OneShot& s) { return s.position >= s.clip->samples; });
     if (!playing_ || !clip || clip->samples <= 0)
         return;
-    double exact = seconds * rate * clip->frequency + fraction_;
-    auto whole = static_cast<long long>(exact);
-    fraction_ = exact - static_cast<double>(whole);
-    position_ += whole;
+    position_ += samplesOf(seconds * rate, clip->frequency, fraction_);
     if (position_ >= clip->samples) {
         if (loop) {
             position_ %= clip->samples;
@@ -80,6 +93,10 @@ void AudioSource::advance(double seconds) {
             position_ = 0;
         }
     }
+}
+
+void AudioSource::getSpectrumData(std::span<float> out, int channel) const {
+    sourceSpectrum(*this, world().system<AudioClock>().outputSampleRate(), channel, out);
 }
 
 void AudioClock::beginFrame(World& world) {

@@ -1,0 +1,102 @@
+#include "content/audio_assets.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/ogg_decoder.hpp"
+#include "platform/core/log.hpp"
+
+namespace content {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, eng::ClipRef, std::less<>>& cache() {
+    static std::map<std::string, eng::ClipRef, std::less<>> clips;
+    return clips;
+}
+
+// Decodes through the platform decoder; its warnings are held back so that a failure gives one
+// warning, ours, which also says what plays instead.
+std::shared_ptr<eng::AudioClip> decode(std::string name, const std::vector<unsigned char>& bytes,
+                                       std::string& why) {
+    std::shared_ptr<eng::AudioClip> c;
+    std::vector<eng::log::Line> held;
+    {
+        eng::log::Capture quiet;
+        c = eng::decodeOggVorbis(std::move(name), bytes.data(), bytes.size());
+        held = quiet.lines();
+    }
+    const bool usable = c && c->samples > 0 && !c->pcm.empty();
+    for (const eng::log::Line& line : held) {
+        if (usable)
+            eng::log::write(line.level, line.text);
+        else if (line.level == eng::log::Level::Warning)
+            why = line.text;
+    }
+    return usable ? c : nullptr;
+}
+
+eng::ClipRef load(std::string_view name) {
+    const fs::path path = fs::path(audioFolder()) / (std::string(name) + ".ogg");
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes;
+    if (in)
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string why;
+    if (!bytes.empty())
+        if (auto c = decode(std::string(name), bytes, why))
+            return c;
+    std::string problem = bytes.empty() ? " is missing" : " does not decode";
+    if (!why.empty())
+        problem += " (" + why + ")";
+    eng::log::warning("audio: " + path.string() + problem + "; playing silence instead");
+    return eng::AudioClip::silent(std::string(name), standInSeconds(name));
+}
+
+} // namespace
+
+std::string audioFolder() {
+    if (const char* env = std::getenv("RUVU_AUDIO_DIR"); env != nullptr && *env != '\0')
+        return env;
+#ifdef __EMSCRIPTEN__
+    return "/audio";
+#else
+    std::error_code ec;
+#ifdef RUVU_AUDIO_DIR
+    if (fs::is_directory(RUVU_AUDIO_DIR, ec))
+        return RUVU_AUDIO_DIR;
+#endif
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("audio") : (exe.parent_path() / "audio").string();
+#endif
+}
+
+eng::ClipRef clip(std::string_view name) {
+    auto& clips = cache();
+    if (auto it = clips.find(name); it != clips.end())
+        return it->second;
+    eng::ClipRef c = load(name);
+    clips.emplace(std::string(name), c);
+    return c;
+}
+
+double standInSeconds(std::string_view name) {
+    static const std::map<std::string, double, std::less<>> lengths = {
+        {"MenuTheme", 80.0}, {"Level01", 140.24}, {"Boss", 60.0}, {"Victory", 10.0}, {"Death", 3.0},
+    };
+    if (auto it = lengths.find(name); it != lengths.end())
+        return it->second;
+    return 0.5; // a sound effect
+}
+
+void clearClipCache() {
+    cache().clear();
+}
+
+} // namespace content

@@ -1,0 +1,223 @@
+#include "platform/backend/sdl/sdl_app.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/render/png.hpp"
+
+namespace eng {
+namespace {
+
+struct ContextKind {
+    bool es;
+    int samples;
+};
+
+// ES 3.0 first, as phones and browsers have it; desktop GL 3.3 core reads the same shaders.
+constexpr ContextKind kContexts[] = {{true, 4}, {true, 0}, {false, 4}, {false, 0}};
+
+void* procAddress(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+
+} // namespace
+
+SdlApp::SdlApp() = default;
+
+SdlApp::~SdlApp() {
+    if (world_ != nullptr)
+        world_->system<RenderSystem>().attach(nullptr);
+    renderer_.reset(); // its GL objects go while the context is still current
+    if (context_ != nullptr)
+        SDL_GL_DeleteContext(context_);
+    if (window_ != nullptr)
+        SDL_DestroyWindow(window_);
+    if (videoStarted_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlApp::displayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v != nullptr && *v != '\0')
+            return true;
+    return false;
+}
+
+bool SdlApp::open(World& world, const WindowSettings& settings, std::string& error) {
+    // Touches come as finger events only; the mouse is turned into a finger by the tracker.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL could not start its video: ") + SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+
+    for (const ContextKind& kind : kContexts) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            kind.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.es ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, kind.samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, kind.samples);
+        window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, settings.width, settings.height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
+                                       SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_ == nullptr) {
+            error = SDL_GetError();
+            continue;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        const char* missing = nullptr;
+        if (context_ != nullptr && glApi().load(&procAddress, &missing)) {
+            auto renderer = std::make_unique<GlRenderer>();
+            GlRenderer::Settings rs;
+            rs.desktopGl = !kind.es;
+            rs.fontPath = settings.fontPath;
+            if (renderer->init(rs)) {
+                renderer_ = std::move(renderer);
+                const auto* version = glApi().GetString(GL_VERSION);
+                glVersion_ = version != nullptr ? reinterpret_cast<const char*>(version) : "";
+                break;
+            }
+            error = "the renderer could not start on this GL";
+            renderer.reset();
+        } else {
+            error = context_ == nullptr ? SDL_GetError()
+                                        : std::string("no GL entry point ") + missing;
+        }
+        if (context_ != nullptr)
+            SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (renderer_ == nullptr) {
+        error = "no OpenGL ES 3.0 or OpenGL 3.3 context: " + error;
+        return false;
+    }
+    // Adaptive sync where there is one, else plain vsync.
+    if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+    if (!settings.vsync)
+        SDL_GL_SetSwapInterval(0);
+    updateSize();
+    world_ = &world;
+    world.system<RenderSystem>().attach(renderer_.get());
+    world.input().screenWidth = width_;
+    world.input().screenHeight = height_;
+    log::info("Window " + std::to_string(width_) + "x" + std::to_string(height_) + " on " +
+              glVersion_);
+    return true;
+}
+
+void SdlApp::updateSize() {
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+}
+
+Vec2 SdlApp::windowToScreen(float x, float y) const {
+    // Window points, y down, to drawable pixels, y up (they differ on high-density screens).
+    const float sx = windowWidth_ > 0 ? static_cast<float>(width_) / static_cast<float>(windowWidth_) : 1;
+    const float sy =
+        windowHeight_ > 0 ? static_cast<float>(height_) / static_cast<float>(windowHeight_) : 1;
+    return {x * sx, static_cast<float>(height_) - y * sy};
+}
+
+void SdlApp::handle(const SDL_Event& e, bool& quit) {
+    const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    switch (e.type) {
+    case SDL_QUIT:
+        quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            updateSize();
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            pointers_.cancelAll();
+        break;
+    case SDL_FINGERDOWN:
+        pointers_.fingerDown(e.tfinger.touchId, e.tfinger.fingerId,
+                             {e.tfinger.x * w, (1.0f - e.tfinger.y) * h});
+        break;
+    case SDL_FINGERMOTION:
+        pointers_.fingerMove(e.tfinger.touchId, e.tfinger.fingerId,
+                             {e.tfinger.x * w, (1.0f - e.tfinger.y) * h});
+        break;
+    case SDL_FINGERUP:
+        pointers_.fingerUp(e.tfinger.touchId, e.tfinger.fingerId,
+                           {e.tfinger.x * w, (1.0f - e.tfinger.y) * h});
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            pointers_.mouseDown(windowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            pointers_.mouseUp(windowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            const Vec2 p = windowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            const Vec2 before = windowToScreen(static_cast<float>(e.motion.x - e.motion.xrel),
+                                               static_cast<float>(e.motion.y - e.motion.yrel));
+            pointers_.mouseMove(p, p - before);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool SdlApp::frame(World& world, double dt) {
+    if (window_ == nullptr)
+        return false;
+    bool quit = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0)
+        handle(e, quit);
+    if (quit)
+        return false;
+    Input& in = world.input();
+    in.screenWidth = width_;
+    in.screenHeight = height_;
+    pointers_.fill(in);
+    world.step(dt);
+    SDL_GL_SwapWindow(window_);
+    return !world.quitRequested();
+}
+
+std::uint64_t SdlApp::run(World& world, std::uint64_t maxFrames) {
+    const std::uint64_t first = world.time().frameCount;
+    const auto frames = [&] { return world.time().frameCount - first; };
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    std::uint64_t last = SDL_GetPerformanceCounter();
+    double dt = 1.0 / 60.0;
+    while (maxFrames == 0 || frames() < maxFrames) {
+        if (!frame(world, dt))
+            break;
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        dt = static_cast<double>(now - last) / frequency;
+        last = now;
+    }
+    return frames();
+}
+
+bool SdlApp::saveScreenshot(World& world, const std::string& path) {
+    if (renderer_ == nullptr)
+        return false;
+    renderer_->render(world, width_, height_);
+    return writePng(path, width_, height_, renderer_->readPixels(width_, height_));
+}
+
+} // namespace eng

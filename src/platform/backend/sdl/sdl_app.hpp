@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/backend/gl/gl_renderer.hpp"
+#include "platform/backend/sdl/pointer_tracker.hpp"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng {
+
+class World;
+
+struct WindowSettings {
+    int width = 540; // a 9:16 portrait window
+    int height = 960;
+    std::string title = "Ruvuruzav Skies";
+    bool vsync = true;
+    std::string fontPath = defaultFontPath();
+};
+
+// The desktop front end: an SDL2 window with an OpenGL ES 3.0 context (desktop GL 3.3 core
+// where ES is missing), the renderer, and the window's events turned into the world's Input.
+//
+// frame() is one turn of the main loop and run() the loop around it, kept apart so a backend
+// with its own loop (a browser's animation frames) can drive the same steps.
+class SdlApp {
+public:
+    SdlApp();
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    // Whether a window system is there to open a window on (DISPLAY or WAYLAND_DISPLAY).
+    static bool displayAvailable();
+
+    // Opens the window and the renderer, and makes it the world's renderer (the world must
+    // outlive the app). False, with the reason in `error`, when there is no window or no
+    // usable GL.
+    bool open(World& world, const WindowSettings& settings, std::string& error);
+
+    // Events into the world's Input, one world step of `dt` real seconds (rendering at its
+    // render point), then the picture shown. False once the window is closed or the game asks
+    // to quit.
+    bool frame(World& world, double dt);
+    // Frames timed by the real clock until quit or `maxFrames` (0: no limit). Returns the
+    // number of frames run.
+    std::uint64_t run(World& world, std::uint64_t maxFrames = 0);
+
+    // Draws the world as it stands and writes it to a PNG file.
+    bool saveScreenshot(World& world, const std::string& path);
+
+    // Which GL the context speaks ("OpenGL ES 3.2 Mesa ..."), for messages.
+    const std::string& glVersion() const { return glVersion_; }
+    int drawableWidth() const { return width_; }
+    int drawableHeight() const { return height_; }
+
+private:
+    void handle(const SDL_Event& e, bool& quit);
+    Vec2 windowToScreen(float x, float y) const;
+    void updateSize();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<GlRenderer> renderer_;
+    PointerTracker pointers_;
+    std::string glVersion_;
+    int width_ = 0, height_ = 0;             // drawable pixels
+    int windowWidth_ = 0, windowHeight_ = 0; // window points (mouse coordinates)
+    bool videoStarted_ = false;
+    World* world_ = nullptr; // must outlive the app
+};
+
+} // namespace eng

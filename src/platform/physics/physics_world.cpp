@@ -1,0 +1,560 @@
+#include "platform/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+
+namespace eng {
+namespace {
+
+// A collider spanning more grid cells than this is tested against every other collider
+// instead of filling the grid (a screen-wide trigger, say).
+constexpr std::int64_t kMaxCellsPerCollider = 64;
+// Far beyond any play field; keeps the float to int conversion defined and spans in 64 bits.
+constexpr float kCellLimit = 1e9f;
+constexpr float kMinCellSize = 1e-3f;
+
+// Rounds down by hand, without a branch: std::floor is a library call on baseline x86-64, and
+// which way a coordinate rounds is a coin toss the branch predictor loses.
+int cellOf(float v, float inverseCell) {
+    const float scaled = clamp(v * inverseCell, -kCellLimit, kCellLimit);
+    const int truncated = static_cast<int>(scaled);
+    return truncated - static_cast<int>(scaled < static_cast<float>(truncated));
+}
+
+int bit(bool b) {
+    return static_cast<int>(b);
+}
+
+std::uint64_t mix(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+}
+
+std::size_t powerOfTwoAtLeast(std::size_t n) {
+    std::size_t p = 16;
+    while (p < n)
+        p <<= 1;
+    return p;
+}
+
+bool finite(const Aabb& b) {
+    return std::isfinite(b.center.x) && std::isfinite(b.center.y) && std::isfinite(b.center.z) &&
+           std::isfinite(b.extents.x) && std::isfinite(b.extents.y) && std::isfinite(b.extents.z);
+}
+
+// Destruction waits for the end of the frame, and only the object asked for is flagged; its
+// children go with it.
+bool destroyPendingInHierarchy(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t != nullptr; t = t->parent())
+        if (t->gameObject().destroyPending())
+            return true;
+    return false;
+}
+
+std::uint32_t lowSerial(std::uint64_t key) {
+    return static_cast<std::uint32_t>(key >> 32);
+}
+std::uint32_t highSerial(std::uint64_t key) {
+    return static_cast<std::uint32_t>(key);
+}
+
+} // namespace
+
+PhysicsWorld& physics(World& world) {
+    return world.system<PhysicsWorld>();
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::add(Collider& c) {
+    if (c.serial_ != 0)
+        return;
+    c.serial_ = nextSerial_++;
+    colliders_.push_back({&c, c.serial_});
+}
+
+void PhysicsWorld::remove(Collider& c) {
+    if (c.serial_ == 0)
+        return;
+    auto it = std::lower_bound(
+        colliders_.begin(), colliders_.end(), c.serial_,
+        [](const ColliderSlot& s, std::uint32_t serial) { return s.serial < serial; });
+    if (it != colliders_.end() && it->serial == c.serial_ && it->collider == &c) {
+        it->collider = nullptr;
+        ++deadColliders_;
+    }
+    c.serial_ = 0;
+}
+
+void PhysicsWorld::add(Rigidbody& b) {
+    if (b.serial_ != 0)
+        return;
+    b.serial_ = nextSerial_++;
+    bodies_.push_back({&b, b.serial_, &b.gameObject()});
+}
+
+void PhysicsWorld::remove(Rigidbody& b) {
+    if (b.serial_ == 0)
+        return;
+    auto it =
+        std::lower_bound(bodies_.begin(), bodies_.end(), b.serial_,
+                         [](const BodySlot& s, std::uint32_t serial) { return s.serial < serial; });
+    if (it != bodies_.end() && it->serial == b.serial_ && it->body == &b) {
+        it->body = nullptr;
+        ++deadBodies_;
+    }
+    b.serial_ = 0;
+    b.pendingMove_.reset();
+}
+
+void PhysicsWorld::compact() {
+    if (deadColliders_ > 0) {
+        std::erase_if(colliders_, [](const ColliderSlot& s) { return s.collider == nullptr; });
+        deadColliders_ = 0;
+    }
+    if (deadBodies_ > 0) {
+        std::erase_if(bodies_, [](const BodySlot& s) { return s.body == nullptr; });
+        deadBodies_ = 0;
+    }
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::fixedStep(World& world) {
+    compact();
+    moveBodies(world.time().fixedDeltaTime);
+    indexBodies();
+    buildProxies();
+    findContacts();
+    diffContacts();
+    stats_.contacts = contacts_.size();
+    stats_.events = events_.size();
+    deliver();
+}
+
+void PhysicsWorld::moveBodies(float dt) {
+    for (const BodySlot& slot : bodies_) {
+        Rigidbody* b = slot.body;
+        if (b == nullptr)
+            continue;
+        Transform& t = b->transform();
+        if (b->pendingMove_) {
+            t.setPosition(*b->pendingMove_);
+            b->pendingMove_.reset();
+        } else if (b->velocity != Vec3::zero()) {
+            // A root's local position is its world position: no calls up the hierarchy.
+            if (t.parent() == nullptr)
+                t.localPosition += b->velocity * dt;
+            else
+                t.setPosition(t.position() + b->velocity * dt);
+        }
+    }
+}
+
+// An open-addressed table from object to its first registered body, so finding a collider's
+// body costs no casts.
+void PhysicsWorld::indexBodies() {
+    const std::size_t capacity = powerOfTwoAtLeast(bodies_.size() * 2);
+    bodyTable_.assign(capacity, BodyEntry{});
+    const std::size_t mask = capacity - 1;
+    for (const BodySlot& slot : bodies_) {
+        if (slot.body == nullptr)
+            continue;
+        std::size_t i = mix(reinterpret_cast<std::uintptr_t>(slot.object)) & mask;
+        while (bodyTable_[i].object != nullptr && bodyTable_[i].object != slot.object)
+            i = (i + 1) & mask;
+        if (bodyTable_[i].object == nullptr)
+            bodyTable_[i] = {slot.object, static_cast<std::uint32_t>(&slot - bodies_.data())};
+    }
+}
+
+const PhysicsWorld::BodySlot* PhysicsWorld::bodyOn(const GameObject& o) const {
+    const std::size_t mask = bodyTable_.size() - 1;
+    std::size_t i = mix(reinterpret_cast<std::uintptr_t>(&o)) & mask;
+    while (bodyTable_[i].object != nullptr) {
+        if (bodyTable_[i].object == &o)
+            return &bodies_[bodyTable_[i].slot];
+        i = (i + 1) & mask;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::buildProxies() {
+    proxies_.clear();
+    boxes_.clear();
+    for (const ColliderSlot& slot : colliders_) {
+        Collider* c = slot.collider;
+        if (c == nullptr)
+            continue;
+        const BodySlot* body = nullptr;
+        bool doomed = false;
+        for (const Transform* t = &c->transform(); t != nullptr; t = t->parent()) {
+            const GameObject& o = t->gameObject();
+            if (o.destroyPending()) {
+                doomed = true;
+                break;
+            }
+            if (body == nullptr)
+                body = bodyOn(o);
+        }
+        if (doomed)
+            continue;
+        const WorldShape shape = c->worldShape();
+        const Aabb bounds = shape.bounds();
+        if (!finite(bounds))
+            continue;
+        proxies_.push_back({shape, c, slot.serial, c->isTrigger});
+        boxes_.push_back({bounds, &c->gameObject(), body ? body->body : nullptr});
+    }
+    stats_.colliders = proxies_.size();
+}
+
+// Cells twice the mean collider width on the plane, which keeps both the cells each collider
+// fills and the pairs each cell holds low for a mix of bullets and bigger enemies. Widths are
+// capped at four times the median's, so one screen-wide trigger does not sway it.
+float PhysicsWorld::chooseCellSize() {
+    if (fixedCellSize_ > 0)
+        return fixedCellSize_;
+    if (boxes_.empty())
+        return 1.0f;
+    sizes_.clear();
+    for (const ProxyBox& p : boxes_) {
+        const float e[3] = {p.bounds.extents.x, p.bounds.extents.y, p.bounds.extents.z};
+        sizes_.push_back(2.0f * std::max(e[gridAxes_[0]], e[gridAxes_[1]]));
+    }
+    auto mid = sizes_.begin() + static_cast<std::ptrdiff_t>(sizes_.size() / 2);
+    std::nth_element(sizes_.begin(), mid, sizes_.end());
+    const float cap = 4.0f * *mid;
+    double sum = 0;
+    for (float size : sizes_)
+        sum += std::min(size, cap);
+    const auto mean = static_cast<float>(sum / static_cast<double>(sizes_.size()));
+    return std::max(2.0f * mean, kMinCellSize);
+}
+
+// The game plays on a plane, so the grid has two dimensions: the two axes along which the
+// colliders spread most. Any depth left is sorted out by the bounds test.
+void PhysicsWorld::chooseGridAxes() {
+    float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        const Vec3 c = boxes_[i].bounds.center;
+        const float v[3] = {c.x, c.y, c.z};
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = i == 0 ? v[k] : std::min(lo[k], v[k]);
+            hi[k] = i == 0 ? v[k] : std::max(hi[k], v[k]);
+        }
+    }
+    int flat = 2;
+    for (int k = 1; k >= 0; --k)
+        if (hi[k] - lo[k] < hi[flat] - lo[flat])
+            flat = k;
+    gridAxes_[0] = flat == 0 ? 1 : 0;
+    gridAxes_[1] = flat == 2 ? 1 : 2;
+}
+
+// Cell ranges of every proxy, clamped to a window of cells that covers the field. A collider
+// too big for the grid gets an empty range and is tested against everything instead.
+void PhysicsWorld::placeOnGrid(float inverseCell) {
+    const int u = gridAxes_[0], v = gridAxes_[1];
+    ranges_.resize(boxes_.size());
+    planeBoxes_.resize(boxes_.size());
+    bigProxies_.clear();
+    std::int64_t lo[2] = {0, 0}, hi[2] = {0, 0};
+    bool any = false;
+    for (std::uint32_t i = 0; i < boxes_.size(); ++i) {
+        const Vec3 mn = boxes_[i].bounds.min(), mx = boxes_[i].bounds.max();
+        const float a[3] = {mn.x, mn.y, mn.z}, b[3] = {mx.x, mx.y, mx.z};
+        planeBoxes_[i] = {{a[u], a[v]}, {b[u], b[v]}};
+        CellRange& r = ranges_[i];
+        r.min[0] = cellOf(a[u], inverseCell);
+        r.min[1] = cellOf(a[v], inverseCell);
+        r.max[0] = cellOf(b[u], inverseCell);
+        r.max[1] = cellOf(b[v], inverseCell);
+        const std::int64_t cells =
+            (std::int64_t{r.max[0]} - r.min[0] + 1) * (std::int64_t{r.max[1]} - r.min[1] + 1);
+        if (cells > kMaxCellsPerCollider) {
+            bigProxies_.push_back(i);
+            continue;
+        }
+        for (int k = 0; k < 2; ++k) {
+            lo[k] = any ? std::min<std::int64_t>(lo[k], r.min[k]) : r.min[k];
+            hi[k] = any ? std::max<std::int64_t>(hi[k], r.max[k]) : r.max[k];
+        }
+        any = true;
+    }
+
+    // A stray collider far off must not blow the grid up: past the budget the window shrinks
+    // around the median collider, and those outside share its border cells.
+    const std::int64_t budget =
+        std::max<std::int64_t>(4096, 16 * static_cast<std::int64_t>(boxes_.size()));
+    std::int64_t size[2] = {hi[0] - lo[0] + 1, hi[1] - lo[1] + 1};
+    if (size[0] * size[1] > budget) {
+        const auto side = static_cast<std::int64_t>(std::sqrt(static_cast<double>(budget)));
+        // Both long: a square window. One long: it gets what the short one leaves.
+        std::int64_t target[2] = {side, side};
+        if (size[0] <= side)
+            target[0] = size[0], target[1] = budget / size[0];
+        else if (size[1] <= side)
+            target[0] = budget / size[1], target[1] = size[1];
+        for (int k = 0; k < 2; ++k) {
+            if (size[k] <= target[k])
+                continue;
+            cellScratch_.clear();
+            for (std::size_t i = 0; i < ranges_.size(); ++i)
+                if (!std::binary_search(bigProxies_.begin(), bigProxies_.end(), i))
+                    cellScratch_.push_back((std::int64_t{ranges_[i].min[k]} + ranges_[i].max[k]) /
+                                           2);
+            auto mid = cellScratch_.begin() + static_cast<std::ptrdiff_t>(cellScratch_.size() / 2);
+            std::nth_element(cellScratch_.begin(), mid, cellScratch_.end());
+            lo[k] = *mid - target[k] / 2;
+            size[k] = target[k];
+        }
+    }
+    gridSize_[0] = static_cast<int>(size[0]);
+    gridSize_[1] = static_cast<int>(size[1]);
+    for (CellRange& r : ranges_)
+        for (int k = 0; k < 2; ++k) {
+            r.min[k] =
+                static_cast<int>(std::clamp<std::int64_t>(r.min[k] - lo[k], 0, gridSize_[k] - 1));
+            r.max[k] =
+                static_cast<int>(std::clamp<std::int64_t>(r.max[k] - lo[k], 0, gridSize_[k] - 1));
+        }
+    for (std::uint32_t i : bigProxies_)
+        ranges_[i] = {{1, 1}, {0, 0}};
+}
+
+void PhysicsWorld::findContacts() {
+    found_.clear();
+    stats_.candidatePairs = 0;
+    chooseGridAxes();
+    const float cell = chooseCellSize();
+    stats_.cellSize = cell;
+    placeOnGrid(1.0f / cell);
+
+    // Counting sort of the proxies into their cells, in proxy order within each cell.
+    const auto width = static_cast<std::size_t>(gridSize_[0]);
+    const std::size_t cellCount = width * static_cast<std::size_t>(gridSize_[1]);
+    auto cellIndex = [width](int x, int y) {
+        return static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x);
+    };
+    cellStart_.assign(cellCount + 1, 0);
+    for (const CellRange& r : ranges_)
+        for (int y = r.min[1]; y <= r.max[1]; ++y)
+            for (int x = r.min[0]; x <= r.max[0]; ++x)
+                ++cellStart_[cellIndex(x, y) + 1];
+    for (std::size_t c = 1; c <= cellCount; ++c)
+        cellStart_[c] += cellStart_[c - 1];
+    cellItems_.resize(cellStart_[cellCount]);
+    stats_.cellEntries = cellItems_.size();
+    for (std::uint32_t i = 0; i < ranges_.size(); ++i) {
+        const CellRange& r = ranges_[i];
+        for (int y = r.min[1]; y <= r.max[1]; ++y)
+            for (int x = r.min[0]; x <= r.max[0]; ++x)
+                cellItems_[cellStart_[cellIndex(x, y)]++] = {i, r.min[0], r.min[1]};
+    }
+    // Each cell's start has moved on to the next cell's start.
+
+    std::uint32_t begin = 0;
+    for (int y = 0; y < gridSize_[1]; ++y)
+        for (int x = 0; x < gridSize_[0]; ++x) {
+            const std::uint32_t end = cellStart_[cellIndex(x, y)];
+            for (std::uint32_t p = begin; p + 1 < end; ++p) {
+                const CellItem& a = cellItems_[p];
+                const PlaneBox& pa = planeBoxes_[a.proxy];
+                for (std::uint32_t q = p + 1; q < end; ++q) {
+                    const CellItem& b = cellItems_[q];
+                    const PlaneBox& pb = planeBoxes_[b.proxy];
+                    // A pair sharing several cells is tested only in the first of them (both
+                    // first cells are at or before this one). One branch for that and the
+                    // bounds on the plane: their outcomes are too mixed to predict.
+                    const int offFirst =
+                        (std::max(a.minX, b.minX) - x) | (std::max(a.minY, b.minY) - y);
+                    const int touch = bit(pa.lo[0] <= pb.hi[0]) & bit(pb.lo[0] <= pa.hi[0]) &
+                                      bit(pa.lo[1] <= pb.hi[1]) & bit(pb.lo[1] <= pa.hi[1]);
+                    if ((bit(offFirst == 0) & touch) != 0)
+                        testPair(a.proxy, b.proxy);
+                }
+            }
+            begin = end;
+        }
+
+    for (std::uint32_t big : bigProxies_)
+        for (std::uint32_t other = 0; other < boxes_.size(); ++other) {
+            // Two big ones meet once, from the earlier of them.
+            if (other == big || (other < big && ranges_[other].empty()))
+                continue;
+            testPair(std::min(big, other), std::max(big, other));
+        }
+
+    sortFound();
+}
+
+// Pairs come out of the grid in cell order. Proxy order (first, then second) is key order:
+// a counting sort by the first, then each first's few partners sorted in place.
+void PhysicsWorld::sortFound() {
+    pairStart_.assign(proxies_.size() + 1, 0);
+    for (const Pair& p : found_)
+        ++pairStart_[p.a + 1];
+    for (std::size_t i = 1; i < pairStart_.size(); ++i)
+        pairStart_[i] += pairStart_[i - 1];
+    foundScratch_.resize(found_.size());
+    for (const Pair& p : found_)
+        foundScratch_[pairStart_[p.a]++] = p;
+    found_.swap(foundScratch_);
+    auto bySecond = [](const Pair& x, const Pair& y) { return x.b < y.b; };
+    std::uint32_t begin = 0;
+    for (std::size_t i = 0; i + 1 < pairStart_.size(); ++i) {
+        const std::uint32_t end = pairStart_[i];
+        if (end - begin > 16) {
+            std::sort(found_.begin() + begin, found_.begin() + end, bySecond);
+        } else {
+            for (std::uint32_t k = begin + 1; k < end; ++k)
+                for (std::uint32_t m = k; m > begin && bySecond(found_[m], found_[m - 1]); --m)
+                    std::swap(found_[m], found_[m - 1]);
+        }
+        begin = end;
+    }
+}
+
+void PhysicsWorld::testPair(std::uint32_t i, std::uint32_t j) {
+    const ProxyBox& a = boxes_[i];
+    const ProxyBox& b = boxes_[j];
+    // Both without a body, or both parts of one body: nothing to report.
+    if (a.object == b.object || a.body == b.body || !a.bounds.intersects(b.bounds))
+        return;
+    ++stats_.candidatePairs;
+    if (!overlaps(proxies_[i].shape, proxies_[j].shape))
+        return;
+    found_.push_back({(std::uint64_t{proxies_[i].serial} << 32) | proxies_[j].serial, i, j});
+}
+
+bool PhysicsWorld::liveAs(const Collider* c, std::uint32_t serial) {
+    return c != nullptr && serial != 0 && c->serial_ == serial && c->isActiveAndEnabled() &&
+           !destroyPendingInHierarchy(c->gameObject());
+}
+
+// Proxies are in serial order.
+std::size_t PhysicsWorld::proxyOf(std::uint32_t serial) const {
+    auto it = std::lower_bound(proxies_.begin(), proxies_.end(), serial,
+                               [](const Proxy& p, std::uint32_t s) { return p.serial < s; });
+    return it != proxies_.end() && it->serial == serial
+               ? static_cast<std::size_t>(it - proxies_.begin())
+               : proxies_.size();
+}
+
+PhysicsWorld::Event PhysicsWorld::event(EventKind kind, std::uint64_t key, std::size_t a,
+                                        std::size_t b) const {
+    return {kind,
+            key,
+            Ref<Collider>(proxies_[a].collider),
+            Ref<Collider>(proxies_[b].collider),
+            Ref<Rigidbody>(boxes_[a].body),
+            Ref<Rigidbody>(boxes_[b].body)};
+}
+
+void PhysicsWorld::diffContacts() {
+    events_.clear();
+    next_.clear();
+    std::size_t p = 0, n = 0;
+    while (p < contacts_.size() || n < found_.size()) {
+        if (n == found_.size() || (p < contacts_.size() && contacts_[p].key < found_[n].key)) {
+            // Ended. Only a pair whose two colliders are both still in play says so.
+            const Contact& gone = contacts_[p++];
+            if (!gone.trigger)
+                continue;
+            const std::size_t a = proxyOf(lowSerial(gone.key));
+            const std::size_t b = proxyOf(highSerial(gone.key));
+            if (a < proxies_.size() && b < proxies_.size())
+                events_.push_back(event(EventKind::TriggerExit, gone.key, a, b));
+            continue;
+        }
+        const Pair& pair = found_[n++];
+        if (p < contacts_.size() && contacts_[p].key == pair.key) {
+            // Goes on; it keeps the kind it began with, so an exit follows only a trigger enter.
+            next_.push_back(contacts_[p++]);
+            continue;
+        }
+        const bool trigger = proxies_[pair.a].trigger || proxies_[pair.b].trigger;
+        events_.push_back(event(trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter,
+                                pair.key, pair.a, pair.b));
+        next_.push_back({pair.key, trigger});
+    }
+    contacts_.swap(next_);
+}
+
+// Handlers may destroy, disable or spawn anything, so every call is preceded by a check that
+// its receiver is still in play, and an event whose collider left the game before its turn
+// (a bullet spent on the enemy before) is dropped.
+void PhysicsWorld::deliver() {
+    for (std::size_t e = 0; e < events_.size(); ++e) {
+        const Event& ev = events_[e];
+        if (!liveAs(ev.a.get(), lowSerial(ev.key)) || !liveAs(ev.b.get(), highSerial(ev.key)))
+            continue;
+        notify(ev.kind, ev.a, ev.bodyA, ev.b);
+        notify(ev.kind, ev.b, ev.bodyB, ev.a);
+    }
+    events_.clear();
+}
+
+void PhysicsWorld::notify(EventKind kind, const Ref<Collider>& self, const Ref<Rigidbody>& body,
+                          const Ref<Collider>& other) {
+    // The first side's handlers may have freed this one (a scene cleared at once).
+    const Collider* me = self.get();
+    if (me == nullptr)
+        return;
+    receivers_.clear();
+    const GameObject& own = me->gameObject();
+    for (const auto& c : own.components())
+        receivers_.emplace_back(c.get());
+    if (const Rigidbody* b = body.get(); b != nullptr && &b->gameObject() != &own)
+        for (const auto& c : b->gameObject().components())
+            receivers_.emplace_back(c.get());
+
+    for (const Ref<Component>& r : receivers_) {
+        Collider* met = other.get();
+        if (met == nullptr)
+            return;
+        Component* c = r.get();
+        if (c == nullptr || !c->isActiveAndEnabled() || destroyPendingInHierarchy(c->gameObject()))
+            continue;
+        switch (kind) {
+        case EventKind::TriggerEnter:
+            c->onTriggerEnter(*met);
+            break;
+        case EventKind::TriggerExit:
+            c->onTriggerExit(*met);
+            break;
+        case EventKind::CollisionEnter:
+            c->onCollisionEnter(*met);
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 centre, float radius) const {
+    std::vector<Collider*> out;
+    const SphereShape probe{centre, std::abs(radius)};
+    const Aabb probeBounds = probe.bounds();
+    for (const ColliderSlot& slot : colliders_) {
+        Collider* c = slot.collider;
+        if (c == nullptr || destroyPendingInHierarchy(c->gameObject()))
+            continue;
+        const WorldShape shape = c->worldShape();
+        if (!shape.bounds().intersects(probeBounds))
+            continue;
+        const bool hit = shape.kind == WorldShape::Kind::Sphere ? overlaps(probe, shape.sphere)
+                                                                : overlaps(probe, shape.box);
+        if (hit)
+            out.push_back(c);
+    }
+    return out;
+}
+
+} // namespace eng

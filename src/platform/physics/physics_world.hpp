@@ -1,0 +1,174 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/handle.hpp"
+#include "platform/core/system.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/geometry.hpp"
+#include "platform/physics/rigidbody.hpp"
+
+namespace eng {
+
+class GameObject;
+class World;
+
+// The world's kinematic physics. Each fixed step it moves the bodies by their velocity, finds
+// the overlapping collider pairs and tells the objects involved:
+//   - a pair counts when at least one collider has an attached Rigidbody and the two are not
+//     on one object or one body;
+//   - with a trigger on either side: onTriggerEnter on the first step of the overlap,
+//     onTriggerExit on the first step without it;
+//   - between two solid colliders: onCollisionEnter once when the contact begins (they pass
+//     through each other, nothing pushes back).
+// Every enabled component of each collider's object hears about it, and those of the body's
+// object when the body sits on an ancestor. Events go out in collider registration order, so
+// runs replay exactly.
+//
+// Leaving: a collider that is disabled or destroyed while touching just drops its contacts,
+// with no exit. An object whose destruction is pending is out of the physics at once: it hears
+// nothing more, and the events of this step that involve it are dropped (a bullet spent on one
+// enemy does not also hit the next).
+class PhysicsWorld : public System {
+public:
+    struct StepStats {
+        std::size_t colliders = 0;      // taking part in the last step
+        std::size_t cellEntries = 0;    // grid cells filled, summed over colliders
+        std::size_t candidatePairs = 0; // pairs that reached the exact test
+        std::size_t contacts = 0;
+        std::size_t events = 0;
+        float cellSize = 0;
+    };
+
+    void fixedStep(World& world) override;
+
+    // Every active, enabled collider (triggers too) touching the sphere, in registration
+    // order. Each collider is one result, so an object with two colliders shows up twice.
+    std::vector<Collider*> overlapSphere(Vec3 centre, float radius) const;
+
+    // Side of the broadphase grid's cells; 0 (the default) sizes them every step from the
+    // colliders present.
+    void setCellSize(float size) { fixedCellSize_ = size > 0 ? size : 0; }
+
+    std::size_t colliderCount() const { return colliders_.size() - deadColliders_; }
+    std::size_t bodyCount() const { return bodies_.size() - deadBodies_; }
+    std::size_t contactCount() const { return contacts_.size(); }
+    const StepStats& lastStep() const { return stats_; }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    struct ColliderSlot {
+        Collider* collider; // null once unregistered
+        std::uint32_t serial;
+    };
+    struct BodySlot {
+        Rigidbody* body; // null once unregistered
+        std::uint32_t serial;
+        const GameObject* object;
+    };
+    // A collider as the broadphase sees it during one step, split by the passes that read it.
+    struct Proxy { // the exact test and the events
+        WorldShape shape;
+        Collider* collider;
+        std::uint32_t serial;
+        bool trigger;
+    };
+    struct ProxyBox { // the quick rejections
+        Aabb bounds;
+        const GameObject* object;
+        Rigidbody* body;
+    };
+    struct CellRange { // on the grid's two axes; empty for a collider too big for the grid
+        int min[2];
+        int max[2];
+        bool empty() const { return min[0] > max[0]; }
+    };
+    struct PlaneBox { // bounds on the grid's two axes
+        float lo[2];
+        float hi[2];
+    };
+    struct CellItem {
+        std::uint32_t proxy;
+        int minX, minY; // the proxy's first cell, to place pairs without a lookup
+    };
+    struct BodyEntry {
+        const GameObject* object = nullptr;
+        std::uint32_t slot = 0; // in bodies_
+    };
+    struct Pair {
+        std::uint64_t key;  // lower serial in the high half
+        std::uint32_t a, b; // proxies
+    };
+    struct Contact {
+        std::uint64_t key; // lower serial in the high half
+        bool trigger;
+    };
+    enum class EventKind : std::uint8_t { TriggerEnter, TriggerExit, CollisionEnter };
+    struct Event {
+        EventKind kind;
+        std::uint64_t key;
+        Ref<Collider> a, b; // a has the lower serial
+        Ref<Rigidbody> bodyA, bodyB;
+    };
+
+    void add(Collider& c);
+    void remove(Collider& c);
+    void add(Rigidbody& b);
+    void remove(Rigidbody& b);
+    void compact();
+
+    void moveBodies(float dt);
+    void buildProxies();
+    void indexBodies();
+    const BodySlot* bodyOn(const GameObject& o) const;
+    void chooseGridAxes();
+    float chooseCellSize();
+    void placeOnGrid(float inverseCell);
+    void findContacts();
+    void testPair(std::uint32_t i, std::uint32_t j);
+    void sortFound();
+    std::size_t proxyOf(std::uint32_t serial) const;
+    Event event(EventKind kind, std::uint64_t key, std::size_t a, std::size_t b) const;
+    void diffContacts();
+    static bool liveAs(const Collider* c, std::uint32_t serial);
+    void deliver();
+    void notify(EventKind kind, const Ref<Collider>& self, const Ref<Rigidbody>& body,
+                const Ref<Collider>& other);
+
+    std::vector<ColliderSlot> colliders_; // registration order
+    std::vector<BodySlot> bodies_;        // registration order
+    std::size_t deadColliders_ = 0;
+    std::size_t deadBodies_ = 0;
+    std::uint32_t nextSerial_ = 1;
+    float fixedCellSize_ = 0;
+
+    std::vector<Contact> contacts_; // current, sorted by key
+    StepStats stats_;
+
+    // Per-step scratch, kept to save allocations.
+    std::vector<Proxy> proxies_;
+    std::vector<ProxyBox> boxes_;
+    std::vector<CellRange> ranges_;
+    std::vector<PlaneBox> planeBoxes_;
+    std::vector<std::uint32_t> bigProxies_;
+    std::vector<std::uint32_t> cellStart_;
+    std::vector<CellItem> cellItems_;
+    std::vector<std::int64_t> cellScratch_;
+    std::vector<BodyEntry> bodyTable_;
+    std::vector<float> sizes_;
+    std::vector<Pair> found_, foundScratch_;
+    std::vector<std::uint32_t> pairStart_;
+    std::vector<Contact> next_;
+    std::vector<Event> events_;
+    std::vector<Ref<Component>> receivers_;
+    int gridAxes_[2] = {0, 1};
+    int gridSize_[2] = {1, 1};
+};
+
+// The world's physics, made on first use.
+PhysicsWorld& physics(World& world);
+
+} // namespace eng

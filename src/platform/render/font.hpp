@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+// Code points of a UTF-8 string; a malformed sequence becomes U+FFFD and decoding goes on.
+std::u32string decodeUtf8(std::string_view text);
+
+// A font baked into one atlas of signed distance fields, so a single bake stays sharp at every
+// size on screen. Distances are stored as bytes: 128 is the outline, every kSpread bake pixels
+// outward loses 128 / kSpread.
+class Font {
+public:
+    struct Glyph {
+        // Quad around the pen position at the bake size, y up from the baseline.
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0; // atlas, v down
+        float advance = 0;
+    };
+
+    static constexpr float kBakeSize = 48.0f; // em size in atlas pixels
+    static constexpr int kSpread = 6;
+
+    // Bakes Latin-1, the accents and punctuation of French and a few symbols. Null when the
+    // data is no font.
+    static std::unique_ptr<Font> fromTtf(std::vector<unsigned char> ttf);
+    static std::unique_ptr<Font> fromFile(const std::string& path);
+
+    // A glyph the atlas lacks falls back to '?'.
+    const Glyph& glyph(char32_t c) const;
+    bool has(char32_t c) const { return glyphs_.contains(c); }
+    float kerning(char32_t left, char32_t right) const; // bake pixels
+    float ascent() const { return ascent_; }            // bake pixels above the baseline
+    float descent() const { return descent_; }          // below, negative
+    float lineHeight() const { return ascent_ - descent_ + lineGap_; }
+
+    int atlasWidth() const { return width_; }
+    int atlasHeight() const { return height_; }
+    const std::vector<std::uint8_t>& atlas() const { return atlas_; }
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+private:
+    Font() = default;
+    struct Info;
+    std::vector<unsigned char> ttf_;
+    std::unique_ptr<Info> info_;
+    float scale_ = 1.0f;
+    float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+    std::unordered_map<char32_t, int> glyphIndex_;
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint8_t> atlas_;
+};
+
+// Where a string's glyphs go inside a box, in the box's units (reference pixels).
+struct GlyphQuad {
+    float x0, y0, x1, y1; // y up
+    float u0, v0, u1, v1;
+};
+
+enum class TextAlign { Left, Centre, Right };
+
+struct TextLayout {
+    std::vector<GlyphQuad> quads;
+    int lines = 0;
+    float width = 0;  // of the widest line
+    float height = 0; // of all lines
+};
+
+// Lays the text out in lines inside (x, y, width, height), y up: words wrap at the box's
+// width, '\n' breaks a line, the block is centred vertically and each line aligned.
+TextLayout layoutText(const Font& font, std::string_view utf8, float fontSize, float x, float y,
+                      float width, float height, TextAlign align, bool wrap = true);
+
+// Where the bundled font is looked for: $RUVU_FONT, then Debian's DejaVu Sans.
+std::string defaultFontPath();
+
+} // namespace eng

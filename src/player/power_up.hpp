@@ -1,0 +1,31 @@
+#pragma once
+#include <vector>
+
+#include "platform/audio/audio_clip.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/template.hpp"
+
+// The level's pickup generator on "EnemyManager": a destroyed enemy may drop an attack, repair
+// or luck pickup. The pickups themselves are behaviours of their templates.
+class PowerUp : public eng::Component {
+public:
+    std::vector<eng::Template> powerUpCollectibles; // attack, repair, luck
+    float attackSpeedMultiplier = 1.0f;
+    float attackStrengthMultipler = 1.0f;
+    int luckCollectible = 0;
+    int healthCollectible = 0;
+    int spawnValue = 0;    // a drop happens when the first draw is at most this
+    int maxSpawnValue = 1; // upper end (left out) of both draws
+    int attackSpawnValue = 0;
+    int healthSpawnValue = 0;
+    int luckSpawnValue = 0;
+    float collectibleSpeed = 0.0f;
+    eng::ClipRef collectibleCollect;
+
+    // May drop one pickup at `position`.
+    void GeneratePowerUp(eng::Vec3 position);
+
+private:
+    int minSpawnValue = 1;
+};

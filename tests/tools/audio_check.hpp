@@ -1,0 +1,48 @@
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio_clip.hpp"
+
+// Measurements on decoded clips, shared by the tool tests.
+namespace audio_check {
+
+// RMS of frames [from, to) over all channels.
+inline double rms(const eng::AudioClip& c, long long from, long long to) {
+    from = std::max(0LL, from);
+    to = std::min(c.samples, to);
+    double sum = 0.0;
+    for (long long i = from * c.channels; i < to * c.channels; ++i)
+        sum += static_cast<double>(c.pcm[static_cast<std::size_t>(i)]) *
+               c.pcm[static_cast<std::size_t>(i)];
+    const auto n = static_cast<double>((to - from) * c.channels);
+    return n > 0 ? std::sqrt(sum / n) : 0.0;
+}
+
+inline double rmsSeconds(const eng::AudioClip& c, double from, double to) {
+    return rms(c, std::llround(from * c.frequency), std::llround(to * c.frequency));
+}
+
+inline float sample(const eng::AudioClip& c, long long frame, int channel) {
+    return c.pcm[static_cast<std::size_t>(frame * c.channels + channel)];
+}
+
+// A fresh, empty folder for one test.
+inline std::filesystem::path scratchFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "ruvu_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                       std::to_string(::getpid());
+    std::replace(name.begin(), name.end(), '/', '_');
+    const auto dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+} // namespace audio_check
