@@ -28,6 +28,8 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+    // True once destroy has been asked for it (it takes effect at the end of the frame).
+    bool destroyPending() const { return destroyPending_; }
 
     template <class T> T* getComponent() const { return owner_->getComponent<T>(); }
     template <class T> T* getComponentInChildren(bool includeInactive = false) const {

@@ -520,7 +520,8 @@ void PhysicsWorld::notify(EventKind kind, const Ref<Collider>& self, const Ref<R
         if (met == nullptr)
             return;
         Component* c = r.get();
-        if (c == nullptr || !c->isActiveAndEnabled() || destroyPendingInHierarchy(c->gameObject()))
+        if (c == nullptr || !c->isActiveAndEnabled() || c->destroyPending() ||
+            destroyPendingInHierarchy(c->gameObject()))
             continue;
         switch (kind) {
         case EventKind::TriggerEnter:
