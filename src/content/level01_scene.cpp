@@ -1,6 +1,7 @@
 #include "audio/audio_controller.hpp"
 #include "audio/audio_fade.hpp"
 #include "content/data_json.hpp"
+#include "content/audio_assets.hpp"
 #include "content/game_content.hpp"
 #include "content/level_kit.hpp"
 #include "content/scene_kit.hpp"
@@ -76,12 +77,14 @@ void buildLevel01(eng::World& world) {
 
     eng::GameObject& music = kit::object(world, "AudioManager");
     auto& track = music.addComponent<eng::AudioSource>();
-    track.clip = eng::AudioClip::silent("Level01", 150.0);
+    track.clip = content::clip("Level01");
     track.outputGroup = "Music";
-    music.addComponent<audioController>();
+    auto& controller = music.addComponent<audioController>();
+    controller.mainMusic = track.clip;
+    controller.bossMusic = content::clip("Boss");
     music.addComponent<audioFade>();
 
-    kit::object(world, "Level End").addComponent<levelEnd>();
+    kit::object(world, "Level End").addComponent<levelEnd>().newTrack = content::clip("Victory");
     level::buildEnemyManager(world, level);
     level::buildCollectibleContainer(world);
     level::buildEscapeBoundary(world, level);

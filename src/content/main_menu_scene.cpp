@@ -33,7 +33,7 @@ void buildMainMenu(eng::World& world) {
     eng::GameObject& music = kit::object(world, "ArchiveMusic");
     music.addComponent<Singleton>();
     auto& archive = music.addComponent<ArchiveMusic>();
-    archive.menuMusic = eng::AudioClip::silent("MenuTheme", 96.0);
+    archive.menuMusic = content::clip("MenuTheme");
     music.addComponent<eng::AudioSource>().outputGroup = "Music";
 
     eng::GameObject& canvas = kit::object(world, "Canvas");
