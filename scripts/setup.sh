@@ -26,3 +26,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get update -q
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The browser test's driver, playwright-core, at the version web/package-lock.json pins. It
+# drives Debian's chromium, so it downloads no browser of its own.
+web_dir="$(cd "$(dirname "$0")/../web" && pwd)"
+if ! command -v npm >/dev/null 2>&1; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends npm
+fi
+if ! (cd "$web_dir" && npm ls playwright-core >/dev/null 2>&1); then
+  npm ci --prefix "$web_dir" --no-audit --no-fund
+fi

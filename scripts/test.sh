@@ -8,7 +8,9 @@ cmake --preset headless
 cmake --build --preset headless
 ctest --preset headless
 
-# The engine and the game must keep compiling for the browser.
+# The engine and the game must keep compiling for the browser, and the page must work in
+# Chromium (the web build packages the audio the headless build made).
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web
 cmake --build --preset web
+ctest --preset web

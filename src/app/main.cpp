@@ -11,7 +11,10 @@
 #include "enemies/spawn_enemy.hpp"
 #include "flow/game_ready.hpp"
 #include "flow/store_keys.hpp"
+#include "menus/ship_tables.hpp"
 #include "outcome/level_end.hpp"
+#include "outcome/score.hpp"
+#include "outcome/victory_conditions.hpp"
 #include "platform/audio/audio_output.hpp"
 #include "platform/backend/headless/headless_loop.hpp"
 #include "platform/backend/openal/openal_device.hpp"
@@ -57,7 +60,7 @@ std::string sceneList(const eng::SceneManager& scenes) {
 }
 
 // The autoplay bot. So far it only dismisses a level's ready panel, through the panel's own
-// button, and ends the run once the level reports itself completed.
+// button, and ends the run once the level's end screen is up.
 class Autoplay : public eng::Component {
 public:
     void update() override {
@@ -67,7 +70,7 @@ public:
                 if (auto* go = panel->getComponentInChildren<eng::Button>())
                     go->click();
         if (const levelEnd* end = world().findObjectOfType<levelEnd>();
-            end != nullptr && end->completionReports() > 0)
+            end != nullptr && end->hasEnded())
             world().requestQuit();
     }
 };
@@ -84,6 +87,34 @@ void addWaveSummary(eng::World& world, nlohmann::json& summary) {
     summary["enemiesAlive"] = world.findAllWithTag("Enemies").size();
     const levelEnd* end = world.findObjectOfType<levelEnd>();
     summary["levelCompleted"] = end != nullptr && end->completionReports() > 0;
+}
+
+// How the run ended, as its end screen shows it, and what it stored.
+void addOutcomeSummary(eng::World& world, nlohmann::json& summary) {
+    const levelEnd* end = world.findObjectOfType<levelEnd>();
+    if (end == nullptr)
+        return;
+    switch (end->outcome()) {
+    case levelEnd::Outcome::Victory:
+        summary["outcome"] = "victory";
+        break;
+    case levelEnd::Outcome::Failure:
+        summary["outcome"] = "failure";
+        break;
+    case levelEnd::Outcome::None:
+        summary["outcome"] = end->hasEnded() ? "undecided" : "running";
+        break;
+    }
+    if (VictoryConditions* kills = world.findObjectOfType<VictoryConditions>()) {
+        summary["kills"] = kills->victoryCount;
+        summary["killPercentage"] = kills->CountingKills();
+    }
+    summary["stones"] = ScoreSystem::aScore;
+    summary["time"] = end->hasEnded() ? nlohmann::json(end->runTime()) : nlohmann::json();
+    nlohmann::json records = nlohmann::json::object();
+    for (const levelEnd::StoredRecord& r : end->recordsWritten())
+        records[r.key] = r.value;
+    summary["records"] = records;
 }
 
 } // namespace
@@ -111,6 +142,9 @@ int main(int argc, char** argv) {
 
     if (options.difficulty)
         store->setInt(keys::difficultySelected, *options.difficulty);
+    // What the hangar leaves behind when it shows a ship.
+    if (options.ship)
+        ships::flyShip(*store, *options.ship);
 
     eng::World world(options.seed);
     world.setStore(std::move(store));
@@ -161,6 +195,7 @@ int main(int argc, char** argv) {
                               {"gameTime", world.time().time},
                               {"liveObjects", world.liveObjectCount()}};
     addWaveSummary(world, summary);
+    addOutcomeSummary(world, summary);
     std::cout << summary.dump() << std::endl;
     return screenshotFailed ? 1 : 0;
 }

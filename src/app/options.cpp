@@ -68,6 +68,14 @@ const std::vector<Flag>& flags() {
              o.difficulty = static_cast<int>(n);
              return std::string();
          }},
+        {"--ship", "N", "store ship N (0 to 4) with its run values at its stored upgrade levels",
+         [](Options& o, const std::string& v) {
+             std::uint64_t n = 0;
+             if (!parseUnsigned(v, n) || n > 4)
+                 return "--ship needs 0, 1, 2, 3 or 4, not '" + v + "'";
+             o.ship = static_cast<int>(n);
+             return std::string();
+         }},
         {"--screenshot", "FILE", "when the windowed run ends, save its last frame as a PNG",
          [](Options& o, const std::string& v) {
              if (v.empty())

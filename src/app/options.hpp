@@ -17,6 +17,7 @@ struct Options {
     std::optional<std::string> screenshot; // PNG of the last frame of a windowed run
     bool autoplay = false;
     std::optional<int> difficulty; // stored as "DifficultySelected" before the first scene
+    std::optional<int> ship; // stored as "_character" with its run values before the first scene
     bool help = false;
 };
 

@@ -9,6 +9,8 @@
 #include "enemies/health.hpp"
 #include "enemies/on_hit_effect.hpp"
 #include "enemies/spawn_info.hpp"
+#include "outcome/ruvuruzav_motion.hpp"
+#include "outcome/score.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
@@ -62,9 +64,17 @@ eng::GameObject& buildExplosion(eng::World& world) {
 eng::GameObject& buildStone(eng::World& world) {
     eng::GameObject& stone = world.createObject(std::string(kStoneTemplate));
     stone.setTag("Collectible");
+    // A body of its own, so the escape boundary, which has none, can remove a stray stone.
+    stone.addComponent<eng::Rigidbody>();
     auto& pickup = stone.addComponent<eng::SphereCollider>();
     pickup.radius = 0.3f;
     pickup.isTrigger = true;
+    stone.addComponent<RuvuruzavMagnetism>().speed = kStoneFlightSpeed;
+    auto& spin = stone.addComponent<RuvuruzavRotation>();
+    spin.speed = kStoneSpinSpeed;
+    spin.vectorX = 1;
+    spin.vectorY = 1;
+    stone.addComponent<ScoreCollect>().aValue = kStoneValue;
     return stone;
 }
 

@@ -2,8 +2,10 @@
 #include "audio/audio_fade.hpp"
 #include "content/data_json.hpp"
 #include "content/audio_assets.hpp"
+#include "content/end_screen_kit.hpp"
 #include "content/game_content.hpp"
 #include "content/level_kit.hpp"
+#include "content/player_kit.hpp"
 #include "content/scene_kit.hpp"
 #include "flow/difficulty_modifier.hpp"
 #include "flow/game_ready.hpp"
@@ -15,55 +17,9 @@
 #include "outcome/objective_manager.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "player/auto_fire_weapon.hpp"
-#include "player/bullet_spawner_reference.hpp"
 
 namespace content {
-namespace {
 
-template <class Weapon>
-Weapon& mount(eng::World& world, const char* name, eng::GameObject& ship, eng::Vec3 offset) {
-    eng::GameObject& m = kit::object(world, name, &ship, offset);
-    m.addComponent<eng::AudioSource>().outputGroup = "Effects";
-    return m.addComponent<Weapon>();
-}
-
-// The player object with the five ships under it; only the chosen one is shown.
-eng::GameObject& buildPlayer(eng::World& world, std::vector<eng::Ref<eng::GameObject>>& ships) {
-    eng::GameObject& player = kit::object(world, "Player", nullptr, {0, 0, -6});
-    player.setTag("Player");
-    auto& mounts = player.addComponent<BulletSpawnerReference>();
-    const char* names[] = {"HillsShatterer", "StrikingCarter", "ChariotOfTheGods", "ScreamingDeath",
-                           "RagingPony"};
-    std::vector<eng::GameObject*> made;
-    for (const char* n : names) {
-        made.push_back(&kit::object(world, n, &player));
-        ships.emplace_back(*made.back());
-    }
-    mounts.m_HSSpawner =
-        mount<PlayerAutoBomb>(world, "BombSpawn", *made[0], {0, 0, 0.8f}).gameObject();
-    mounts.m_SCSpawner =
-        mount<PlayerAutoLance>(world, "LanceSpawn", *made[1], {0, 0, 0.9f}).gameObject();
-    mounts.m_COTGSpawnerL =
-        mount<PlayerAutofire>(world, "BulletSpawnL", *made[2], {-0.45f, 0, 0.6f}).gameObject();
-    mounts.m_COTGSpawnerR =
-        mount<PlayerAutofire>(world, "BulletSpawnR", *made[2], {0.45f, 0, 0.6f}).gameObject();
-    auto& nova = mount<PlayerAutofireNova>(world, "NovaSpawn", *made[3], {0, 0, 0});
-    nova.radius = 3.0f;
-    mounts.m_SDSpawner = nova.gameObject();
-    auto& left = mount<PlayerAutoArcFire>(world, "ArcSpawnL", *made[4], {-0.5f, 0, 0.5f});
-    left.bsL = true;
-    auto& centre = mount<PlayerAutoArcFire>(world, "ArcSpawnC", *made[4], {0, 0, 0.8f});
-    centre.bsC = true;
-    auto& right = mount<PlayerAutoArcFire>(world, "ArcSpawnR", *made[4], {0.5f, 0, 0.5f});
-    right.bsR = true;
-    mounts.m_RGSpawnerL = left.gameObject();
-    mounts.m_RGSpawnerC = centre.gameObject();
-    mounts.m_RGSpawnerR = right.gameObject();
-    return player;
-}
-
-} // namespace
 
 void buildLevel01(eng::World& world) {
     // The control object comes first, so it is awake before anything reads the difficulty.
@@ -84,17 +40,28 @@ void buildLevel01(eng::World& world) {
     controller.bossMusic = content::clip("Boss");
     music.addComponent<audioFade>();
 
-    kit::object(world, "Level End").addComponent<levelEnd>().newTrack = content::clip("Victory");
+    eng::GameObject& endObject = kit::object(world, "Level End");
+    // The victory track waits on this source; without one the level would never end.
+    endObject.addComponent<eng::AudioSource>().outputGroup = "Music";
+    auto& end = endObject.addComponent<levelEnd>();
+    end.newTrack = content::clip("Victory");
+    level::fillLevelEnd(level, "Level01", end);
     level::buildEnemyManager(world, level);
     level::buildCollectibleContainer(world);
     level::buildEscapeBoundary(world, level);
-    buildPlayer(world, init.characterObjIndex);
+    content::buildPlayer(world, init);
+    content::buildFlightCamera(world);
 
     eng::GameObject& canvas = kit::object(world, "Canvas");
     eng::GameObject& hud = kit::object(world, "HUD", &canvas);
     auto& timer = hud.addComponent<Timer>();
     timer.timerText = kit::text(world, "TimerText", &hud, {640, 1800, 400, 80}, "0:0.000", 44);
-    kit::text(world, "RuvuruzavText", &hud, {40, 1800, 400, 80}, "0", 44);
+    auto& stoneIcon = kit::object(world, "RuvuruzavIcon", &hud).addComponent<eng::Image>();
+    stoneIcon.rect = {40, 1815, 50, 50};
+    stoneIcon.color = {1.0f, 0.78f, 0.3f, 1.0f};
+    auto& stones = kit::text(world, "RuvuruzavText", &hud, {110, 1800, 330, 80}, "0", 44);
+    stones.align = eng::Text::Align::Left;
+    level::buildScoreManager(world, stones.gameObject());
     auto& menu = kit::button(world, "ReturnToMenu", &hud, {40, 40, 300, 100}, "Menu");
     auto& unpause = menu.gameObject().addComponent<UnpauseGame>();
     menu.onClick.addListener([ref = eng::Ref<UnpauseGame>(unpause)] {
@@ -116,6 +83,8 @@ void buildLevel01(eng::World& world) {
     });
     ready.readyPanel = panel;
     ready.HUDObject = hud;
+
+    level::buildEndScreen(world, canvas, hud, end);
 }
 
 } // namespace content

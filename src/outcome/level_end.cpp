@@ -1,7 +1,141 @@
 #include "outcome/level_end.hpp"
 
+#include "audio/audio_controller.hpp"
+#include "flow/game_ready.hpp"
+#include "flow/level_initialization.hpp"
+#include "flow/store_keys.hpp"
+#include "interface/translate_text.hpp"
+#include "outcome/score.hpp"
+#include "outcome/victory_conditions.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/numbers.hpp"
+#include "platform/core/world.hpp"
+#include "platform/store/preference_store.hpp"
+#include "platform/ui/widgets.hpp"
+
+namespace {
+void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
+    if (eng::GameObject* o = object.get())
+        o->setActive(active);
+}
+
+void setTitle(const eng::Ref<eng::GameObject>& title, std::string english, std::string french) {
+    if (eng::GameObject* o = title.get())
+        if (TranslateText* text = o->getComponent<TranslateText>())
+            text->set(std::move(english), std::move(french));
+}
+} // namespace
+
+void levelEnd::start() {
+    m_LevelInitialization = world().find("LevelInitialization");
+    theAM = world().findObjectOfType<audioController>();
+    audioSource = getComponent<eng::AudioSource>();
+    if (eng::AudioSource* source = audioSource.get())
+        source->clip = newTrack;
+    startTime_ = world().time().time;
+}
+
 void levelEnd::LevelIsCompleted() {
-    // The victory track and the end screen hang off this report; until they are built the
-    // report is only counted.
     ++completionReports_;
+    if (!audioSource || !newTrack)
+        return;
+    // Without a music controller the victory stays silent, but the level still ends.
+    if (audioController* music = theAM.get())
+        music->ChangeBGM(newTrack);
+    startRoutine(WaitForSound());
+}
+
+eng::Routine levelEnd::WaitForSound() {
+    co_await eng::waitSeconds(vDuration);
+    CompleteLevel();
+}
+
+void levelEnd::CompleteLevel() {
+    // A run ends once: a second report or a death behind the victory screen would otherwise
+    // turn steering back on and overwrite the outcome.
+    if (ended_)
+        return;
+    ended_ = true;
+    runTime_ = static_cast<float>(world().time().time - startTime_);
+    isEnabledBool = false;
+    setActive(endUI, true);
+    setActive(HUDObject, false);
+    if (eng::GameObject* figure = scoreManager.get())
+        if (ScoreCounter* counter = figure->getComponent<ScoreCounter>())
+            if (eng::Text* text = counter->finalScore.get())
+                text->text = std::to_string(ScoreSystem::aScore);
+
+    eng::GameObject* control = m_LevelInitialization.get();
+    VictoryConditions* victory = control ? control->getComponent<VictoryConditions>() : nullptr;
+    const LevelInitialization* init =
+        control ? control->getComponent<LevelInitialization>() : nullptr;
+    GameReady* ready = control ? control->getComponent<GameReady>() : nullptr;
+    if (victory == nullptr || init == nullptr) {
+        eng::log::warning("levelEnd: Can't find the LevelInitialization game object.");
+        return;
+    }
+    const float percent = victory->CountingKills();
+    if (eng::Text* text = enemyKilledText.get())
+        text->text = eng::formatFloat(percent) + " %";
+
+    struct Difficulty {
+        bool chosen;
+        int oneStarQuota;
+        const std::string& recordKey;
+        bool unlocks;
+    };
+    const Difficulty order[] = {
+        {init->isInsane, victory->v_InsaneQuota1S, thisLevelInsane, false},
+        {init->isHard, victory->v_HardQuota1S, thisLevelHard, false},
+        {init->isNormal, victory->v_NormalQuota1S, thisLevelNormal, true},
+    };
+    for (const Difficulty& d : order) {
+        if (!d.chosen)
+            continue;
+        if (!gameOver && victory->victoryCount >= d.oneStarQuota) {
+            outcome_ = Outcome::Victory;
+            setTitle(gameStateObject, "VICTORY", "VICTOIRE");
+            if (d.unlocks)
+                store(nextLevel, 1);
+            // A tie counts as a new record and rewrites the percentage. A level without record
+            // keys keeps none (and no stray "BestScore").
+            if (!d.recordKey.empty() &&
+                victory->victoryCount >= world().store().getInt(d.recordKey, 0)) {
+                store(d.recordKey, victory->victoryCount);
+                store(d.recordKey + "BestScore", eng::roundToInt(percent));
+            }
+        } else {
+            outcome_ = Outcome::Failure;
+            setTitle(gameStateObject, "MISSION FAILED", "MISSION ÉCHOUÉE");
+            GameReady::gamePaused = true;
+            if (ready != nullptr)
+                ready->GameStop();
+        }
+        break;
+    }
+}
+
+void levelEnd::store(const std::string& key, int value) {
+    // A key the scene left unset (the last level has no next one) is not worth an entry.
+    if (key.empty())
+        return;
+    world().store().setInt(key, value);
+    recordsWritten_.push_back({key, value});
+}
+
+void levelEnd::onDestroy() {
+    // The scene is closing, whatever the outcome: the run's stones join the balance.
+    eng::PreferenceStore& prefs = world().store();
+    prefs.setInt(keys::count, prefs.getInt(keys::count, 0) + ScoreSystem::aScore);
+}
+
+bool levelEnd::callMethod(std::string_view name) {
+    if (name == "LevelIsCompleted")
+        LevelIsCompleted();
+    else if (name == "CompleteLevel")
+        CompleteLevel();
+    else
+        return false;
+    return true;
 }

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/backend/sqlite/sqlite_store.hpp"
+
 namespace {
 
 struct Outcome {
@@ -46,6 +48,8 @@ protected:
 };
 
 TEST_F(Autoplay, PlaysTheWholeWaveScheduleOnTheChosenDifficulty) {
+    // A ship that cannot die, so the whole schedule plays.
+    eng::SqliteStore::open(store)->setInt("_structure", 1000000);
     const Outcome r = ruvu("--headless --autoplay --difficulty 1 --scene Level01 --store " + store);
     ASSERT_EQ(r.exitCode, 0);
     const auto summary = nlohmann::json::parse(r.out);

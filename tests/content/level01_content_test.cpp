@@ -103,13 +103,14 @@ TEST_F(Level01, SceneHoldsTheObjectsTheEnemiesLookFor) {
     EXPECT_GT(quotas.v_NormalQuota1S, 1);
 }
 
-// A whole run on each difficulty, with nobody shooting: every enemy the difficulty admits
-// comes, flies off the screen, and the last one gone completes the level.
+// A whole run on each difficulty with a ship that cannot die: every enemy the difficulty admits
+// comes, is shot or flies off the screen, and the last one gone completes the level.
 class Level01Run : public FlowFixture, public testing::WithParamInterface<int> {};
 
 TEST_P(Level01Run, WholeScheduleRunsAndTheLevelCompletes) {
     const int difficulty = GetParam();
     store().setInt(keys::difficultySelected, difficulty);
+    store().setInt(keys::structure, 1000000);
     eng::log::Capture log;
     load("Level01");
     frames(1);
@@ -133,7 +134,6 @@ TEST_P(Level01Run, WholeScheduleRunsAndTheLevelCompletes) {
     EXPECT_EQ(spawner.enemiesSpawned(), expected);
     EXPECT_THAT(world.findAllWithTag("Enemies"), IsEmpty());
     EXPECT_EQ(on<ObjectiveManager>("LevelInitialization").enemyCount, 0);
-    EXPECT_EQ(on<VictoryConditions>("LevelInitialization").victoryCount, 0);
     for (const std::string& w : log.warnings())
         EXPECT_THAT(w, testing::Not(testing::HasSubstr("Wave file"))) << w;
 }

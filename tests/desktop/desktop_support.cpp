@@ -24,7 +24,8 @@ std::string Xvfb::program() {
     std::size_t start = 0;
     while (start <= dirs.size()) {
         const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        const std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / "Xvfb";
+        const std::filesystem::path candidate =
+            std::filesystem::path(dirs.substr(start, end - start)) / "Xvfb";
         if (::access(candidate.c_str(), X_OK) == 0)
             return candidate.string();
         start = end + 1;
@@ -89,6 +90,9 @@ Run run(const std::vector<std::string>& argv, const std::map<std::string, std::s
         ::dup2(fds[1], STDERR_FILENO);
         for (const auto& [k, v] : env)
             ::setenv(k.c_str(), v.c_str(), 1);
+        // The GL driver and D-Bus keep allocations until exit; in sanitizer builds they are
+        // not ours to report.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
         std::vector<char*> args;
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));

@@ -26,7 +26,7 @@ private:
 };
 
 struct Run {
-    int exitCode = -1; // -1: killed, or it ran past its time
+    int exitCode = -1;  // -1: killed, or it ran past its time
     std::string output; // stdout and stderr
 };
 // Runs a program with extra environment variables and returns when it ends; a program still

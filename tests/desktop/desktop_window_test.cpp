@@ -41,7 +41,8 @@ protected:
             fs::remove_all(dir);
     }
     std::map<std::string, std::string> env() const {
-        return {{"DISPLAY", xvfb.display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"WAYLAND_DISPLAY", ""}};
+        return {
+            {"DISPLAY", xvfb.display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"WAYLAND_DISPLAY", ""}};
     }
     void keep(const fs::path& picture) const {
         if (const char* d = std::getenv("RUVU_SCREENSHOT_DIR"); d != nullptr && *d != '\0') {
@@ -57,16 +58,17 @@ protected:
 
 TEST_F(DesktopWindow, MainMenuShowsItsTitleOverTheDarkSky) {
     const fs::path png = dir / "menu.png";
-    const desktop::Run r = desktop::run({RUVU_BINARY, "--scene", "MainMenu", "--frames", "20",
-                                         "--store", (dir / "prefs.db").string(), "--screenshot",
-                                         png.string()},
-                                        env());
+    const desktop::Run r =
+        desktop::run({RUVU_BINARY, "--scene", "MainMenu", "--frames", "20", "--store",
+                      (dir / "prefs.db").string(), "--screenshot", png.string()},
+                     env());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     // The windowed run ends with the same summary line as a headless one.
     const auto line = r.output.find("{\"frames\"");
     ASSERT_NE(line, std::string::npos) << r.output;
-    EXPECT_EQ(nlohmann::json::parse(r.output.substr(line, r.output.find('\n', line) - line))["frames"],
-              20);
+    EXPECT_EQ(
+        nlohmann::json::parse(r.output.substr(line, r.output.find('\n', line) - line))["frames"],
+        20);
 
     const desktop::Picture p = desktop::Picture::load(png.string());
     ASSERT_FALSE(p.empty()) << r.output;
@@ -162,7 +164,8 @@ TEST(DesktopShowcase, PixelsWhereTheSceneSaysThingsAre) {
         auto& bossRenderer = boss.addComponent<eng::MeshRenderer>(
             std::make_shared<eng::Mesh>(eng::shapes::enemyBoss()));
         bossRenderer.material.edgeColor = {1.0f, 0.3f, 0.4f, 1};
-        const auto stone = std::make_shared<eng::Mesh>(eng::shapes::gem(0.35f, {0.5f, 1.0f, 0.7f, 1}));
+        const auto stone =
+            std::make_shared<eng::Mesh>(eng::shapes::gem(0.35f, {0.5f, 1.0f, 0.7f, 1}));
         for (int i = 0; i < 6; ++i) {
             eng::GameObject& g = world.createObject("Stone");
             g.transform().localPosition = {-5.0f + 2.0f * static_cast<float>(i), 0, -1};

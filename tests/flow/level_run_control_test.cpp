@@ -221,6 +221,7 @@ TEST(TimerText, MinutesThenSecondsWithThreeDecimals) {
 
 TEST_F(LevelRunControl, TimerFollowsGameTimeOnly) {
     eng::NumberFormat::setDecimalSeparator('.');
+    store().setInt(keys::structure, 1000000); // a lost ship would freeze time
     load("Level01");
     frames(1);
     auto& ready = on<GameReady>("LevelInitialization");

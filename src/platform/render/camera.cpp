@@ -62,8 +62,8 @@ Vec3 Camera::viewportToWorldPoint(Vec3 vp) const {
 
 Vec3 Camera::screenToViewportPoint(Vec3 s) const {
     const PixelRect r = pixelRect();
-    return {r.width > 0 ? (s.x - r.x) / r.width : 0.0f, r.height > 0 ? (s.y - r.y) / r.height : 0.0f,
-            s.z};
+    return {r.width > 0 ? (s.x - r.x) / r.width : 0.0f,
+            r.height > 0 ? (s.y - r.y) / r.height : 0.0f, s.z};
 }
 
 Vec3 Camera::viewportToScreenPoint(Vec3 vp) const {

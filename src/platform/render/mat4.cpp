@@ -92,24 +92,6 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
     return r;
 }
 
-Vec4 Mat4::operator*(Vec4 v) const {
-    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z + at(0, 3) * v.w,
-            at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z + at(1, 3) * v.w,
-            at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z + at(2, 3) * v.w,
-            at(3, 0) * v.x + at(3, 1) * v.y + at(3, 2) * v.z + at(3, 3) * v.w};
-}
-
-Vec3 Mat4::transformPoint(Vec3 p) const {
-    Vec4 r = *this * Vec4{p.x, p.y, p.z, 1};
-    const float w = r.w != 0 ? r.w : 1.0f;
-    return {r.x / w, r.y / w, r.z / w};
-}
-
-Vec3 Mat4::transformVector(Vec3 v) const {
-    Vec4 r = *this * Vec4{v.x, v.y, v.z, 0};
-    return {r.x, r.y, r.z};
-}
-
 Mat4 Mat4::affineInverse() const {
     // Invert the 3x3 part by cofactors, then the translation.
     const float a = at(0, 0), b = at(0, 1), c = at(0, 2);

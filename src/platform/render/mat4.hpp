@@ -28,9 +28,24 @@ struct Mat4 {
     static Mat4 pixels(float width, float height);
 
     friend Mat4 operator*(const Mat4& a, const Mat4& b);
-    Vec4 operator*(Vec4 v) const;
-    Vec3 transformPoint(Vec3 p) const;  // with the perspective divide
-    Vec3 transformVector(Vec3 v) const; // no translation
+    // Inline: particles and ribbons go through these once per point every frame.
+    Vec4 operator*(Vec4 v) const {
+        return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
+                m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+                m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
+                m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
+    }
+    // With the perspective divide.
+    Vec3 transformPoint(Vec3 p) const {
+        const Vec4 r = *this * Vec4{p.x, p.y, p.z, 1};
+        const float w = r.w != 0 ? r.w : 1.0f;
+        return {r.x / w, r.y / w, r.z / w};
+    }
+    // No translation.
+    Vec3 transformVector(Vec3 v) const {
+        const Vec4 r = *this * Vec4{v.x, v.y, v.z, 0};
+        return {r.x, r.y, r.z};
+    }
     // The inverse of a rotation-translation-scale matrix.
     Mat4 affineInverse() const;
 };

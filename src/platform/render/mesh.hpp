@@ -18,7 +18,6 @@ struct Bounds {
 // Whoever edits the arrays calls markChanged() so the renderer uploads them again.
 class Mesh {
 public:
-
     std::vector<Vec3> vertices;
     std::vector<Vec3> normals;
     std::vector<Color> colors; // per vertex; empty means white

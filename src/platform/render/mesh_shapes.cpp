@@ -22,9 +22,8 @@ std::vector<Vec3> ringY(float radius, float y, int sides, float turn = 0.0f) {
 // A six-sided cross-section of a hull at `z`: a ridge on top, a flatter keel.
 std::vector<Vec3> hullSection(float width, float height, float z, float lift = 0.0f) {
     const float w = width * 0.5f, h = height * 0.5f;
-    return {{0, lift + h, z},          {w, lift + h * 0.35f, z},  {w * 0.75f, lift - h * 0.6f, z},
-            {0, lift - h, z},          {-w * 0.75f, lift - h * 0.6f, z},
-            {-w, lift + h * 0.35f, z}};
+    return {{0, lift + h, z}, {w, lift + h * 0.35f, z},         {w * 0.75f, lift - h * 0.6f, z},
+            {0, lift - h, z}, {-w * 0.75f, lift - h * 0.6f, z}, {-w, lift + h * 0.35f, z}};
 }
 
 void addBox(MeshBuilder& b, Vec3 centre, Vec3 size, Color color) {
@@ -45,9 +44,9 @@ std::array<Vec3, 12> icosahedronCorners() {
 }
 
 constexpr std::array<std::array<int, 3>, 20> kIcosahedronFaces = {
-    {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-     {11, 10, 2}, {10, 7, 6}, {7, 1, 8},   {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-     {3, 8, 9},  {4, 9, 5},  {2, 4, 11},  {6, 2, 10}, {8, 6, 7},   {9, 8, 1}}};
+    {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+     {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+     {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}}};
 
 // Unit-sphere triangles of an icosahedron split `levels` times.
 std::vector<std::array<Vec3, 3>> sphereTriangles(int levels) {
@@ -185,11 +184,13 @@ Mesh gem(float radius, Color color, int sides) {
     sides = sides < 3 ? 3 : sides;
     MeshBuilder b;
     const float step = 0.5f;
-    b.loft({ringY(radius * 0.55f, radius * 0.45f, sides, step), ringY(radius, radius * 0.08f, sides),
-            ringY(radius, -radius * 0.04f, sides), {{0, -radius * 0.95f, 0}}},
+    b.loft({ringY(radius * 0.55f, radius * 0.45f, sides, step),
+            ringY(radius, radius * 0.08f, sides),
+            ringY(radius, -radius * 0.04f, sides),
+            {{0, -radius * 0.95f, 0}}},
            color);
     b.closePart();
-    return b.build(10.0f);
+    return b.build(25.0f);
 }
 
 Mesh bolt(float length, float radius, Color color) {
@@ -361,15 +362,21 @@ Mesh ship(const ShipStyle& s) {
 Mesh enemyFighter(Color body, Color trim) {
     MeshBuilder b;
     // Forward-raked blades on both sides.
-    b.extrude({{0.2f, -0.05f, 0.1f}, {1.0f, -0.03f, 0.55f}, {0.95f, -0.03f, 0.2f},
+    b.extrude({{0.2f, -0.05f, 0.1f},
+               {1.0f, -0.03f, 0.55f},
+               {0.95f, -0.03f, 0.2f},
                {0.2f, -0.05f, -0.55f}},
               {0, 0.1f, 0}, trim);
-    b.extrude({{0.85f, -0.12f, 0.6f}, {1.0f, -0.12f, 0.6f}, {1.0f, -0.12f, -0.1f},
+    b.extrude({{0.85f, -0.12f, 0.6f},
+               {1.0f, -0.12f, 0.6f},
+               {1.0f, -0.12f, -0.1f},
                {0.85f, -0.12f, -0.1f}},
               {0, 0.24f, 0}, body);
     b.mirrorX();
-    b.loft({hullSection(0.4f, 0.25f, -0.7f), hullSection(0.6f, 0.4f, -0.1f),
-            hullSection(0.35f, 0.25f, 0.45f), {{0, 0, 0.9f}}},
+    b.loft({hullSection(0.4f, 0.25f, -0.7f),
+            hullSection(0.6f, 0.4f, -0.1f),
+            hullSection(0.35f, 0.25f, 0.45f),
+            {{0, 0, 0.9f}}},
            body);
     b.closePart();
     b.loft({{{0, 0.18f, -0.35f}},
@@ -383,8 +390,11 @@ Mesh enemyFighter(Color body, Color trim) {
 Mesh enemySaucer(Color body, Color dome) {
     MeshBuilder b;
     constexpr int n = 12;
-    b.loft({{{0, -0.28f, 0}}, ringY(0.5f, -0.16f, n), ringY(1.0f, -0.02f, n),
-            ringY(0.95f, 0.07f, n), ringY(0.5f, 0.15f, n)},
+    b.loft({{{0, -0.28f, 0}},
+            ringY(0.5f, -0.16f, n),
+            ringY(1.0f, -0.02f, n),
+            ringY(0.95f, 0.07f, n),
+            ringY(0.5f, 0.15f, n)},
            body);
     b.closePart();
     b.loft({ringY(0.44f, 0.1f, n / 2, 0.5f), ringY(0.32f, 0.36f, n / 2), {{0, 0.46f, 0}}}, dome);

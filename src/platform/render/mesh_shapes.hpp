@@ -46,8 +46,7 @@ Mesh gem(float radius, Color color = Color::white(), int sides = 8);
 // An elongated double pyramid for shots, pointing along +z.
 Mesh bolt(float length, float radius, Color color = Color::white());
 // A flat rectangle in the x-z plane facing +y, split into cells (a water surface).
-Mesh plane(float width, float depth, int cellsX = 1, int cellsZ = 1,
-           Color color = Color::white());
+Mesh plane(float width, float depth, int cellsX = 1, int cellsZ = 1, Color color = Color::white());
 
 // The look of a player ship: a hull with a canopy, swept wings, fins and an engine.
 struct ShipStyle {

@@ -57,7 +57,7 @@ public:
     FloatRange startSpeed{5.0f};
     FloatRange startSize{1.0f};
     Color startColor = Color::white();
-    float colorVariance = 0.0f; // each particle's brightness varies by up to this fraction
+    float colorVariance = 0.0f;   // each particle's brightness varies by up to this fraction
     float gravityModifier = 0.0f; // times 9.81 units per second squared along -y
     float drag = 0.0f;            // fraction of speed lost per second
     Space simulationSpace = Space::Local;

@@ -107,6 +107,11 @@ SceneItems gatherScene(World& world) {
 
 void buildEffects(const SceneItems& items, const Camera& camera, std::vector<EffectVertex>& out) {
     out.clear();
+    std::size_t count = 0;
+    for (const ParticleSystem* p : items.particles)
+        count += static_cast<std::size_t>(p->particleCount());
+    out.resize(count * 6);
+    EffectVertex* v = out.data();
     const Quat r = camera.transform().rotation();
     const Vec3 right = r * Vec3::right(), up = r * Vec3::up(), forward = r * Vec3::forward();
     for (const ParticleSystem* p : items.particles) {
@@ -119,7 +124,13 @@ void buildEffects(const SceneItems& items, const Camera& camera, std::vector<Eff
             const Vec3 dx = right * h, dy = up * h;
             const EffectVertex a{c - dx - dy, {-1, -1}, col}, b{c - dx + dy, {-1, 1}, col};
             const EffectVertex e{c + dx + dy, {1, 1}, col}, d{c + dx - dy, {1, -1}, col};
-            out.insert(out.end(), {a, b, e, a, e, d});
+            v[0] = a;
+            v[1] = b;
+            v[2] = e;
+            v[3] = a;
+            v[4] = e;
+            v[5] = d;
+            v += 6;
         }
     }
     for (const LineRenderer* l : items.lines)

@@ -15,7 +15,8 @@ std::uint32_t hash(std::uint32_t x) {
 }
 
 TextureImage solid(int size, std::uint8_t v) {
-    TextureImage t{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4), v)};
+    TextureImage t{size, size,
+                   std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4), v)};
     return t;
 }
 

@@ -21,7 +21,7 @@ Color faded(Color c, float alpha) {
 }
 
 // The interface's own colours, for widgets that carry none.
-constexpr Color kTrack{0.08f, 0.1f, 0.2f, 0.9f};
+constexpr Color kTrack{0.2f, 0.25f, 0.42f, 0.9f};
 constexpr Color kFill{0.3f, 0.82f, 1.0f, 1.0f};
 constexpr Color kHandle{0.95f, 0.97f, 1.0f, 1.0f};
 constexpr Color kBox{0.1f, 0.14f, 0.3f, 0.95f};
@@ -54,8 +54,7 @@ template <class Q> bool clipQuad(Q& q, const ScreenRect& c) {
 
 } // namespace
 
-void UiPainter::paint(World& world, int screenWidth, int screenHeight,
-                      std::vector<UiVertex>& out) {
+void UiPainter::paint(World& world, int screenWidth, int screenHeight, std::vector<UiVertex>& out) {
     out.clear();
     layout_ = UiLayout::fit(screenWidth, screenHeight);
     const std::vector<UiElement> ui = collectUi(world);
@@ -82,27 +81,39 @@ void UiPainter::rect(float x, float y, float w, float h, Color c, float radius, 
     if (w <= 0 || h <= 0 || c.a <= 0)
         return;
     const float hw = w * 0.5f, hh = h * 0.5f;
-    quads_.push_back({x - soft, y - soft, x + w + soft, y + h + soft, {-hw - soft, -hh - soft},
-                      {hw + soft, hh + soft}, c, {hw, hh, std::min(radius, std::min(hw, hh)), soft},
+    quads_.push_back({x - soft,
+                      y - soft,
+                      x + w + soft,
+                      y + h + soft,
+                      {-hw - soft, -hh - soft},
+                      {hw + soft, hh + soft},
+                      c,
+                      {hw, hh, std::min(radius, std::min(hw, hh)), soft},
                       UiVertex::Shape});
 }
 
-void UiPainter::text(std::string_view s, float size, const ScreenRect& box, int align, Color c,
-                     bool shadow) {
+void UiPainter::text(std::string_view s, float size, const ScreenRect& box, TextAlign align,
+                     Color c, bool shadow) {
     if (font_ == nullptr || s.empty() || c.a <= 0)
         return;
-    const TextLayout t = layoutText(*font_, s, size, box.x, box.y, box.width, box.height,
-                                    static_cast<TextAlign>(align));
+    const TextLayout t = layoutText(*font_, s, size, box.x, box.y, box.width, box.height, align);
     if (shadow) {
         const float dx = size * 0.04f, dy = -size * 0.06f;
         const Color dark{0.0f, 0.0f, 0.03f, 0.65f * c.a};
         for (const GlyphQuad& g : t.quads)
-            quads_.push_back({g.x0 + dx, g.y0 + dy, g.x1 + dx, g.y1 + dy, {g.u0, g.v1}, {g.u1, g.v0},
-                              dark, {0.1f, 0.12f, 0, 0}, UiVertex::Glyph});
+            quads_.push_back({g.x0 + dx,
+                              g.y0 + dy,
+                              g.x1 + dx,
+                              g.y1 + dy,
+                              {g.u0, g.v1},
+                              {g.u1, g.v0},
+                              dark,
+                              {0.1f, 0.12f, 0, 0},
+                              UiVertex::Glyph});
     }
     for (const GlyphQuad& g : t.quads)
-        quads_.push_back({g.x0, g.y0, g.x1, g.y1, {g.u0, g.v1}, {g.u1, g.v0}, c, {0, 0, 0, 0},
-                          UiVertex::Glyph});
+        quads_.push_back(
+            {g.x0, g.y0, g.x1, g.y1, {g.u0, g.v1}, {g.u1, g.v0}, c, {0, 0, 0, 0}, UiVertex::Glyph});
 }
 
 void UiPainter::paintElement(const UiElement& e) {
@@ -120,8 +131,8 @@ void UiPainter::paintElement(const UiElement& e) {
         if (image->sprite == "Circle" || image->sprite == "Knob") {
             rect(r.x, r.y, w, r.height, c, small * 0.5f);
         } else if (image->sprite == "Glow") {
-            rect(r.x + small * 0.25f, r.y + small * 0.25f, w - small * 0.5f, r.height - small * 0.5f,
-                 c, small * 0.25f, small * 0.25f);
+            rect(r.x + small * 0.25f, r.y + small * 0.25f, w - small * 0.5f,
+                 r.height - small * 0.5f, c, small * 0.25f, small * 0.25f);
         } else if (isButton || image->sprite == "Rounded") {
             const float radius = std::min(28.0f, small * 0.25f);
             rect(r.x, r.y, w, r.height, towards(c, Color::white(), 0.45f), radius);
@@ -131,7 +142,7 @@ void UiPainter::paintElement(const UiElement& e) {
             rect(r.x, r.y, w, r.height, c);
         }
     } else if (const auto* t = dynamic_cast<const Text*>(e.widget)) {
-        text(t->text, t->fontSize, r, static_cast<int>(t->align), t->color);
+        text(t->text, t->fontSize, r, static_cast<TextAlign>(t->align), t->color);
     } else if (const auto* s = dynamic_cast<const Slider*>(e.widget)) {
         const bool horizontal = s->isHorizontal();
         const float v = std::clamp(s->normalizedValue(), 0.0f, 1.0f);
@@ -152,8 +163,8 @@ void UiPainter::paintElement(const UiElement& e) {
             cx = r.x + r.width * 0.5f;
             cy = r.y + r.height * v;
         }
-        rect(cx - knob * 0.8f, cy - knob * 0.8f, knob * 1.6f, knob * 1.6f, faded(kFill, 0.25f * dim),
-             knob * 0.8f, knob * 0.3f);
+        rect(cx - knob * 0.8f, cy - knob * 0.8f, knob * 1.6f, knob * 1.6f,
+             faded(kFill, 0.25f * dim), knob * 0.8f, knob * 0.3f);
         rect(cx - knob * 0.5f, cy - knob * 0.5f, knob, knob, faded(kHandle, dim), knob * 0.5f);
         rect(cx - knob * 0.22f, cy - knob * 0.22f, knob * 0.44f, knob * 0.44f, fill, knob * 0.22f);
     } else if (const auto* d = dynamic_cast<const Dropdown*>(e.widget)) {
@@ -165,11 +176,11 @@ void UiPainter::paintElement(const UiElement& e) {
         const int v = d->value();
         if (v >= 0 && v < d->optionCount())
             text(d->options[static_cast<std::size_t>(v)], size,
-                 {r.x + 24, r.y, r.width - 24 - r.height, r.height},
-                 static_cast<int>(TextAlign::Left), faded(kLabel, dim), false);
+                 {r.x + 24, r.y, r.width - 24 - r.height, r.height}, TextAlign::Left,
+                 faded(kLabel, dim), false);
         text(d->isOpen() ? "\u25B2" : "\u25BC", size * 0.7f,
-             {r.right() - r.height, r.y, r.height, r.height}, static_cast<int>(TextAlign::Centre),
-             faded(kFill, dim), false);
+             {r.right() - r.height, r.y, r.height, r.height}, TextAlign::Centre, faded(kFill, dim),
+             false);
     }
 }
 
@@ -186,8 +197,7 @@ void UiPainter::paintOpenList(const UiElement& e) {
         else if (i == d.value())
             rect(o.x, o.y, o.width, o.height, kChosen, 8.0f);
         text(d.options[static_cast<std::size_t>(i)], std::min(o.height * 0.45f, 44.0f),
-             {o.x + 24, o.y, o.width - 48, o.height}, static_cast<int>(TextAlign::Left), kLabel,
-             false);
+             {o.x + 24, o.y, o.width - 48, o.height}, TextAlign::Left, kLabel, false);
     }
 }
 

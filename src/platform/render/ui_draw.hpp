@@ -3,13 +3,13 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
+#include "platform/render/font.hpp"
 #include "platform/render/mat4.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "platform/ui/ui_tree.hpp"
 
 namespace eng {
 
-class Font;
 class World;
 
 // One corner of the interface's triangles (three per triangle, in drawing order).
@@ -50,8 +50,8 @@ public:
 
 private:
     struct Quad {
-        float x0, y0, x1, y1;   // reference pixels
-        Vec2 uv0, uv1;          // at (x0, y0) and (x1, y1)
+        float x0, y0, x1, y1; // reference pixels
+        Vec2 uv0, uv1;        // at (x0, y0) and (x1, y1)
         Color color;
         Vec4 shape;
         int kind;
@@ -60,14 +60,14 @@ private:
     void paintElement(const UiElement& e);
     void paintOpenList(const UiElement& e);
     void rect(float x, float y, float w, float h, Color c, float radius = 0, float soft = 0);
-    void text(std::string_view s, float size, const ScreenRect& box, int align, Color c,
+    void text(std::string_view s, float size, const ScreenRect& box, TextAlign align, Color c,
               bool shadow = true);
     void flush(const UiElement& e, std::vector<UiVertex>& out);
 
     const Font* font_;
     UiLayout layout_;
-    std::vector<Quad> quads_;        // of the element being painted
-    std::vector<UiVertex> scratch_;  // its vertices, for the effects
+    std::vector<Quad> quads_;       // of the element being painted
+    std::vector<UiVertex> scratch_; // its vertices, for the effects
 };
 
 // Projection of screen pixels (origin bottom left) for the interface pass.

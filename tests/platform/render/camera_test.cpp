@@ -90,7 +90,11 @@ TEST_F(CameraTest, WorldToScreenAndBackIsTheSamePoint) {
     const RoundTripCase cases[] = {
         {"perspective", false, {0, 0, 1, 1}, {0, 0, -10}, {0, 0, 0}},
         {"perspective top-down", false, {0, 0, 1, 1}, {0, 59.7f, -6}, {90, 0, 0}},
-        {"perspective tilted in a corner", false, {0.1f, 0.2f, 0.5f, 0.6f}, {3, 4, 5}, {30, 45, 10}},
+        {"perspective tilted in a corner",
+         false,
+         {0.1f, 0.2f, 0.5f, 0.6f},
+         {3, 4, 5},
+         {30, 45, 10}},
         {"orthographic", true, {0, 0, 1, 1}, {0, 10, 0}, {90, 0, 0}},
         {"orthographic letterboxed", true, {0, 0.078125f, 1, 0.84375f}, {1, 2, 3}, {10, 20, 30}},
     };

@@ -77,7 +77,11 @@ TEST_P(ShapeTest, IsClosedFacesOutwardAndIsFlatShaded) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTest,
     ::testing::Values(
-        ShapeCase{"box", [] { return eng::shapes::box({1, 2, 3}); }, true},
+        ShapeCase{"box",
+                  [] {
+                      return eng::shapes::box({1, 2, 3});
+                  },
+                  true},
         ShapeCase{"icosphere", [] { return eng::shapes::icosphere(0.5f, 1); }, true},
         ShapeCase{"gem", [] { return eng::shapes::gem(0.4f); }, true},
         ShapeCase{"bolt", [] { return eng::shapes::bolt(1.0f, 0.1f); }, true},
@@ -96,7 +100,8 @@ TEST(ShipShapes, NosePointsForwardAndTheFiveShipsDiffer) {
     for (int i = 0; i < 5; ++i) {
         const Mesh m = eng::shapes::ship(eng::shapes::shipStyle(i));
         const eng::Bounds b = m.bounds();
-        EXPECT_GT(b.max.z, -b.min.z * 0.8f) << i; // the nose reaches as far forward as the tail back
+        EXPECT_GT(b.max.z, -b.min.z * 0.8f)
+            << i; // the nose reaches as far forward as the tail back
         EXPECT_NEAR(b.max.x, -b.min.x, 1e-4f) << i; // symmetric
         EXPECT_GT(b.size().x, b.size().y) << i;     // flat, seen from above
     }

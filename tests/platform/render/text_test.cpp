@@ -21,12 +21,18 @@ TEST(Utf8, DecodesFrenchTextAndReplacesBrokenSequences) {
         {"accents", "\xC3\xA9t\xC3\xA9 \xC3\x80 \xC3\xA7", U"\u00E9t\u00E9 \u00C0 \u00E7"},
         {"euro and ligature", "\xE2\x82\xAC \xC5\x93", U"\u20AC \u0153"},
         {"four bytes", "\xF0\x9F\x9A\x80", U"\U0001F680"},
-        {"stray continuation", "a\x80" "b", U"a\uFFFDb"},
+        {"stray continuation",
+         "a\x80"
+         "b",
+         U"a\uFFFDb"},
         {"truncated at the end", "ab\xC3", U"ab\uFFFD"},
         {"truncated before ascii", "\xE2\x82z", U"\uFFFDz"},
         {"overlong slash", "\xC0\xAF", U"\uFFFD"},
         {"surrogate", "\xED\xA0\x80", U"\uFFFD"},
-        {"invalid lead", "\xFF" "x", U"\uFFFDx"},
+        {"invalid lead",
+         "\xFF"
+         "x",
+         U"\uFFFDx"},
     };
     for (const Utf8Case& c : cases)
         EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.name;
@@ -91,12 +97,12 @@ TEST_F(FontTest, LinesAlignInsideTheirBox) {
 }
 
 TEST_F(FontTest, LongTextWrapsAtWordsAndNewlinesBreak) {
-    const auto one = eng::layoutText(*font, "Chariot des Dieux", 48, 0, 0, 2000, 400,
-                                     eng::TextAlign::Left);
-    const auto wrapped = eng::layoutText(*font, "Chariot des Dieux", 48, 0, 0, 300, 400,
-                                         eng::TextAlign::Left);
-    const auto broken = eng::layoutText(*font, "Speed\nII", 48, 0, 0, 2000, 400,
-                                        eng::TextAlign::Left);
+    const auto one =
+        eng::layoutText(*font, "Chariot des Dieux", 48, 0, 0, 2000, 400, eng::TextAlign::Left);
+    const auto wrapped =
+        eng::layoutText(*font, "Chariot des Dieux", 48, 0, 0, 300, 400, eng::TextAlign::Left);
+    const auto broken =
+        eng::layoutText(*font, "Speed\nII", 48, 0, 0, 2000, 400, eng::TextAlign::Left);
     EXPECT_EQ(one.lines, 1);
     EXPECT_GE(wrapped.lines, 2);
     EXPECT_LE(wrapped.width, 300.0f);
@@ -104,8 +110,8 @@ TEST_F(FontTest, LongTextWrapsAtWordsAndNewlinesBreak) {
     EXPECT_EQ(broken.lines, 2);
     EXPECT_GT(broken.height, one.height * 1.9f);
     // A word wider than the box stays whole on its own line.
-    const auto word = eng::layoutText(*font, "Destructeur", 48, 0, 0, 50, 400,
-                                      eng::TextAlign::Left);
+    const auto word =
+        eng::layoutText(*font, "Destructeur", 48, 0, 0, 50, 400, eng::TextAlign::Left);
     EXPECT_EQ(word.lines, 1);
 }
 

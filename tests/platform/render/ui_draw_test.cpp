@@ -137,7 +137,8 @@ TEST_F(UiPaintTest, ScrollListContentIsClippedToTheList) {
 TEST_F(UiPaintTest, OpenDropDownListGoesOverEverything) {
     auto& d = makeObject("Language").addComponent<eng::Dropdown>();
     d.rect = {140, 1000, 800, 100};
-    d.options = {"English", "Fran\xC3\xA7" "ais"};
+    d.options = {"English", "Fran\xC3\xA7"
+                            "ais"};
     image("Later", {0, 0, 1080, 1920}, {0.5f, 0.1f, 0.1f, 1});
     d.show();
     const auto v = paint();

@@ -1,6 +1,7 @@
 // Behaviour every preference store shares, run against each implementation. Stores backed by a
 // file are also checked after closing and reopening it.
 #include "platform/backend/sqlite/sqlite_store.hpp"
+#include "platform/backend/web/fake_storage_area.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/store/store_test_support.hpp"
@@ -52,6 +53,21 @@ private:
     std::unique_ptr<SqliteStore> store_ = SqliteStore::open(path_);
 };
 
+// The browser's store over a stand-in for localStorage; reopening is a page reload.
+class LocalStorageFactory {
+public:
+    eng::PreferenceStore& current() { return *store_; }
+    eng::PreferenceStore& reopened() {
+        store_.reset();
+        store_ = openFakeLocalStorage(storage_);
+        return *store_;
+    }
+
+private:
+    std::shared_ptr<FakeStorage> storage_ = std::make_shared<FakeStorage>();
+    std::unique_ptr<eng::LocalStorageStore> store_ = openFakeLocalStorage(storage_);
+};
+
 template <typename Factory> class PreferenceStore : public testing::Test {
 protected:
     // None of these cases is a reason for the store to complain.
@@ -74,10 +90,12 @@ private:
     Factory factory_;
 };
 
-using Stores = testing::Types<MemoryFactory, SqliteFactory>;
+using Stores = testing::Types<MemoryFactory, SqliteFactory, LocalStorageFactory>;
 class StoreNames {
 public:
     template <typename T> static std::string GetName(int) {
+        if (std::is_same_v<T, LocalStorageFactory>)
+            return "LocalStorage";
         return std::is_same_v<T, MemoryFactory> ? "Memory" : "Sqlite";
     }
 };

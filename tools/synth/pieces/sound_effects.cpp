@@ -166,7 +166,20 @@ Rendered click2() {
 }
 
 Rendered click3() {
-    // Launch: a sweep that rises an octave and a half and lands on a chime, for starting a level.
+    // A soft falling blip, for going back.
+    Stereo s(static_cast<std::size_t>(framesOf(0.12)));
+    Oscillator osc(Wave::Triangle);
+    for (long i = 0; i < static_cast<long>(s.frames()); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const double hz = 440.0 + 220.0 * (1.0 - smoothRise(t, 0.08));
+        const double v = osc.next(hz) * decayCurve(t, 0.12, 3.0) * smoothRise(t, 0.002);
+        s.add(i, static_cast<float>(v), static_cast<float>(v));
+    }
+    return finished(std::move(s), 0.5f);
+}
+
+Rendered click4() {
+    // Launch: a sweep that rises two octaves and lands on a chime, for starting a level.
     Stereo s(static_cast<std::size_t>(framesOf(0.55)));
     Svf tone;
     Oscillator osc(Wave::Pulse, 0.0, 0.35);
@@ -184,19 +197,6 @@ Rendered click3() {
     bell(s, beatsAsSeconds, {0.22, 0.3, 93.0, 1.0f},
          {.ratio = 2.0, .index = 1.5, .decay = 0.33, .gain = 0.55f});
     return finished(std::move(s), 0.6f);
-}
-
-Rendered click4() {
-    // A soft falling blip, for going back.
-    Stereo s(static_cast<std::size_t>(framesOf(0.12)));
-    Oscillator osc(Wave::Triangle);
-    for (long i = 0; i < static_cast<long>(s.frames()); ++i) {
-        const double t = static_cast<double>(i) / kSampleRate;
-        const double hz = 440.0 + 220.0 * (1.0 - smoothRise(t, 0.08));
-        const double v = osc.next(hz) * decayCurve(t, 0.12, 3.0) * smoothRise(t, 0.002);
-        s.add(i, static_cast<float>(v), static_cast<float>(v));
-    }
-    return finished(std::move(s), 0.5f);
 }
 
 Rendered explosion() {

@@ -18,7 +18,7 @@ bool GlApi::load([[maybe_unused]] Loader loader, const char** missing) {
     if (loader == nullptr)
         return false;
 #define RUVU_GL_LOAD(type, name)                                                                   \
-    name = reinterpret_cast<type>(loader("gl" #name));                                            \
+    name = reinterpret_cast<type>(loader("gl" #name));                                             \
     if (name == nullptr) {                                                                         \
         if (missing != nullptr)                                                                    \
             *missing = "gl" #name;                                                                 \

@@ -1,6 +1,7 @@
 #include "platform/backend/gl/gl_renderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -17,12 +18,20 @@ namespace eng {
 namespace {
 
 // Vertex attribute slots, the same in every program.
-enum Slot : GLuint { kPosition = 0, kNormal = 1, kColor = 2, kUv = 3, kEdge = 4, kShape = 5, kKind = 6 };
+enum Slot : GLuint {
+    kPosition = 0,
+    kNormal = 1,
+    kColor = 2,
+    kUv = 3,
+    kEdge = 4,
+    kShape = 5,
+    kKind = 6
+};
 
-constexpr const char* kMeshAttributes[] = {"aPosition", "aNormal", "aColor", "aUv", "aEdge",
-                                           nullptr};
-constexpr const char* kUiAttributes[] = {"aPosition", "", "aColor", "aUv", "", "aShape", "aKind",
-                                         nullptr};
+constexpr const char* kMeshAttributes[] = {"aPosition", "aNormal", "aColor",
+                                           "aUv",       "aEdge",   nullptr};
+constexpr const char* kUiAttributes[] = {"aPosition", "",       "aColor", "aUv",
+                                         "",          "aShape", "aKind",  nullptr};
 
 // The hemisphere ambient: the night sky above, a faint violet bounce below.
 constexpr float kAmbientTop[] = {0.3f, 0.34f, 0.48f};
@@ -207,7 +216,8 @@ void GlRenderer::render(World& world, int width, int height) {
 
     for (const Camera* camera : items.cameras) {
         const PixelRect r = camera->pixelRect();
-        const auto x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
+        const auto x = static_cast<GLint>(std::lround(r.x)),
+                   y = static_cast<GLint>(std::lround(r.y));
         const auto w = static_cast<GLsizei>(std::lround(r.width));
         const auto h = static_cast<GLsizei>(std::lround(r.height));
         if (w < 1 || h < 1)
@@ -257,7 +267,7 @@ void GlRenderer::drawSky(const Camera* camera, float x, float y, float w, float 
     gl.Uniform2f(sky_.at("uOrigin"), x, y);
     gl.Uniform2f(sky_.at("uSize"), w, h);
     gl.Uniform1f(sky_.at("uScale"), std::max(0.05f, std::min(w / UiLayout::kReferenceWidth,
-                                                              h / UiLayout::kReferenceHeight)));
+                                                             h / UiLayout::kReferenceHeight)));
     gl.Uniform1f(sky_.at("uTime"), static_cast<float>(time));
     const float top[] = {bg.r * 1.6f, bg.g * 1.6f + 0.01f, bg.b * 1.6f + 0.05f};
     const float bottom[] = {bg.r * 0.3f, bg.g * 0.3f, bg.b * 0.35f};
@@ -293,8 +303,8 @@ GlRenderer::GpuMesh* GlRenderer::upload(const std::shared_ptr<Mesh>& mesh) {
         const Color c = i < m.colors.size() ? m.colors[i] : Color::white();
         const Vec2 uv = i < m.uv.size() ? m.uv[i] : Vec2{};
         const Vec3 e = i < m.edgeCoords.size() ? m.edgeCoords[i] : Vec3{1, 1, 1};
-        const float v[stride] = {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a,
-                                 uv.x, uv.y, e.x, e.y, e.z};
+        const float v[stride] = {p.x, p.y, p.z,  n.x,  n.y, n.z, c.r, c.g,
+                                 c.b, c.a, uv.x, uv.y, e.x, e.y, e.z};
         std::copy(v, v + stride, d);
     }
     // Drop indices that point past the vertices rather than let the GPU read past the buffer.
@@ -388,7 +398,7 @@ void GlRenderer::drawMeshes(const SceneItems& items, const Camera& camera, const
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
     for (const MeshItem& item : items.opaque)
-        drawMesh(item, viewProj);
+        drawMesh(item);
 
     if (items.blended.empty())
         return;
@@ -408,13 +418,13 @@ void GlRenderer::drawMeshes(const SceneItems& items, const Camera& camera, const
             gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
         else
             gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        drawMesh(*item, viewProj);
+        drawMesh(*item);
     }
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);
 }
 
-void GlRenderer::drawMesh(const MeshItem& item, const Mat4&) {
+void GlRenderer::drawMesh(const MeshItem& item) {
     const GlApi& gl = glApi();
     const MeshRenderer& r = *item.renderer;
     GpuMesh* g = upload(r.mesh);
@@ -428,7 +438,8 @@ void GlRenderer::drawMesh(const MeshItem& item, const Mat4&) {
     gl.Uniform4f(mesh_.at("uEmission"), m.emissionColor.r, m.emissionColor.g, m.emissionColor.b, 1);
     gl.Uniform4f(mesh_.at("uEdgeColor"), m.edgeColor.r, m.edgeColor.g, m.edgeColor.b, 1);
     // Thin lines vanish on a small window; keep them about as wide on every screen.
-    const float pixelScale = std::max(1.0f, static_cast<float>(world_->input().screenHeight) / 960.0f);
+    const float pixelScale =
+        std::max(1.0f, static_cast<float>(world_->input().screenHeight) / 960.0f);
     gl.Uniform1f(mesh_.at("uEdgeWidth"), m.edgeWidth * pixelScale);
     GLuint tex = m.texture.empty() ? 0 : texture(*world_, m.texture);
     gl.Uniform1i(mesh_.at("uTextured"), tex != 0 ? 1 : 0);
@@ -508,7 +519,8 @@ void GlRenderer::prune() {
 }
 
 std::vector<std::uint8_t> GlRenderer::readPixels(int width, int height) const {
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) *
+                                   static_cast<std::size_t>(height) * 4);
     if (!ready_ || rows.empty())
         return rows;
     const GlApi& gl = glApi();

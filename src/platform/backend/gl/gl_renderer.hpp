@@ -65,7 +65,7 @@ private:
     GLuint compile(const char* vertex, const char* fragment, const char* const* attributes);
     void drawSky(const Camera* camera, float x, float y, float w, float h, double time);
     void drawMeshes(const SceneItems& items, const Camera& camera, const Mat4& viewProj);
-    void drawMesh(const MeshItem& item, const Mat4& viewProj);
+    void drawMesh(const MeshItem& item);
     void drawEffects(const SceneItems& items, const Camera& camera, const Mat4& viewProj);
     void drawUi(World& world, int width, int height);
     GpuMesh* upload(const std::shared_ptr<Mesh>& mesh);

@@ -4,7 +4,8 @@
 
 namespace eng {
 
-PointerTracker::Pointer* PointerTracker::find(std::int64_t device, std::int64_t finger, bool mouse) {
+PointerTracker::Pointer* PointerTracker::find(std::int64_t device, std::int64_t finger,
+                                              bool mouse) {
     for (Pointer& p : pointers_)
         if (!p.lifted && p.mouse == mouse && (mouse || (p.device == device && p.finger == finger)))
             return &p;
@@ -19,8 +20,8 @@ int PointerTracker::freeId() const {
 }
 
 int PointerTracker::activeCount() const {
-    return static_cast<int>(
-        std::count_if(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return !p.lifted; }));
+    return static_cast<int>(std::count_if(pointers_.begin(), pointers_.end(),
+                                          [](const Pointer& p) { return !p.lifted; }));
 }
 
 void PointerTracker::down(std::int64_t device, std::int64_t finger, bool mouse, Vec2 position) {
@@ -111,8 +112,8 @@ void PointerTracker::fill(Input& input) {
         first = false;
         input.touches.push_back(t);
     }
-    const bool fingers = std::any_of(pointers_.begin(), pointers_.end(),
-                                     [](const Pointer& p) { return !p.mouse; });
+    const bool fingers =
+        std::any_of(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return !p.mouse; });
     input.pointerDelta = fingers ? firstDelta : mouseDelta_;
     mouseDelta_ = {};
 }

@@ -41,10 +41,10 @@ private:
         bool mouse = false;
         int id = 0;
         Vec2 position, last;
-        bool began = true;         // not yet reported
-        bool lifted = false;       // up (or cancelled) since the last report
+        bool began = true;   // not yet reported
+        bool lifted = false; // up (or cancelled) since the last report
         bool cancelled = false;
-        bool reportedEnd = false;  // its Ended/Canceled frame has been reported
+        bool reportedEnd = false; // its Ended/Canceled frame has been reported
     };
     Pointer* find(std::int64_t device, std::int64_t finger, bool mouse);
     int freeId() const; // a finger whose end has been reported gives its id back

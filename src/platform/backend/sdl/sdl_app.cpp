@@ -69,10 +69,9 @@ bool SdlApp::open(World& world, const WindowSettings& settings, std::string& err
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, kind.samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, kind.samples);
-        window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, settings.width, settings.height,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
-                                       SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = SDL_CreateWindow(
+            settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+            settings.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_ == nullptr) {
             error = SDL_GetError();
             continue;
@@ -93,8 +92,8 @@ bool SdlApp::open(World& world, const WindowSettings& settings, std::string& err
             error = "the renderer could not start on this GL";
             renderer.reset();
         } else {
-            error = context_ == nullptr ? SDL_GetError()
-                                        : std::string("no GL entry point ") + missing;
+            error =
+                context_ == nullptr ? SDL_GetError() : std::string("no GL entry point ") + missing;
         }
         if (context_ != nullptr)
             SDL_GL_DeleteContext(context_);
@@ -128,7 +127,8 @@ void SdlApp::updateSize() {
 
 Vec2 SdlApp::windowToScreen(float x, float y) const {
     // Window points, y down, to drawable pixels, y up (they differ on high-density screens).
-    const float sx = windowWidth_ > 0 ? static_cast<float>(width_) / static_cast<float>(windowWidth_) : 1;
+    const float sx =
+        windowWidth_ > 0 ? static_cast<float>(width_) / static_cast<float>(windowWidth_) : 1;
     const float sy =
         windowHeight_ > 0 ? static_cast<float>(height_) / static_cast<float>(windowHeight_) : 1;
     return {x * sx, static_cast<float>(height_) - y * sy};
@@ -141,7 +141,8 @@ void SdlApp::handle(const SDL_Event& e, bool& quit) {
         quit = true;
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED)
             updateSize();
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             pointers_.cancelAll();
@@ -160,15 +161,18 @@ void SdlApp::handle(const SDL_Event& e, bool& quit) {
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            pointers_.mouseDown(windowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            pointers_.mouseDown(
+                windowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            pointers_.mouseUp(windowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            pointers_.mouseUp(
+                windowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) {
-            const Vec2 p = windowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            const Vec2 p =
+                windowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             const Vec2 before = windowToScreen(static_cast<float>(e.motion.x - e.motion.xrel),
                                                static_cast<float>(e.motion.y - e.motion.yrel));
             pointers_.mouseMove(p, p - before);
@@ -188,6 +192,9 @@ bool SdlApp::frame(World& world, double dt) {
         handle(e, quit);
     if (quit)
         return false;
+    // A minimised window shows nothing and swaps without waiting: do not spin the processor.
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0 || width_ <= 0 || height_ <= 0)
+        SDL_Delay(15);
     Input& in = world.input();
     in.screenWidth = width_;
     in.screenHeight = height_;

@@ -1,0 +1,29 @@
+#pragma once
+#include <string_view>
+
+#include "content/data_json.hpp"
+
+namespace eng {
+class GameObject;
+class World;
+} // namespace eng
+class levelEnd;
+
+// What every level scene builds for the end of a run: the level end's values from
+// data/levels/<name>.json, the score object behind the stone counter, and the end screen.
+namespace content::level {
+
+// The victory delay and the next level from the level file; the record keys from the level's
+// name, as the level selection reads them.
+void fillLevelEnd(data::Reader& level, std::string_view levelName, levelEnd& end);
+
+// "ScoreManager" (tag "GameController"): the run's count shown on `counter`, a text object of
+// the heads-up display, and the pickup sound.
+eng::GameObject& buildScoreManager(eng::World& world, eng::GameObject& counter);
+
+// The end screen under `canvas`, hidden until the run ends: the title, the stones collected,
+// the kill percentage and the return to the main menu. Wires `end` to it and to `hud`.
+eng::GameObject& buildEndScreen(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,
+                                levelEnd& end);
+
+} // namespace content::level

@@ -1,0 +1,18 @@
+#include "enemies/damage_by_collision.hpp"
+
+#include "enemies/health.hpp"
+#include "platform/core/world.hpp"
+#include "platform/physics/collider.hpp"
+#include "player/player_health.hpp"
+
+void DamageByCollision::onTriggerEnter(eng::Collider& other) {
+    if (!other.gameObject().compareTag("Player"))
+        return;
+    eng::GameObject* player = world().findWithTag("Player");
+    if (player == nullptr)
+        return;
+    const PlayerHealth* ship = player->getComponent<PlayerHealth>();
+    Health* own = getComponent<Health>();
+    if (ship != nullptr && own != nullptr)
+        own->TakeDamage(ship->MaxHealth);
+}

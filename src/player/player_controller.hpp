@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/core/component.hpp"
+#include "platform/core/input.hpp"
+
+class levelEnd;
+class PlayerHealth;
+
+// The play-area rectangle the ship is held in, in world units on the flight plane.
+struct Boundary {
+    float xMin = 0, xMax = 0, zMin = 0, zMax = 0;
+};
+
+// Steers the ship towards the first finger every physics step and keeps it inside `boundary`
+// at the flight height. Starting it enables the level's steering and firing.
+class playerController : public eng::Component {
+public:
+    static constexpr float kFlightHeight = 36.706f;
+    // Depth in front of the main camera at which the touch is projected.
+    static constexpr float kTouchDepth = 23.0f;
+
+    Boundary boundary;
+    eng::Ref<eng::GameObject> pObj; // the object held inside the rectangle (the ship itself)
+    float playerSpeed = 0.0f;
+    eng::Ref<levelEnd> gameControl;
+
+    void start() override;
+    void fixedUpdate() override;
+
+private:
+    void steer(const eng::Touch& touch);
+
+    eng::Ref<eng::GameObject> playerObject;
+    eng::Ref<PlayerHealth> playerHealth;
+    bool reportedNoCamera_ = false;
+};

@@ -1,0 +1,110 @@
+// Through the ruvu binary: the outcome of an autoplayed run and the ship chosen with --ship.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/backend/sqlite/sqlite_store.hpp"
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out; // stdout, with stderr appended when asked
+};
+
+Outcome ruvu(const std::string& args, bool withStderr = false) {
+    const std::string command =
+        std::string(RUVU_BINARY) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
+    Outcome r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return r;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, pipe) != nullptr)
+        r.out += buf;
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class RunOutcome : public testing::Test {
+protected:
+    RunOutcome() {
+        dir = std::filesystem::temp_directory_path() /
+              ("ruvu-outcome-" + std::to_string(::getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        store = (dir / "prefs.db").string();
+    }
+    ~RunOutcome() override { std::filesystem::remove_all(dir); }
+
+    nlohmann::json printStore() {
+        return nlohmann::json::parse(ruvu("--print-store --store " + store).out);
+    }
+
+    std::filesystem::path dir;
+    std::string store;
+};
+
+TEST_F(RunOutcome, AutoplaySummaryAgreesWithWhatTheRunStored) {
+    const Outcome r = ruvu("--headless --autoplay --ship 2 --scene Level01 --store " + store);
+    ASSERT_EQ(r.exitCode, 0);
+    const auto summary = nlohmann::json::parse(r.out);
+    ASSERT_TRUE(summary.contains("outcome"));
+    const std::string outcome = summary["outcome"];
+    ASSERT_TRUE(outcome == "victory" || outcome == "failure") << outcome;
+    const int kills = summary["kills"];
+    const float percent = summary["killPercentage"];
+    EXPECT_GE(percent, 0.0f);
+    EXPECT_LE(percent, 100.0f);
+    EXPECT_GT(summary["time"].get<double>(), 0.0);
+    EXPECT_LE(summary["time"].get<double>(), summary["gameTime"].get<double>());
+
+    const auto stored = printStore();
+    // The run's stones join the balance when the level closes with the program.
+    EXPECT_EQ(stored["_count"]["value"], summary["stones"]);
+    nlohmann::json expected = nlohmann::json::object();
+    if (outcome == "victory")
+        expected = {
+            {"Level02", 1}, {"Level01_", kills}, {"Level01_BestScore", static_cast<int>(percent)}};
+    EXPECT_EQ(summary["records"], expected);
+    for (const auto& [key, value] : expected.items())
+        EXPECT_EQ(stored[key]["value"], value) << key;
+}
+
+TEST_F(RunOutcome, ShipOptionStoresTheShipWithItsRunValuesAtItsStoredLevels) {
+    eng::SqliteStore::open(store)->setInt("_cpLevel_Hull", 5);
+    ASSERT_EQ(ruvu("--headless --ship 4 --frames 1 --store " + store).exitCode, 0);
+    const auto stored = printStore();
+    EXPECT_EQ(stored["_character"]["value"], 4);
+    EXPECT_EQ(stored["_structure"]["value"], 27);
+    EXPECT_EQ(stored["_attackStrength"]["value"], 2);
+    EXPECT_FLOAT_EQ(stored["_movement"]["value"].get<float>(), 10.74f);
+    EXPECT_FLOAT_EQ(stored["_attackSpeed"]["value"].get<float>(), 0.5312f);
+    EXPECT_FLOAT_EQ(stored["_velocity"]["value"].get<float>(), 30.0f);
+}
+
+TEST_F(RunOutcome, WithoutShipOptionNothingIsChosenForTheLevel) {
+    ASSERT_EQ(ruvu("--headless --scene Level01 --frames 1 --store " + store).exitCode, 0);
+    const auto stored = printStore();
+    EXPECT_FALSE(stored.contains("_character"));
+    EXPECT_FALSE(stored.contains("_structure"));
+}
+
+TEST_F(RunOutcome, ShipOutsideTheFiveIsRefused) {
+    for (const char* bad : {"5", "-1", "two", "", "1.5"}) {
+        const Outcome r =
+            ruvu(std::string("--headless --ship '") + bad + "' --store " + store, true);
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.out.find("usage: ruvu"), std::string::npos) << bad;
+    }
+    EXPECT_EQ(printStore(), nlohmann::json::object());
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// What the browser test needs around the page: a static server for the web build, Debian's
+// Chromium through playwright-core, the game's own state, touches and screenshot statistics.
+import { createServer } from "node:http";
+import { readFile, access } from "node:fs/promises";
+import { constants } from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repoRoot = path.resolve(here, "..", "..");
+
+// The folder the web build writes (ruvu.js, ruvu.wasm, ruvu.data, index.html).
+export const siteDir = path.resolve(process.env.RUVU_WEB_SITE || path.join(repoRoot, "build", "web", "site"));
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".mjs": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm", // needed for streaming compilation
+  ".data": "application/octet-stream",
+  ".png": "image/png",
+};
+
+// Serves `root` on a free loopback port; resolves to { url, close }.
+export async function serveSite(root = siteDir) {
+  const server = createServer(async (req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    const file = path.join(root, name === "/" ? "index.html" : name);
+    if (!file.startsWith(root + path.sep)) {
+      res.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      res.writeHead(200, {
+        "Content-Type": types[path.extname(file)] || "application/octet-stream",
+        "Cache-Control": "no-store",
+      });
+      res.end(body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const { port } = server.address();
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
+  };
+}
+
+async function executable(file) {
+  try {
+    await access(file, constants.X_OK);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// RUVU_CHROMIUM, else the first Chromium or Chrome on PATH.
+export async function findChromium() {
+  if (process.env.RUVU_CHROMIUM)
+    return process.env.RUVU_CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(path.delimiter))
+    for (const name of ["chromium", "chromium-browser", "google-chrome", "google-chrome-stable"])
+      if (dir && await executable(path.join(dir, name)))
+        return path.join(dir, name);
+  throw new Error("no Chromium on PATH (install Debian's chromium, or set RUVU_CHROMIUM)");
+}
+
+export async function launchChromium() {
+  let playwright;
+  try {
+    playwright = await import("playwright-core");
+  } catch {
+    throw new Error("playwright-core is not installed in web/ (run scripts/setup.sh)");
+  }
+  return playwright.chromium.launch({
+    executablePath: await findChromium(),
+    headless: true,
+    args: [
+      // WebGL 2 on the processor: there is no GPU here.
+      "--use-gl=swiftshader",
+      "--enable-unsafe-swiftshader",
+      "--ignore-gpu-blocklist",
+      // This machine's network is closed: no background calls home.
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--disable-quic",
+      "--no-first-run",
+    ],
+  });
+}
+
+// The game's own report (see WebApp::stateJson), or null before the module is up.
+export async function gameState(page) {
+  return page.evaluate(() => {
+    const m = window.Module;
+    if (!m || !m.calledRun || typeof m.ccall !== "function")
+      return null;
+    return JSON.parse(m.ccall("ruvu_state", "string", [], []));
+  });
+}
+
+// Waits until the game reports a state for which `test(state, arg)` holds, and returns that
+// state. `test` runs in the page, so it may use only its arguments.
+export async function waitForState(page, test, what, arg = null, timeout = 120000) {
+  const handle = await page.waitForFunction(
+    ({ source, arg: value }) => {
+      const m = window.Module;
+      if (!m || !m.calledRun || typeof m.ccall !== "function")
+        return false;
+      const s = JSON.parse(m.ccall("ruvu_state", "string", [], []));
+      return (0, eval)(`(${source})`)(s, value) ? s : false;
+    },
+    { source: test.toString(), arg },
+    { timeout, polling: 50 },
+  ).catch((e) => {
+    throw new Error(`the game never reached: ${what} (${e.message.split("\n")[0]})`);
+  });
+  return handle.jsonValue();
+}
+
+// Lets the game run `n` more frames, so it has seen what happened before.
+export async function frames(page, n = 2) {
+  const start = (await gameState(page)).frames;
+  return waitForState(page, (s, until) => s.frames >= until, `${n} more frames`, start + n);
+}
+
+// A one-finger drag through page points (CSS pixels), each step seen by the game.
+export async function touchDrag(page, points) {
+  const cdp = await page.context().newCDPSession(page);
+  const [first, ...rest] = points;
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: first.x, y: first.y, id: 1 }] });
+  await frames(page);
+  for (const p of rest) {
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+    await frames(page);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await frames(page);
+  await cdp.detach();
+}
+
+// The interface's 1080 x 1920 reference rectangle (origin bottom left) in page CSS pixels, as
+// the game fits it: scaled uniformly and centred (see ui_layout.hpp).
+export function referenceToPage(viewport, rect) {
+  const scale = Math.min(viewport.width / 1080, viewport.height / 1920);
+  const ox = (viewport.width - 1080 * scale) / 2;
+  const oy = (viewport.height - 1920 * scale) / 2;
+  return {
+    x: ox + rect.x * scale,
+    y: viewport.height - (oy + (rect.y + rect.height) * scale),
+    width: rect.width * scale,
+    height: rect.height * scale,
+  };
+}
+
+// How varied a PNG is: decoded by the browser itself in a blank page.
+export async function pictureStats(browser, png) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = "data:image/png;base64," + b64;
+      await img.decode();
+      const c = document.createElement("canvas");
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext("2d");
+      g.drawImage(img, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      const counts = new Map();
+      let bright = 0;
+      for (let i = 0; i < d.length; i += 4) {
+        const key = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
+        counts.set(key, (counts.get(key) || 0) + 1);
+        if (d[i] + d[i + 1] + d[i + 2] > 450)
+          bright++;
+      }
+      const pixels = d.length / 4;
+      return {
+        width: c.width,
+        height: c.height,
+        colours: counts.size,
+        commonest: Math.max(...counts.values()) / pixels,
+        bright: bright / pixels,
+      };
+    }, png.toString("base64"));
+  } finally {
+    await page.close();
+  }
+}
