@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autoplay_pilot.hpp"
 #include "app/options.hpp"
 #include "content/game_content.hpp"
 #include "enemies/spawn_enemy.hpp"
@@ -58,22 +59,6 @@ std::string sceneList(const eng::SceneManager& scenes) {
     }
     return out;
 }
-
-// The autoplay bot. So far it only dismisses a level's ready panel, through the panel's own
-// button, and ends the run once the level's end screen is up.
-class Autoplay : public eng::Component {
-public:
-    void update() override {
-        if (GameReady* ready = world().findObjectOfType<GameReady>())
-            if (eng::GameObject* panel = ready->readyPanel.get();
-                panel != nullptr && panel->activeInHierarchy())
-                if (auto* go = panel->getComponentInChildren<eng::Button>())
-                    go->click();
-        if (const levelEnd* end = world().findObjectOfType<levelEnd>();
-            end != nullptr && end->hasEnded())
-            world().requestQuit();
-    }
-};
 
 // What the level's waves did, for the summary line.
 void addWaveSummary(eng::World& world, nlohmann::json& summary) {
@@ -176,7 +161,7 @@ int main(int argc, char** argv) {
     if (options.autoplay) {
         eng::GameObject& bot = world.createObject("Autoplay");
         world.dontDestroyOnLoad(bot);
-        bot.addComponent<Autoplay>();
+        bot.addComponent<AutoplayPilot>();
     }
     scenes.loadNow(world, index);
     const std::uint64_t frames =

@@ -108,3 +108,47 @@ TEST_F(RunOutcome, ShipOutsideTheFiveIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// The bot flies each ship at its first level through the whole of Level01.
+class AutoplayedShip : public RunOutcome, public testing::WithParamInterface<int> {};
+
+TEST_P(AutoplayedShip, WinsLevel01OnNormalAndUnlocksTheNextLevel) {
+    const Outcome r = ruvu("--headless --autoplay --ship " + std::to_string(GetParam()) +
+                           " --scene Level01 --store " + store);
+    ASSERT_EQ(r.exitCode, 0);
+    const auto summary = nlohmann::json::parse(r.out);
+    EXPECT_EQ(summary["outcome"], "victory");
+    EXPECT_GE(summary["kills"].get<int>(), 50) << "the one-star quota";
+    EXPECT_GT(summary["stones"].get<int>(), 0);
+    const auto stored = printStore();
+    EXPECT_EQ(stored["Level02"]["value"], 1);
+    EXPECT_EQ(stored["Level01_"]["value"], summary["kills"]);
+    EXPECT_EQ(stored["_count"]["value"], summary["stones"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ships, AutoplayedShip, testing::Values(0, 1, 2, 3, 4));
+
+TEST_F(RunOutcome, ShipThatCannotSteerFallsShortAndStillCreditsItsStones) {
+    ASSERT_EQ(ruvu("--headless --ship 2 --frames 1 --store " + store).exitCode, 0);
+    eng::SqliteStore::open(store)->setFloat("_movement", 0.0f);
+    const auto summary =
+        nlohmann::json::parse(ruvu("--headless --autoplay --scene Level01 --store " + store).out);
+    EXPECT_EQ(summary["outcome"], "failure");
+    EXPECT_LT(summary["kills"].get<int>(), 50);
+    EXPECT_GT(summary["stones"].get<int>(), 0);
+    EXPECT_EQ(summary["records"], nlohmann::json::object());
+    const auto stored = printStore();
+    EXPECT_EQ(stored["_count"]["value"], summary["stones"]);
+    EXPECT_FALSE(stored.contains("Level02"));
+}
+
+TEST_F(RunOutcome, EmptyStoreShipDiesAtItsFirstHit) {
+    const auto summary =
+        nlohmann::json::parse(ruvu("--headless --autoplay --scene Level01 --store " + store).out);
+    EXPECT_EQ(summary["outcome"], "failure");
+    EXPECT_FALSE(summary["trackIsDone"].get<bool>()) << "the run ended on the ship's death";
+}
+
+} // namespace

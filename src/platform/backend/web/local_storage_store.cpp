@@ -102,6 +102,7 @@ std::optional<std::string> unescapeStorageText(std::string_view text) {
 
 std::string encodeStoredValue(const StoredValue& value) {
     char buffer[64];
+    // Built by appending: GCC 12 warns, wrongly, about "i:" + std::string here.
     std::string out(1, 's');
     out += ':';
     if (const auto* i = std::get_if<std::int32_t>(&value)) {

@@ -1,0 +1,132 @@
+#include "app/autoplay_pilot.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "enemies/damage_by_collision.hpp"
+#include "flow/game_ready.hpp"
+#include "outcome/level_end.hpp"
+#include "platform/core/world.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/ui/widgets.hpp"
+#include "player/player_controller.hpp"
+#include "player/player_health.hpp"
+
+namespace {
+// An enemy this close ahead, within this lane, is dodged rather than aimed at.
+constexpr float kDangerAhead = 6.0f;
+constexpr float kDangerBehind = 1.5f;
+constexpr float kDangerLane = 1.8f;
+constexpr float kDodgeStep = 3.5f;
+// The bot holds the ship this far above the bottom of its rectangle, leaving room to dodge.
+constexpr float kCruiseFromBottom = 3.0f;
+constexpr float kStoneReach = 4.0f;
+} // namespace
+
+void AutoplayPilot::update() {
+    pressReady();
+    if (const levelEnd* end = world().findObjectOfType<levelEnd>(); end && end->hasEnded()) {
+        lift();
+        world().requestQuit();
+        return;
+    }
+    eng::Vec3 target;
+    if (chooseTarget(target))
+        touch(target);
+    else
+        lift();
+}
+
+void AutoplayPilot::pressReady() {
+    if (GameReady* ready = world().findObjectOfType<GameReady>())
+        if (eng::GameObject* panel = ready->readyPanel.get(); panel && panel->activeInHierarchy())
+            if (auto* go = panel->getComponentInChildren<eng::Button>())
+                go->click();
+}
+
+bool AutoplayPilot::chooseTarget(eng::Vec3& target) {
+    const playerController* ship = world().findObjectOfType<playerController>();
+    if (ship == nullptr || !levelEnd::isEnabledBool)
+        return false;
+    if (const auto* health = ship->getComponent<PlayerHealth>(); health && health->isDead)
+        return false;
+    const Boundary& box = ship->boundary;
+    const eng::Vec3 at = ship->transform().position();
+    target = {at.x, at.y, box.zMin + kCruiseFromBottom};
+
+    // Dodge first: steer away from the rammers in the ship's lane.
+    float threatX = 0.0f;
+    int threats = 0;
+    for (const DamageByCollision* rammer : world().findObjectsOfType<DamageByCollision>()) {
+        const eng::Vec3 p = rammer->transform().position();
+        const float dz = p.z - at.z;
+        if (dz < -kDangerBehind || dz > kDangerAhead || std::abs(p.x - at.x) > kDangerLane)
+            continue;
+        threatX += p.x;
+        ++threats;
+    }
+    if (threats > 0) {
+        threatX /= static_cast<float>(threats);
+        float side = at.x >= threatX ? 1.0f : -1.0f;
+        // Near a wall, dodge the other way.
+        if (at.x + side * kDodgeStep > box.xMax || at.x + side * kDodgeStep < box.xMin)
+            side = -side;
+        target.x = at.x + side * kDodgeStep;
+        return true;
+    }
+
+    // A stone close by is worth the detour.
+    for (const eng::GameObject* stone : world().findAllWithTag("Collectible")) {
+        const eng::Vec3 p = stone->transform().position();
+        if (eng::Vec3::distance(p, at) < kStoneReach) {
+            target.x = p.x;
+            target.z = std::max(box.zMin, std::min(p.z, box.zMax));
+            return true;
+        }
+    }
+
+    // Otherwise line up under the enemy that will come down first.
+    float best = std::numeric_limits<float>::max();
+    for (const eng::GameObject* enemy : world().findAllWithTag("Enemies")) {
+        const eng::Vec3 p = enemy->transform().position();
+        if (p.z < at.z + kDangerBehind || p.z > box.zMax + 8.0f)
+            continue;
+        const float score = std::abs(p.x - at.x) + 0.3f * (p.z - at.z);
+        if (score < best) {
+            best = score;
+            target.x = p.x;
+        }
+    }
+    return true;
+}
+
+void AutoplayPilot::touch(eng::Vec3 worldPoint) {
+    const eng::Camera* camera = eng::Camera::main(world());
+    if (camera == nullptr)
+        return;
+    const eng::Vec3 s = camera->worldToScreenPoint(worldPoint);
+    const eng::Vec2 p{s.x, s.y};
+    eng::Touch t;
+    t.fingerId = 0;
+    t.position = p;
+    t.deltaPosition = fingerDown_ ? p - last_ : eng::Vec2{};
+    t.phase = fingerDown_ ? (t.deltaPosition == eng::Vec2{} ? eng::TouchPhase::Stationary
+                                                            : eng::TouchPhase::Moved)
+                          : eng::TouchPhase::Began;
+    world().input().touches = {t};
+    fingerDown_ = true;
+    last_ = p;
+}
+
+void AutoplayPilot::lift() {
+    auto& touches = world().input().touches;
+    if (fingerDown_) {
+        eng::Touch t;
+        t.position = last_;
+        t.phase = eng::TouchPhase::Ended;
+        touches = {t};
+        fingerDown_ = false;
+    } else {
+        touches.clear();
+    }
+}
