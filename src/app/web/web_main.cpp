@@ -5,6 +5,7 @@
 
 #include "content/game_content.hpp"
 #include "platform/backend/web/browser/browser_storage.hpp"
+#include "platform/backend/web/browser/console_log.hpp"
 #include "platform/backend/web/browser/web_app.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/numbers.hpp"
@@ -12,6 +13,7 @@
 #include "platform/scenes/scene_manager.hpp"
 
 int main() {
+    eng::logToBrowserConsole();
     // The browser's language, which Emscripten puts in LANG, picks the decimal separator.
     eng::NumberFormat::detectFromEnvironment();
 

@@ -2,25 +2,19 @@
 
 #include <cstdio>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/console.h>
-#endif
-
 namespace eng::log {
 namespace {
 Capture* activeCapture = nullptr;
 
-void emit(Level level, std::string_view text) {
+void toStderr(Level level, std::string_view text) {
     const char* prefix = level == Level::Warning ? "warning: " : "";
-    std::string line = std::string(prefix) + std::string(text);
-#ifdef __EMSCRIPTEN__
-    if (level == Level::Warning)
-        emscripten_console_warn(line.c_str());
-    else
-        emscripten_console_log(line.c_str());
-#else
-    std::fprintf(stderr, "%s\n", line.c_str());
-#endif
+    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+}
+
+Sink sink = toStderr;
+
+void emit(Level level, std::string_view text) {
+    sink(level, text);
 }
 } // namespace
 
@@ -39,6 +33,9 @@ void info(std::string_view text) {
 }
 void warning(std::string_view text) {
     write(Level::Warning, text);
+}
+void setSink(Sink s) {
+    sink = s != nullptr ? s : toStderr;
 }
 
 Capture::Capture(bool echo)

@@ -12,9 +12,13 @@ struct Line {
     std::string text;
 };
 
-// Writes to stderr (and, on the web, the browser console) unless a capture is active.
+// Writes to the sink (stderr unless a backend sets another) unless a capture is active.
 void info(std::string_view text);
 void warning(std::string_view text);
+
+// Where lines go; the web backend sends them to the browser console.
+using Sink = void (*)(Level level, std::string_view text);
+void setSink(Sink sink);
 
 // Collects log lines for tests while it lives; lines still go to stderr when echo is true.
 class Capture {
