@@ -5,34 +5,12 @@
 #include "audio/audio_score_collect.hpp"
 #include "content/audio_assets.hpp"
 #include "content/scene_kit.hpp"
-#include "flow/run_controls.hpp"
-#include "flow/scene_loading.hpp"
 #include "flow/store_keys.hpp"
-#include "interface/translate_text.hpp"
 #include "outcome/level_end.hpp"
 #include "outcome/score.hpp"
 #include "platform/audio/audio_source.hpp"
 
 namespace content::level {
-namespace {
-
-// Gives a text widget its English and French strings; the stored language picks one when it
-// starts. The English one stands as the scene text for a language the game does not know.
-void translate(eng::GameObject& holder, std::string english, std::string french) {
-    auto& pair = holder.addComponent<TranslateText>();
-    pair.englishSelect = std::move(english);
-    pair.frenchSelect = std::move(french);
-}
-
-eng::Text& translated(eng::World& world, std::string name, eng::GameObject* parent,
-                      eng::ScreenRect rect, std::string english, std::string french,
-                      float fontSize) {
-    eng::Text& text = kit::text(world, std::move(name), parent, rect, english, fontSize);
-    translate(text.gameObject(), std::move(english), std::move(french));
-    return text;
-}
-
-} // namespace
 
 void fillLevelEnd(data::Reader& level, std::string_view levelName, levelEnd& end) {
     end.vDuration = level.number(level.root(), "vDuration", 3.0f, "vDuration");
@@ -63,30 +41,19 @@ eng::GameObject& buildEndScreen(eng::World& world, eng::GameObject& canvas, eng:
     backdrop.raycastTarget = true;
 
     // The title is written when the run ends.
-    eng::Text& title = translated(world, "GameState", &panel, {60, 1300, 960, 180}, "", "", 110);
-    translated(world, "RuvuruzavLabel", &panel, {90, 1110, 900, 80}, "Ruvuruzavs collected",
-               "Ruvuruzavs récoltés", 52);
+    eng::Text& title =
+        kit::translated(world, "GameState", &panel, {60, 1300, 960, 180}, "", "", 110);
+    kit::translated(world, "RuvuruzavLabel", &panel, {90, 1110, 900, 80}, "Ruvuruzavs collected",
+                    "Ruvuruzavs récoltés", 52);
     eng::Text& figure = kit::text(world, "RuvuruzavFigure", &panel, {90, 980, 900, 130}, "0", 96);
     figure.color = {1.0f, 0.78f, 0.3f, 1.0f};
     figure.gameObject().addComponent<ScoreCounter>().finalScore = figure;
-    translated(world, "KillsLabel", &panel, {90, 830, 900, 80}, "Enemies destroyed",
-               "Ennemis détruits", 52);
+    kit::translated(world, "KillsLabel", &panel, {90, 830, 900, 80}, "Enemies destroyed",
+                    "Ennemis détruits", 52);
     eng::Text& kills = kit::text(world, "EnemyKilledText", &panel, {90, 700, 900, 130}, "0 %", 96);
 
-    auto& menu = kit::button(world, "EndMenuButton", &panel, {240, 380, 600, 150}, "Main menu");
-    if (eng::Transform* label = menu.transform().find("Text"))
-        translate(label->gameObject(), "Main menu", "Menu principal");
-    // Time first (a failed run froze it), then the menu.
-    auto& unpause = menu.gameObject().addComponent<UnpauseGame>();
-    menu.onClick.addListener([ref = eng::Ref<UnpauseGame>(unpause)] {
-        if (UnpauseGame* u = ref.get())
-            u->ReturnToMainMenuButtonClick();
-    });
-    auto& back = menu.gameObject().addComponent<LevelLoad>();
-    menu.onClick.addListener([ref = eng::Ref<LevelLoad>(back)] {
-        if (LevelLoad* l = ref.get())
-            l->OnButtonClick();
-    });
+    kit::returnsToMenu(kit::translatedButton(world, "EndMenuButton", &panel, {240, 380, 600, 150},
+                                             "Main menu", "Menu principal"));
 
     end.endUI = panel;
     end.gameStateObject = title.gameObject();

@@ -1,7 +1,7 @@
 #include "audio/audio_controller.hpp"
 #include "audio/audio_fade.hpp"
-#include "content/data_json.hpp"
 #include "content/audio_assets.hpp"
+#include "content/data_json.hpp"
 #include "content/end_screen_kit.hpp"
 #include "content/game_content.hpp"
 #include "content/level_kit.hpp"
@@ -19,7 +19,6 @@
 #include "platform/audio/audio_source.hpp"
 
 namespace content {
-
 
 void buildLevel01(eng::World& world) {
     // The control object comes first, so it is awake before anything reads the difficulty.
@@ -62,21 +61,15 @@ void buildLevel01(eng::World& world) {
     auto& stones = kit::text(world, "RuvuruzavText", &hud, {110, 1800, 330, 80}, "0", 44);
     stones.align = eng::Text::Align::Left;
     level::buildScoreManager(world, stones.gameObject());
-    auto& menu = kit::button(world, "ReturnToMenu", &hud, {40, 40, 300, 100}, "Menu");
-    auto& unpause = menu.gameObject().addComponent<UnpauseGame>();
-    menu.onClick.addListener([ref = eng::Ref<UnpauseGame>(unpause)] {
-        if (UnpauseGame* u = ref.get())
-            u->ReturnToMainMenuButtonClick();
-    });
-    auto& back = menu.gameObject().addComponent<LevelLoad>();
-    menu.onClick.addListener([ref = eng::Ref<LevelLoad>(back)] {
-        if (LevelLoad* l = ref.get())
-            l->OnButtonClick();
-    });
+    kit::returnsToMenu(
+        kit::translatedButton(world, "ReturnToMenu", &hud, {40, 40, 300, 100}, "Menu", "Menu"));
 
     eng::GameObject& panel = kit::object(world, "ReadyPanel", &canvas);
-    kit::text(world, "ReadyTitle", &panel, {90, 1100, 900, 160}, "Ready?", 96);
-    auto& go = kit::button(world, "ReadyButton", &panel, {290, 700, 500, 160}, "GO");
+    kit::translated(world, "ReadyTitle", &panel, {90, 1100, 900, 160}, "Ready?", "Prêt ?", 96);
+    kit::translated(world, "ReadyHint", &panel, {90, 950, 900, 100}, "Slide your finger to steer",
+                    "Glissez le doigt pour piloter", 44);
+    auto& go =
+        kit::translatedButton(world, "ReadyButton", &panel, {290, 700, 500, 160}, "GO", "GO");
     go.onClick.addListener([ref = eng::Ref<GameReady>(ready)] {
         if (GameReady* r = ref.get())
             r->EndDialog();

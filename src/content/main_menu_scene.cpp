@@ -6,8 +6,11 @@
 #include "content/game_content.hpp"
 #include "content/scene_kit.hpp"
 #include "flow/game_manager.hpp"
+#include "flow/scene_loading.hpp"
 #include "flow/singleton.hpp"
+#include "interface/translation.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/scenes/scene_manager.hpp"
 
 namespace content {
 namespace {
@@ -40,12 +43,34 @@ void buildMainMenu(eng::World& world) {
     kit::text(world, "Title", &canvas, {90, 1500, 900, 160}, "Ruvuruzav Skies", 96);
     auto& balance = kit::text(world, "RuvuruzavCount", &canvas, {90, 1300, 900, 100}, "0", 64);
     eng::GameObject& options = kit::object(world, "OptionsPanel", &canvas);
-    kit::text(world, "MusicLabel", &options, {140, 840, 800, 60}, "Music", 40);
+    kit::translated(world, "MusicLabel", &options, {140, 840, 800, 60}, "Music", "Musique", 40);
     auto& musicSlider =
         volumeSlider(world, "MusicSlider", &options, 780, &SetVolumes::SetMusicLevel);
-    kit::text(world, "SoundLabel", &options, {140, 660, 800, 60}, "Sound", 40);
+    kit::translated(world, "SoundLabel", &options, {140, 660, 800, 60}, "Sound", "Sons", 40);
     auto& soundSlider =
         volumeSlider(world, "SoundSlider", &options, 600, &SetVolumes::SetSoundLevel);
+
+    // The languages: the choice is stored and the menu is built again in it.
+    auto& english = kit::button(world, "EnglishButton", &options, {140, 450, 380, 100}, "English");
+    auto& french = kit::button(world, "FrenchButton", &options, {560, 450, 380, 100}, "Français");
+    auto& languages = options.addComponent<Translation>();
+    english.onClick.addListener([ref = eng::Ref<Translation>(languages)] {
+        if (Translation* t = ref.get())
+            t->LanguageToEnglish();
+    });
+    french.onClick.addListener([ref = eng::Ref<Translation>(languages)] {
+        if (Translation* t = ref.get())
+            t->LanguageToFrench();
+    });
+
+    // Until the level selection comes, one button flies the first level.
+    auto& play =
+        kit::translatedButton(world, "PlayButton", &canvas, {290, 1040, 500, 160}, "PLAY", "JOUER");
+    auto& loader = play.gameObject().addComponent<LevelLoad>();
+    play.onClick.addListener([ref = eng::Ref<LevelLoad>(loader)] {
+        if (LevelLoad* l = ref.get())
+            l->LoadLevel(eng::scenes(l->world()).buildIndexOf("Level01"));
+    });
 
     eng::GameObject& jukebox = kit::object(world, "Jukebox", &canvas);
     auto& playlist = jukebox.addComponent<PlaylistManager>();

@@ -1,5 +1,9 @@
 #include "content/scene_kit.hpp"
 
+#include "flow/run_controls.hpp"
+#include "flow/scene_loading.hpp"
+#include "interface/translate_text.hpp"
+
 namespace kit {
 
 eng::GameObject& object(eng::World& world, std::string name, eng::GameObject* parent,
@@ -37,6 +41,41 @@ eng::Slider& slider(eng::World& world, std::string name, eng::GameObject* parent
     s.rect = rect;
     s.setValueWithoutNotify(value);
     return s;
+}
+
+void translate(eng::GameObject& holder, std::string english, std::string french) {
+    auto& pair = holder.addComponent<TranslateText>();
+    pair.englishSelect = std::move(english);
+    pair.frenchSelect = std::move(french);
+}
+
+eng::Text& translated(eng::World& world, std::string name, eng::GameObject* parent,
+                      eng::ScreenRect rect, std::string english, std::string french,
+                      float fontSize) {
+    eng::Text& t = text(world, std::move(name), parent, rect, english, fontSize);
+    translate(t.gameObject(), std::move(english), std::move(french));
+    return t;
+}
+
+eng::Button& translatedButton(eng::World& world, std::string name, eng::GameObject* parent,
+                              eng::ScreenRect rect, std::string english, std::string french) {
+    eng::Button& b = button(world, std::move(name), parent, rect, english);
+    if (eng::Transform* label = b.transform().find("Text"))
+        translate(label->gameObject(), std::move(english), std::move(french));
+    return b;
+}
+
+void returnsToMenu(eng::Button& button) {
+    auto& unpause = button.gameObject().addComponent<UnpauseGame>();
+    button.onClick.addListener([ref = eng::Ref<UnpauseGame>(unpause)] {
+        if (UnpauseGame* u = ref.get())
+            u->ReturnToMainMenuButtonClick();
+    });
+    auto& back = button.gameObject().addComponent<LevelLoad>();
+    button.onClick.addListener([ref = eng::Ref<LevelLoad>(back)] {
+        if (LevelLoad* l = ref.get())
+            l->OnButtonClick();
+    });
 }
 
 } // namespace kit

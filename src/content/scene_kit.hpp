@@ -16,4 +16,16 @@ eng::Button& button(eng::World& world, std::string name, eng::GameObject* parent
 eng::Slider& slider(eng::World& world, std::string name, eng::GameObject* parent,
                     eng::ScreenRect rect, float value);
 
+// Gives the object's text an English and a French string; the stored language picks one when
+// the scene starts. The English one stands as the scene text for a language the game does not
+// know.
+void translate(eng::GameObject& holder, std::string english, std::string french);
+eng::Text& translated(eng::World& world, std::string name, eng::GameObject* parent,
+                      eng::ScreenRect rect, std::string english, std::string french,
+                      float fontSize = 48);
+eng::Button& translatedButton(eng::World& world, std::string name, eng::GameObject* parent,
+                              eng::ScreenRect rect, std::string english, std::string french);
+// A level's return-to-menu control: normal time first (a failed run froze it), then the menu.
+void returnsToMenu(eng::Button& button);
+
 } // namespace kit

@@ -87,3 +87,45 @@ TEST_F(Localisation, RunTimeTextsShowAfterTheirReload) {
 }
 
 } // namespace
+
+#include "flow_fixture.hpp"
+
+namespace {
+
+using GameTexts = FlowFixture;
+
+TEST_F(GameTexts, FrenchOnAnEmptyStoreEnglishAfterTheSwitch) {
+    load("MainMenu");
+    frames(1);
+    auto label = [&](const char* path) {
+        return world.find(path)->getComponent<eng::Text>()->text;
+    };
+    EXPECT_EQ(label("Canvas/OptionsPanel/MusicLabel"), "Musique");
+    EXPECT_EQ(label("Canvas/PlayButton/Text"), "JOUER");
+
+    world.find("Canvas/OptionsPanel/EnglishButton")->getComponent<eng::Button>()->click();
+    frames(2);
+    EXPECT_EQ(label("Canvas/OptionsPanel/MusicLabel"), "Music");
+    EXPECT_EQ(label("Canvas/PlayButton/Text"), "PLAY");
+
+    load("Level01");
+    frames(1);
+    EXPECT_EQ(label("Canvas/ReadyPanel/ReadyTitle"), "Ready?");
+}
+
+TEST_F(GameTexts, ReadyPanelSpeaksFrenchOnAFreshInstall) {
+    load("Level01");
+    frames(1);
+    EXPECT_EQ(world.find("Canvas/ReadyPanel/ReadyTitle")->getComponent<eng::Text>()->text,
+              "Prêt ?");
+}
+
+TEST_F(GameTexts, PlayButtonFliesTheFirstLevel) {
+    load("MainMenu");
+    frames(1);
+    world.find("Canvas/PlayButton")->getComponent<eng::Button>()->click();
+    frames(3);
+    EXPECT_EQ(eng::scenes(world).activeScene(), "Level01");
+}
+
+} // namespace
