@@ -55,14 +55,8 @@ eng::Transform& AutoFireWeapon::origin(const eng::Ref<eng::GameObject>& spawn) c
     return from != nullptr ? from->transform() : transform();
 }
 
-void PlayerAutofire::chooseFirstDelay() {
-    // This weapon always shoots from its own mount.
-    spawn = gameObject();
-    if (gameObject().name() == "BulletSpawnR")
-        nextAttack = attackSpeed * 0.5f;
-}
-
-void PlayerAutofire::LaunchProjectile() {
+void AutoFireWeapon::fireShot(const eng::Ref<eng::GameObject>& spawn, const eng::Template& shot,
+                              const eng::ClipRef& sound) {
     // The last step after the level ends still fires.
     if (!levelEnabled())
         cancelInvoke();
@@ -71,18 +65,24 @@ void PlayerAutofire::LaunchProjectile() {
     const eng::Transform& from = origin(spawn);
     const eng::Vec3 at = from.position();
     const eng::Quat facing = from.rotation();
-    launch(bulletSpawn, at, facing);
-    playOnce(weaponAttackSound);
+    launch(shot, at, facing);
+    playOnce(sound);
+}
+
+void PlayerAutofire::chooseFirstDelay() {
+    // This weapon always shoots from its own mount.
+    spawn = gameObject();
+    if (gameObject().name() == "BulletSpawnR")
+        nextAttack = attackSpeed * 0.5f;
+}
+
+void PlayerAutofire::LaunchProjectile() {
+    fireShot(spawn, bulletSpawn, weaponAttackSound);
 }
 
 void PlayerAutoLance::LaunchProjectile() {
-    if (!levelEnabled())
-        cancelInvoke();
-    const eng::Transform& from = origin(spawn);
-    const eng::Vec3 at = from.position();
-    const eng::Quat facing = from.rotation();
-    launch(bulletSpawn, at, facing);
-    playOnce(weaponAttackSound);
+    // The lance does not watch the ship's health, so shipDead() never holds it.
+    fireShot(spawn, bulletSpawn, weaponAttackSound);
 }
 
 void PlayerAutoArcFire::chooseFirstDelay() {
@@ -95,15 +95,7 @@ void PlayerAutoArcFire::chooseFirstDelay() {
 }
 
 void PlayerAutoArcFire::LaunchProjectile() {
-    if (!levelEnabled())
-        cancelInvoke();
-    if (shipDead())
-        return;
-    const eng::Transform& from = origin(spawn);
-    const eng::Vec3 at = from.position();
-    const eng::Quat facing = from.rotation();
-    launch(bulletSpawn, at, facing);
-    playOnce(weaponAttackSound);
+    fireShot(spawn, bulletSpawn, weaponAttackSound);
 }
 
 void PlayerAutoBomb::FireNovaBomb() {

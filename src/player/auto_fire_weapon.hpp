@@ -48,6 +48,10 @@ protected:
     void launch(const eng::Template& shot, eng::Vec3 from, eng::Quat rotation);
     // The shot's origin: `spawn` when set, else the mount itself.
     eng::Transform& origin(const eng::Ref<eng::GameObject>& spawn) const;
+    // One fire step of a shot weapon: `shot` from origin(spawn) along its facing, then `sound`.
+    // Stops repeating once the level ends; holds fire while the watched ship is dead.
+    void fireShot(const eng::Ref<eng::GameObject>& spawn, const eng::Template& shot,
+                  const eng::ClipRef& sound);
 
     eng::Ref<eng::AudioSource> audioSource;
     eng::Ref<PlayerHealth> playerHealth;

@@ -1,56 +1,26 @@
 // The autoplay bot through the ruvu binary.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/backend/sqlite/sqlite_store.hpp"
+#include "support/ruvu_process.hpp"
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-};
-
-Outcome ruvu(const std::string& args) {
-    const std::string command = std::string(RUVU_BINARY) + " " + args + " 2>/dev/null";
-    Outcome r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return r;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, pipe) != nullptr)
-        r.out += buf;
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-class Autoplay : public testing::Test {
+class Autoplay : public RuvuStoreFixture {
 protected:
-    Autoplay() {
-        dir = std::filesystem::temp_directory_path() /
-              ("ruvu-autoplay-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-        store = (dir / "prefs.db").string();
-    }
-    ~Autoplay() override { std::filesystem::remove_all(dir); }
-
-    std::filesystem::path dir;
-    std::string store;
+    Autoplay()
+        : RuvuStoreFixture("ruvu-autoplay-") {}
 };
 
 TEST_F(Autoplay, PlaysTheWholeWaveScheduleOnTheChosenDifficulty) {
     // A ship that cannot die, so the whole schedule plays.
     eng::SqliteStore::open(store)->setInt("_structure", 1000000);
-    const Outcome r = ruvu("--headless --autoplay --difficulty 1 --scene Level01 --store " + store);
+    const RuvuRun r =
+        runRuvu("--headless --autoplay --difficulty 1 --scene Level01 --store " + store);
     ASSERT_EQ(r.exitCode, 0);
     const auto summary = nlohmann::json::parse(r.out);
     EXPECT_EQ(summary["scene"], "Level01");
@@ -62,14 +32,14 @@ TEST_F(Autoplay, PlaysTheWholeWaveScheduleOnTheChosenDifficulty) {
     // The run ends with the level, well before the track does.
     EXPECT_LT(summary["gameTime"].get<double>(), 150.0);
 
-    const auto stored = nlohmann::json::parse(ruvu("--print-store --store " + store).out);
+    const auto stored = nlohmann::json::parse(runRuvu("--print-store --store " + store).out);
     EXPECT_EQ(stored["DifficultySelected"]["value"], 1);
 }
 
 TEST_F(Autoplay, HardSpawnsMoreThanNormal) {
     auto spawned = [this](int d) {
-        const Outcome r = ruvu("--headless --autoplay --difficulty " + std::to_string(d) +
-                               " --scene Level01 --store " + store);
+        const RuvuRun r = runRuvu("--headless --autoplay --difficulty " + std::to_string(d) +
+                                  " --scene Level01 --store " + store);
         return nlohmann::json::parse(r.out)["enemiesSpawned"].get<int>();
     };
     EXPECT_LT(spawned(0), spawned(1));
@@ -77,14 +47,14 @@ TEST_F(Autoplay, HardSpawnsMoreThanNormal) {
 
 TEST_F(Autoplay, DifficultyOutsideTheThreeIsRefused) {
     for (const char* bad : {"3", "-1", "hard", ""}) {
-        const Outcome r =
-            ruvu(std::string("--headless --difficulty '") + bad + "' --store " + store);
+        const RuvuRun r =
+            runRuvu(std::string("--headless --difficulty '") + bad + "' --store " + store);
         EXPECT_EQ(r.exitCode, 2) << bad;
     }
 }
 
 TEST_F(Autoplay, WithoutAutoplayTheLevelWaitsOnItsReadyPanel) {
-    const Outcome r = ruvu("--headless --scene Level01 --frames 120 --store " + store);
+    const RuvuRun r = runRuvu("--headless --scene Level01 --frames 120 --store " + store);
     ASSERT_EQ(r.exitCode, 0);
     const auto summary = nlohmann::json::parse(r.out);
     EXPECT_EQ(summary["enemiesSpawned"], 0);

@@ -19,6 +19,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/world.hpp"
 #include "player/power_up.hpp"
+#include "support/run_state.hpp"
 #include "support/scene_fixture.hpp"
 
 // A small level: the control object with the difficulty flags, multipliers and objectives, the
@@ -30,8 +31,7 @@ protected:
     static constexpr int kRate = 44100;
 
     LevelFixture() {
-        levelEnd::gameOver = false;
-        audioFade::isFading = false;
+        resetRunState();
         auto& library = world.templates();
         library.add(
             {"Boom", [](eng::World& w) -> eng::GameObject& { return w.createObject("Boom"); }});

@@ -11,22 +11,14 @@
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/preference_store.hpp"
+#include "support/run_state.hpp"
 
 // A world with the game's scenes registered and an empty in-memory store.
 class FlowFixture : public ::testing::Test {
 protected:
     FlowFixture() {
         content::registerGame(world);
-        // The run state is class-wide; every test starts from a fresh process's values.
-        LevelInitialization::_character = 0;
-        LevelInitialization::_movement = 0;
-        LevelInitialization::_attackSpeed = 0;
-        LevelInitialization::_attackStrength = 0;
-        LevelInitialization::_structure = 0;
-        LevelInitialization::_velocity = 0;
-        GameReady::gamePaused = false;
-        levelEnd::gameOver = false;
-        levelEnd::isEnabledBool = false;
+        resetRunState();
     }
 
     eng::PreferenceStore& store() { return world.store(); }

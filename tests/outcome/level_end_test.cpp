@@ -16,6 +16,7 @@
 #include "platform/core/log.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/player_health.hpp"
+#include "support/run_state.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {
@@ -27,10 +28,8 @@ public:
     static constexpr float kDelay = 2.0f;
 
     LevelEndHarness() {
-        levelEnd::gameOver = false;
-        levelEnd::isEnabledBool = true;
-        GameReady::gamePaused = false;
-        ScoreSystem::aScore = 0;
+        resetRunState();
+        levelEnd::isEnabledBool = true; // already past the ready panel
     }
 
     void build(int difficulty) {

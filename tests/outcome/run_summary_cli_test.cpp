@@ -1,59 +1,27 @@
 // Through the ruvu binary: the outcome of an autoplayed run and the ship chosen with --ship.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/backend/sqlite/sqlite_store.hpp"
+#include "support/ruvu_process.hpp"
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out; // stdout, with stderr appended when asked
-};
-
-Outcome ruvu(const std::string& args, bool withStderr = false) {
-    const std::string command =
-        std::string(RUVU_BINARY) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
-    Outcome r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return r;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, pipe) != nullptr)
-        r.out += buf;
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-class RunOutcome : public testing::Test {
+class RunOutcome : public RuvuStoreFixture {
 protected:
-    RunOutcome() {
-        dir = std::filesystem::temp_directory_path() /
-              ("ruvu-outcome-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-        store = (dir / "prefs.db").string();
-    }
-    ~RunOutcome() override { std::filesystem::remove_all(dir); }
+    RunOutcome()
+        : RuvuStoreFixture("ruvu-outcome-") {}
 
     nlohmann::json printStore() {
-        return nlohmann::json::parse(ruvu("--print-store --store " + store).out);
+        return nlohmann::json::parse(runRuvu("--print-store --store " + store).out);
     }
-
-    std::filesystem::path dir;
-    std::string store;
 };
 
 TEST_F(RunOutcome, AutoplaySummaryAgreesWithWhatTheRunStored) {
-    const Outcome r = ruvu("--headless --autoplay --ship 2 --scene Level01 --store " + store);
+    const RuvuRun r = runRuvu("--headless --autoplay --ship 2 --scene Level01 --store " + store);
     ASSERT_EQ(r.exitCode, 0);
     const auto summary = nlohmann::json::parse(r.out);
     ASSERT_TRUE(summary.contains("outcome"));
@@ -80,7 +48,7 @@ TEST_F(RunOutcome, AutoplaySummaryAgreesWithWhatTheRunStored) {
 
 TEST_F(RunOutcome, ShipOptionStoresTheShipWithItsRunValuesAtItsStoredLevels) {
     eng::SqliteStore::open(store)->setInt("_cpLevel_Hull", 5);
-    ASSERT_EQ(ruvu("--headless --ship 4 --frames 1 --store " + store).exitCode, 0);
+    ASSERT_EQ(runRuvu("--headless --ship 4 --frames 1 --store " + store).exitCode, 0);
     const auto stored = printStore();
     EXPECT_EQ(stored["_character"]["value"], 4);
     EXPECT_EQ(stored["_structure"]["value"], 27);
@@ -91,7 +59,7 @@ TEST_F(RunOutcome, ShipOptionStoresTheShipWithItsRunValuesAtItsStoredLevels) {
 }
 
 TEST_F(RunOutcome, WithoutShipOptionNothingIsChosenForTheLevel) {
-    ASSERT_EQ(ruvu("--headless --scene Level01 --frames 1 --store " + store).exitCode, 0);
+    ASSERT_EQ(runRuvu("--headless --scene Level01 --frames 1 --store " + store).exitCode, 0);
     const auto stored = printStore();
     EXPECT_FALSE(stored.contains("_character"));
     EXPECT_FALSE(stored.contains("_structure"));
@@ -99,8 +67,8 @@ TEST_F(RunOutcome, WithoutShipOptionNothingIsChosenForTheLevel) {
 
 TEST_F(RunOutcome, ShipOutsideTheFiveIsRefused) {
     for (const char* bad : {"5", "-1", "two", "", "1.5"}) {
-        const Outcome r =
-            ruvu(std::string("--headless --ship '") + bad + "' --store " + store, true);
+        const RuvuRun r =
+            runRuvu(std::string("--headless --ship '") + bad + "' --store " + store, true);
         EXPECT_EQ(r.exitCode, 2) << bad;
         EXPECT_NE(r.out.find("usage: ruvu"), std::string::npos) << bad;
     }
@@ -115,8 +83,8 @@ namespace {
 class AutoplayedShip : public RunOutcome, public testing::WithParamInterface<int> {};
 
 TEST_P(AutoplayedShip, WinsLevel01OnNormalAndUnlocksTheNextLevel) {
-    const Outcome r = ruvu("--headless --autoplay --ship " + std::to_string(GetParam()) +
-                           " --scene Level01 --store " + store);
+    const RuvuRun r = runRuvu("--headless --autoplay --ship " + std::to_string(GetParam()) +
+                              " --scene Level01 --store " + store);
     ASSERT_EQ(r.exitCode, 0);
     const auto summary = nlohmann::json::parse(r.out);
     EXPECT_EQ(summary["outcome"], "victory");
@@ -131,10 +99,10 @@ TEST_P(AutoplayedShip, WinsLevel01OnNormalAndUnlocksTheNextLevel) {
 INSTANTIATE_TEST_SUITE_P(Ships, AutoplayedShip, testing::Values(0, 1, 2, 3, 4));
 
 TEST_F(RunOutcome, ShipThatCannotSteerFallsShortAndStillCreditsItsStones) {
-    ASSERT_EQ(ruvu("--headless --ship 2 --frames 1 --store " + store).exitCode, 0);
+    ASSERT_EQ(runRuvu("--headless --ship 2 --frames 1 --store " + store).exitCode, 0);
     eng::SqliteStore::open(store)->setFloat("_movement", 0.0f);
-    const auto summary =
-        nlohmann::json::parse(ruvu("--headless --autoplay --scene Level01 --store " + store).out);
+    const auto summary = nlohmann::json::parse(
+        runRuvu("--headless --autoplay --scene Level01 --store " + store).out);
     EXPECT_EQ(summary["outcome"], "failure");
     EXPECT_LT(summary["kills"].get<int>(), 50);
     EXPECT_GT(summary["stones"].get<int>(), 0);
@@ -145,8 +113,8 @@ TEST_F(RunOutcome, ShipThatCannotSteerFallsShortAndStillCreditsItsStones) {
 }
 
 TEST_F(RunOutcome, EmptyStoreShipDiesAtItsFirstHit) {
-    const auto summary =
-        nlohmann::json::parse(ruvu("--headless --autoplay --scene Level01 --store " + store).out);
+    const auto summary = nlohmann::json::parse(
+        runRuvu("--headless --autoplay --scene Level01 --store " + store).out);
     EXPECT_EQ(summary["outcome"], "failure");
     EXPECT_FALSE(summary["trackIsDone"].get<bool>()) << "the run ended on the ship's death";
 }

@@ -14,6 +14,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "player/player_controller.hpp"
+#include "support/run_state.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace shiptest {
@@ -48,18 +49,7 @@ class ShipFixture : public SceneFixture {
 protected:
     static constexpr float kHeight = playerController::kFlightHeight;
 
-    ShipFixture() {
-        LevelInitialization::_character = 0;
-        LevelInitialization::_movement = 0;
-        LevelInitialization::_attackSpeed = 0;
-        LevelInitialization::_attackStrength = 0;
-        LevelInitialization::_structure = 0;
-        LevelInitialization::_velocity = 0;
-        GameReady::gamePaused = false;
-        levelEnd::gameOver = false;
-        levelEnd::isEnabledBool = false;
-        audioController::BGM.reset();
-    }
+    ShipFixture() { resetRunState(); }
 
     // A target on the flight plane: tag, body, trigger sphere and hit points. Its hit points
     // are full once a frame has run.
