@@ -1,9 +1,12 @@
 // The game in a web page: the same world as the desktop binary builds, drawn on the page's
 // canvas, with its preferences in the browser's localStorage.
+#include <emscripten/emscripten.h>
+
 #include <memory>
 #include <string>
 
 #include "content/game_content.hpp"
+#include "outcome/level_end.hpp"
 #include "platform/backend/web/browser/browser_storage.hpp"
 #include "platform/backend/web/browser/console_log.hpp"
 #include "platform/backend/web/browser/web_app.hpp"
@@ -11,6 +14,49 @@
 #include "platform/core/numbers.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
+
+// clang-format off
+// The page address's ?scene=NAME (empty without one), for starting in a level directly.
+EM_JS(int, ruvu_address_scene, (char* out, int size), {
+    var name = new URLSearchParams(location.search).get("scene") || "";
+    stringToUTF8(name, out, size);
+    return lengthBytesUTF8(name);
+});
+// clang-format on
+
+namespace {
+
+// ?scene=NAME when the game has such a scene, else the start-up scene.
+int firstScene(const eng::SceneManager& scenes) {
+    char name[128] = {};
+    const int length = ruvu_address_scene(name, sizeof name);
+    const std::string wanted(name);
+    const int index = length > 0 ? scenes.buildIndexOf(wanted) : -1;
+    // A warning, not an error: a mistyped address still gets the game.
+    if (length > 0 && index < 0)
+        eng::log::warning("ruvu: no scene '" + wanted + "'; starting at the start-up scene");
+    return index >= 0 ? index : scenes.buildIndexOf("Startup");
+}
+
+// The level's side of ruvu_state(), for the page and its tests.
+std::string levelState(const eng::World& world) {
+    const levelEnd* end = world.findObjectOfType<levelEnd>();
+    std::string out =
+        std::string("\"readyPanel\":") +
+        (world.find("Canvas/ReadyPanel") != nullptr ? "true" : "false") +
+        ",\"endPanel\":" + (world.find("Canvas/EndPanel") != nullptr ? "true" : "false");
+    if (end == nullptr)
+        return out;
+    const char* outcome = "none";
+    if (end->outcome() == levelEnd::Outcome::Victory)
+        outcome = "victory";
+    else if (end->outcome() == levelEnd::Outcome::Failure)
+        outcome = "failure";
+    return out + ",\"ended\":" + (end->hasEnded() ? "true" : "false") + ",\"outcome\":\"" +
+           outcome + "\"";
+}
+
+} // namespace
 
 int main() {
     eng::logToBrowserConsole();
@@ -24,12 +70,14 @@ int main() {
     // Lives as long as the page: main returns while the browser runs the frames.
     static eng::WebApp app;
     std::string error;
-    if (!app.open(std::move(world), eng::WebSettings{}, error)) {
+    eng::WebSettings settings;
+    settings.moreState = levelState;
+    if (!app.open(std::move(world), settings, error)) {
         eng::log::warning("ruvu: " + error);
         return 1;
     }
     eng::SceneManager& scenes = eng::scenes(*app.world());
-    scenes.loadNow(*app.world(), scenes.buildIndexOf("Startup"));
+    scenes.loadNow(*app.world(), firstScene(scenes));
     app.run();
     return 0;
 }

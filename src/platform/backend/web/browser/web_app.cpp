@@ -325,6 +325,7 @@ std::string WebApp::stateJson() const {
     const int audio = ruvu_audio_state(0);
     std::string out = "{\"running\":true,\"scene\":" + jsonText(scenes(w).activeScene()) +
                       ",\"frames\":" + std::to_string(w.time().frameCount) +
+                      ",\"time\":" + jsonNumber(w.time().time) +
                       ",\"width\":" + std::to_string(size_.width) +
                       ",\"height\":" + std::to_string(size_.height) + ",\"audio\":\"" +
                       (audio == 2   ? "running"
@@ -336,7 +337,11 @@ std::string WebApp::stateJson() const {
         out += (first ? "" : ",") + jsonText(s->gameObject().name()) + ":" + jsonNumber(s->value());
         first = false;
     }
-    return out + "}}";
+    out += "}";
+    const std::string more = settings_.moreState ? settings_.moreState(w) : std::string();
+    if (!more.empty())
+        out += "," + more;
+    return out + "}";
 }
 
 } // namespace eng

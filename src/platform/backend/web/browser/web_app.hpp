@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,9 @@ struct WebSettings {
     std::string fontPath = "/fonts/DejaVuSans.ttf"; // packaged with the build
     double maxPixelRatio = 2.0;                     // see drawingBufferSize
     bool audio = true; // the sound device opens on the first tap, click or key
+    // More members for stateJson ("\"name\":value,..." or empty): the game's own report,
+    // which this backend knows nothing of.
+    std::function<std::string(const World&)> moreState;
 };
 
 // The browser front end: a WebGL 2 context on the page's canvas and the shared GL renderer,
@@ -45,7 +49,8 @@ public:
     void shutdown();
 
     // One JSON object describing the running game, for the page and its tests: scene, frames,
-    // canvas pixels, sound state and the value of every active slider by object name.
+    // game time, canvas pixels, sound state, the value of every active slider by object name,
+    // then WebSettings::moreState.
     std::string stateJson() const;
 
     struct Events; // the browser's callbacks
