@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/spectrum.hpp"
+#include "platform/audio/magnitude_spectrum.hpp"
 #include "platform/core/world.hpp"
 
 namespace eng {

@@ -7,7 +7,7 @@
 
 #include "audio_test_support.hpp"
 #include "platform/audio/ogg_decoder.hpp"
-#include "platform/audio/spectrum.hpp"
+#include "platform/audio/magnitude_spectrum.hpp"
 #include "platform/core/log.hpp"
 
 namespace {

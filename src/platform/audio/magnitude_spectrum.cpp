@@ -1,4 +1,4 @@
-#include "platform/audio/spectrum.hpp"
+#include "platform/audio/magnitude_spectrum.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 
 #include "audio_test_support.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/audio/spectrum.hpp"
+#include "platform/audio/magnitude_spectrum.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "support/scene_fixture.hpp"
