@@ -9,5 +9,7 @@ cmake --build --preset desktop --target ruvu
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/desktop/src/ruvu "$@"
 fi
-# No display: fly the first level headless and print its summary.
-exec build/desktop/src/ruvu --headless --scene Level01 --frames 3600 "$@"
+# No display: the bot flies the first level headless with ship 2 and prints the run's summary.
+# It keeps its own store, so a player's progress is left alone.
+demo_store="$(mktemp -d)/preferences.db"
+exec build/desktop/src/ruvu --headless --autoplay --ship 2 --scene Level01 --store "$demo_store" "$@"
