@@ -1,5 +1,4 @@
 #pragma once
-#include <vorbis/vorbisenc.h>
 
 #include <cmath>
 #include <cstddef>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dsp/encoder.hpp"
 #include "platform/audio/audio_clip.hpp"
 
 namespace audio_test {
@@ -59,72 +59,14 @@ inline std::shared_ptr<eng::AudioClip> ramp(std::string name, long long samples,
     return c;
 }
 
-// Encodes interleaved PCM as an Ogg Vorbis file in memory.
+// Encodes interleaved PCM as an Ogg Vorbis file in memory, with the synthesiser's encoder.
 inline std::vector<unsigned char> encodeOgg(const std::vector<float>& pcm, int channels, int rate) {
-    std::vector<unsigned char> file;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, rate, 0.5f) != 0) {
-        vorbis_info_clear(&info);
-        return file;
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-
-    ogg_page page;
-    const auto append = [&] {
-        file.insert(file.end(), page.header, page.header + page.header_len);
-        file.insert(file.end(), page.body, page.body + page.body_len);
-    };
-    ogg_packet header, commentHeader, codeHeader;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &commentHeader);
-    ogg_stream_packetin(&stream, &codeHeader);
-    while (ogg_stream_flush(&stream, &page) != 0)
-        append();
-
-    const auto drain = [&] {
-        ogg_packet packet;
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0)
-                    append();
-            }
-        }
-    };
-    const std::size_t frames = pcm.size() / static_cast<std::size_t>(channels);
-    constexpr std::size_t kChunk = 1024;
-    for (std::size_t start = 0; start < frames; start += kChunk) {
-        const std::size_t n = std::min(kChunk, frames - start);
-        float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
-        for (std::size_t i = 0; i < n; ++i)
-            for (int ch = 0; ch < channels; ++ch)
-                buffer[ch][i] = pcm[(start + i) * static_cast<std::size_t>(channels) +
-                                    static_cast<std::size_t>(ch)];
-        vorbis_analysis_wrote(&dsp, static_cast<int>(n));
-        drain();
-    }
-    vorbis_analysis_wrote(&dsp, 0);
-    drain();
-    while (ogg_stream_flush(&stream, &page) != 0)
-        append();
-
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return file;
+    const auto count = static_cast<std::size_t>(channels);
+    std::vector<std::vector<float>> planar(count, std::vector<float>(pcm.size() / count));
+    for (std::size_t i = 0; i < pcm.size() / count; ++i)
+        for (std::size_t ch = 0; ch < count; ++ch)
+            planar[ch][i] = pcm[i * count + ch];
+    return synth::encodeOggVorbis(planar, rate, 0.5f, 1);
 }
 
 } // namespace audio_test
