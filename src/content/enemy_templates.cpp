@@ -4,13 +4,12 @@
 
 #include "audio/audio_dida_hit.hpp"
 #include "content/data_json.hpp"
+#include "content/drop_templates.hpp"
 #include "content/enemy_models.hpp"
 #include "enemies/damage_by_collision.hpp"
 #include "enemies/health.hpp"
 #include "enemies/on_hit_effect.hpp"
 #include "enemies/spawn_info.hpp"
-#include "outcome/ruvuruzav_motion.hpp"
-#include "outcome/score.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
@@ -56,28 +55,6 @@ std::vector<EnemyStats> enemyStats() {
 
 namespace {
 
-eng::GameObject& buildExplosion(eng::World& world) {
-    // The flash and sparks are drawn by the renderer from the object's name.
-    return world.createObject(std::string(kExplosionTemplate));
-}
-
-eng::GameObject& buildStone(eng::World& world) {
-    eng::GameObject& stone = world.createObject(std::string(kStoneTemplate));
-    stone.setTag("Collectible");
-    // A body of its own, so the escape boundary, which has none, can remove a stray stone.
-    stone.addComponent<eng::Rigidbody>();
-    auto& pickup = stone.addComponent<eng::SphereCollider>();
-    pickup.radius = 0.3f;
-    pickup.isTrigger = true;
-    stone.addComponent<RuvuruzavMagnetism>().speed = kStoneFlightSpeed;
-    auto& spin = stone.addComponent<RuvuruzavRotation>();
-    spin.speed = kStoneSpinSpeed;
-    spin.vectorX = 1;
-    spin.vectorY = 1;
-    stone.addComponent<ScoreCollect>().aValue = kStoneValue;
-    return stone;
-}
-
 eng::GameObject& buildEnemy(eng::World& world, const EnemyStats& s,
                             const std::shared_ptr<eng::Mesh>& model) {
     eng::GameObject& enemy = world.createObject(s.name);
@@ -92,9 +69,7 @@ eng::GameObject& buildEnemy(eng::World& world, const EnemyStats& s,
     auto& source = enemy.addComponent<eng::AudioSource>();
     source.outputGroup = "Effects";
     auto& hitSound = enemy.addComponent<AudioDidaHit>();
-    hitSound.hit = {eng::AudioClip::silent("DidaHit1", 0.12),
-                    eng::AudioClip::silent("DidaHit2", 0.1),
-                    eng::AudioClip::silent("DidaHit3", 0.14)};
+    hitSound.hit = enemyHitClips();
 
     auto& health = enemy.addComponent<Health>();
     health.MaxHealth = s.maxHealth;
@@ -115,8 +90,8 @@ eng::GameObject& buildEnemy(eng::World& world, const EnemyStats& s,
 
 void registerEnemyTemplates(eng::World& world) {
     eng::TemplateLibrary& library = world.templates();
-    library.add({std::string(kExplosionTemplate), buildExplosion});
-    library.add({std::string(kStoneTemplate), buildStone});
+    // First, so that the enemies below find their drops.
+    registerDropTemplates(world);
     for (EnemyStats& s : enemyStats())
         library.add({s.name, [s, model = enemyModel(s.model)](eng::World& w) -> eng::GameObject& {
                          return buildEnemy(w, s, model);

@@ -3,19 +3,13 @@
 #include <string_view>
 #include <vector>
 
+#include "content/drop_templates.hpp"
+
 namespace eng {
 class World;
 }
 
 namespace content {
-
-inline constexpr std::string_view kExplosionTemplate = "EnemyExplosion";
-inline constexpr std::string_view kStoneTemplate = "Ruvuruzav";
-// The stone: what it is worth, how fast it flies to the ship (units per second, about two
-// seconds across the field) and how fast it turns (degrees per second).
-inline constexpr int kStoneValue = 1;
-inline constexpr float kStoneFlightSpeed = 9.0f;
-inline constexpr float kStoneSpinSpeed = 120.0f;
 
 // One kind of ordinary enemy, as data/enemies.json describes it.
 struct EnemyStats {
@@ -31,7 +25,7 @@ struct EnemyStats {
 
 std::vector<EnemyStats> enemyStats();
 
-// The enemies, their explosion and the Ruvuruzav stone, loadable by name.
+// The enemies and what they drop (registerDropTemplates), loadable by name.
 void registerEnemyTemplates(eng::World& world);
 
 } // namespace content
