@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "content/models/ship_models.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/font.hpp"
-#include "platform/render/mesh_shapes.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/render/scene_draw.hpp"
 #include "platform/render/ui_draw.hpp"
@@ -90,7 +90,7 @@ BENCHMARK(menuInterface);
 
 void shipMesh(benchmark::State& state) {
     for (auto _ : state) {
-        eng::Mesh m = eng::shapes::ship(eng::shapes::shipStyle(2));
+        eng::Mesh m = content::models::ship(content::models::shipStyle(2));
         benchmark::DoNotOptimize(m.vertices.data());
     }
 }

@@ -1,17 +1,18 @@
 #include "content/enemy_models.hpp"
 
+#include "content/models/enemy_meshes.hpp"
+
 #include "platform/core/world.hpp"
 #include "platform/render/mesh_renderer.hpp"
-#include "platform/render/mesh_shapes.hpp"
 
 namespace content {
 
 std::shared_ptr<eng::Mesh> enemyModel(std::string_view kind) {
     if (kind == "saucer")
-        return std::make_shared<eng::Mesh>(eng::shapes::enemySaucer());
+        return std::make_shared<eng::Mesh>(models::enemySaucer());
     if (kind == "mine")
-        return std::make_shared<eng::Mesh>(eng::shapes::enemyMine());
-    return std::make_shared<eng::Mesh>(eng::shapes::enemyFighter());
+        return std::make_shared<eng::Mesh>(models::enemyMine());
+    return std::make_shared<eng::Mesh>(models::enemyFighter());
 }
 
 eng::Ref<eng::MeshRenderer> addEnemyModel(eng::World& world, eng::GameObject& enemy,

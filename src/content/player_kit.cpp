@@ -8,6 +8,8 @@
 
 #include "audio/audio_player_hit.hpp"
 #include "content/audio_assets.hpp"
+#include "content/models/ship_models.hpp"
+#include "content/models/shot_models.hpp"
 #include "content/scene_kit.hpp"
 #include "flow/level_initialization.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -177,19 +179,19 @@ eng::Template make(std::string_view name, std::function<GameObject&(World&)> bui
 eng::Template playerTemplate(std::string_view name) {
     // Meshes are made once and shared by every copy.
     if (name == kPlayerBullet) {
-        auto mesh = shared(eng::shapes::bolt(0.9f, 0.12f));
+        auto mesh = shared(models::bolt(0.9f, 0.12f));
         return make(name, [mesh](World& w) -> GameObject& {
             return buildBullet(w, mesh, kPlayerBullet, 0.3f, {0.4f, 0.9f, 1.0f, 1});
         });
     }
     if (name == kPlayerArcBolt) {
-        auto mesh = shared(eng::shapes::bolt(0.7f, 0.1f));
+        auto mesh = shared(models::bolt(0.7f, 0.1f));
         return make(name, [mesh](World& w) -> GameObject& {
             return buildBullet(w, mesh, kPlayerArcBolt, 0.25f, {1.0f, 0.8f, 0.3f, 1});
         });
     }
     if (name == kPlayerLance) {
-        auto mesh = shared(eng::shapes::bolt(2.6f, 0.16f));
+        auto mesh = shared(models::bolt(2.6f, 0.16f));
         return make(name, [mesh](World& w) -> GameObject& { return buildLance(w, mesh); });
     }
     if (name == kPlayerBomb) {
@@ -259,8 +261,7 @@ GameObject& buildPlayer(World& world, LevelInitialization& init, const PlayerLay
     init.characterObjIndex.clear();
     for (int i = 0; i < 5; ++i) {
         ships[i] = &kit::object(world, names[i], &player);
-        ships[i]->addComponent<eng::MeshRenderer>(
-            shared(eng::shapes::ship(eng::shapes::shipStyle(i))));
+        ships[i]->addComponent<eng::MeshRenderer>(shared(models::ship(models::shipStyle(i))));
         init.characterObjIndex.emplace_back(*ships[i]);
     }
 

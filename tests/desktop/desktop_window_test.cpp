@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "content/models/enemy_meshes.hpp"
+#include "content/models/ship_models.hpp"
+#include "content/models/stone_model.hpp"
 #include "desktop/desktop_support.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/core/world.hpp"
@@ -14,7 +17,6 @@
 #include "platform/render/light.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/mesh_renderer.hpp"
-#include "platform/render/mesh_shapes.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/store/memory_store.hpp"
 
@@ -136,19 +138,19 @@ TEST(DesktopShowcase, PixelsWhereTheSceneSaysThingsAre) {
         sun.addComponent<eng::Light>().intensity = 0.9f;
 
         for (int i = 0; i < 5; ++i) {
-            const eng::shapes::ShipStyle style = eng::shapes::shipStyle(i);
+            const content::models::ShipStyle style = content::models::shipStyle(i);
             eng::GameObject& s = world.createObject("Ship" + std::to_string(i));
             s.transform().localPosition = {-6.0f + 3.0f * static_cast<float>(i), 0, -5};
             s.transform().localScale = {1.3f, 1.3f, 1.3f};
             auto& r = s.addComponent<eng::MeshRenderer>(
-                std::make_shared<eng::Mesh>(eng::shapes::ship(style)));
+                std::make_shared<eng::Mesh>(content::models::ship(style)));
             r.material.edgeColor = style.engine;
             ships.push_back(s.transform().position());
         }
         const std::shared_ptr<eng::Mesh> foes[] = {
-            std::make_shared<eng::Mesh>(eng::shapes::enemyFighter()),
-            std::make_shared<eng::Mesh>(eng::shapes::enemySaucer()),
-            std::make_shared<eng::Mesh>(eng::shapes::enemyMine())};
+            std::make_shared<eng::Mesh>(content::models::enemyFighter()),
+            std::make_shared<eng::Mesh>(content::models::enemySaucer()),
+            std::make_shared<eng::Mesh>(content::models::enemyMine())};
         for (int i = 0; i < 3; ++i) {
             eng::GameObject& o = world.createObject("Enemy" + std::to_string(i));
             o.transform().localPosition = {-4.0f + 4.0f * static_cast<float>(i), 0, 3};
@@ -162,16 +164,13 @@ TEST(DesktopShowcase, PixelsWhereTheSceneSaysThingsAre) {
         boss.transform().localPosition = {0, 0, 8.5f};
         boss.transform().localRotation = eng::Quat::euler(0, 180, 0);
         auto& bossRenderer = boss.addComponent<eng::MeshRenderer>(
-            std::make_shared<eng::Mesh>(eng::shapes::enemyBoss()));
+            std::make_shared<eng::Mesh>(content::models::enemyBoss()));
         bossRenderer.material.edgeColor = {1.0f, 0.3f, 0.4f, 1};
-        const auto stone =
-            std::make_shared<eng::Mesh>(eng::shapes::gem(0.35f, {0.5f, 1.0f, 0.7f, 1}));
+        const auto stone = std::make_shared<eng::Mesh>(content::models::stoneGem());
         for (int i = 0; i < 6; ++i) {
             eng::GameObject& g = world.createObject("Stone");
             g.transform().localPosition = {-5.0f + 2.0f * static_cast<float>(i), 0, -1};
-            auto& r = g.addComponent<eng::MeshRenderer>(stone);
-            r.material.emissionColor = {0.05f, 0.25f, 0.12f, 1};
-            r.material.edgeColor = {0.6f, 1.0f, 0.8f, 1};
+            g.addComponent<eng::MeshRenderer>(stone, content::models::stoneMaterial());
         }
         eng::GameObject& fx = world.createObject("Sparks");
         fx.transform().localPosition = sparks;
