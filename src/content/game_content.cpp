@@ -1,6 +1,8 @@
 #include "content/game_content.hpp"
 
-#include "content/enemy_templates.hpp"
+#include "content/enemies/enemy_templates.hpp"
+#include "content/levels/level_scene.hpp"
+#include "content/levels/level_table.hpp"
 #include "platform/scenes/scene_manager.hpp"
 
 namespace content {
@@ -9,8 +11,10 @@ void registerGame(eng::World& world) {
     eng::SceneManager& scenes = eng::scenes(world);
     scenes.add({"Startup", buildStartup, {}});
     scenes.add({"MainMenu", buildMainMenu, {}});
-    scenes.add({"Level01", buildLevel01, {}});
-    registerEnemyTemplates(world);
+    // The level table's rows, in its order; each scene keeps a copy of its row.
+    for (const levels::LevelRow& row : levels::gameLevels().rows)
+        scenes.add({row.name, [row](eng::World& w) { buildLevel(w, row); }, {}});
+    enemies::registerEnemyTemplates(world);
 }
 
 } // namespace content

@@ -6,12 +6,11 @@ class World;
 
 namespace content {
 
-// Registers every scene (in build order: "Startup" 0, "MainMenu" 1, then the levels) and every
-// object template of the game with the world.
+// Registers every scene (in build order: "Startup" 0, "MainMenu" 1, then the levels of the
+// level table in its order) and every object template of the game with the world.
 void registerGame(eng::World& world);
 
 void buildStartup(eng::World& world);
 void buildMainMenu(eng::World& world);
-void buildLevel01(eng::World& world);
 
 } // namespace content

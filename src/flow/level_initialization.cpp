@@ -2,13 +2,14 @@
 
 #include "flow/game_ready.hpp"
 #include "flow/store_keys.hpp"
+#include "menus/ship_tables.hpp"
 #include "platform/core/world.hpp"
 #include "platform/store/preference_store.hpp"
 
 void LevelInitialization::awake() {
-    _character = world().store().getInt(keys::character, keys::defaultCharacter);
+    _character = keys::readInt(world().store(), keys::character);
     CharacterSelection();
-    DifficultySelection(world().store().getInt(keys::difficultySelected, 0));
+    DifficultySelection(keys::readInt(world().store(), keys::difficultySelected));
 }
 
 void LevelInitialization::CharacterSelection() {
@@ -22,11 +23,21 @@ void LevelInitialization::CharacterSelection() {
         }
         if (ship != nullptr)
             ship->setActive(true);
-        _movement = store.getFloat(keys::movement);
-        _attackSpeed = store.getFloat(keys::attackSpeed);
-        _attackStrength = store.getInt(keys::attackStrength);
-        _structure = store.getInt(keys::structure);
-        _velocity = store.getFloat(keys::velocity);
+        // A store the hangar has never written to (a first visit) flies the ship at its stored
+        // upgrade levels, as the hangar would write them, rather than at zero.
+        const ships::RunValues fresh =
+            ships::runValues(_character, ships::storedLevels(store, _character));
+        const auto f = [&store](std::string_view key, float fallback) {
+            return store.hasKey(key) ? store.getFloat(key) : fallback;
+        };
+        const auto n = [&store](std::string_view key, int fallback) {
+            return store.hasKey(key) ? store.getInt(key) : fallback;
+        };
+        _movement = f(keys::movement, fresh.movement);
+        _attackSpeed = f(keys::attackSpeed, fresh.attackSpeed);
+        _attackStrength = n(keys::attackStrength, fresh.attackStrength);
+        _structure = n(keys::structure, fresh.structure);
+        _velocity = f(keys::velocity, fresh.velocity);
     }
 }
 

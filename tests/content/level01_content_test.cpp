@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/audio_dida_hit.hpp"
-#include "content/data_files.hpp"
-#include "content/enemy_templates.hpp"
+#include "content/data/data_files.hpp"
+#include "content/enemies/enemy_templates.hpp"
 #include "enemies/damage_by_collision.hpp"
 #include "enemies/health.hpp"
 #include "enemies/spawn_enemy.hpp"
@@ -29,8 +29,8 @@ using testing::IsEmpty;
 
 TEST(DataFiles, EveryEmbeddedFileIsJsonAndUnknownPathsGiveNothing) {
     const auto names = content::dataFileNames();
-    EXPECT_THAT(names, testing::IsSupersetOf(
-                           {"enemies.json", "levels/Level01.json", "waves/Level01.json"}));
+    EXPECT_THAT(names, testing::IsSupersetOf({"enemies.json", "levels.json",
+                                              "level_defaults.json", "waves/Level01.json"}));
     for (std::string_view name : names)
         EXPECT_FALSE(nlohmann::json::parse(*content::dataFile(name), nullptr, false).is_discarded())
             << name;
@@ -41,13 +41,15 @@ TEST(DataFiles, EveryEmbeddedFileIsJsonAndUnknownPathsGiveNothing) {
 using Level01 = FlowFixture;
 
 TEST_F(Level01, OrdinaryEnemiesDifferAndCarryWhatTheGameNeeds) {
-    const auto stats = content::enemyStats();
+    eng::data::Problems problems;
+    const auto stats = content::enemies::readEnemyKinds(problems);
+    EXPECT_THAT(problems.lines, IsEmpty());
     ASSERT_GE(stats.size(), 3u);
     std::set<int> health, stones, credit;
-    for (const content::EnemyStats& s : stats) {
-        health.insert(s.maxHealth);
-        stones.insert(s.ruvuruzavs);
-        credit.insert(s.victoryCountValue);
+    for (const content::enemies::EnemyKind& s : stats) {
+        health.insert(s.figures.hitPoints);
+        stones.insert(s.figures.stones);
+        credit.insert(s.figures.killCredit);
 
         eng::GameObject& e = world.instantiate(*world.templates().find(s.name));
         EXPECT_EQ(e.tag(), "Enemies") << s.name;
@@ -57,7 +59,7 @@ TEST_F(Level01, OrdinaryEnemiesDifferAndCarryWhatTheGameNeeds) {
         EXPECT_NE(e.getComponent<DamageByCollision>(), nullptr) << s.name;
         const Health* h = e.getComponent<Health>();
         ASSERT_NE(h, nullptr) << s.name;
-        EXPECT_EQ(h->MaxHealth, s.maxHealth);
+        EXPECT_EQ(h->MaxHealth, s.figures.hitPoints);
         EXPECT_TRUE(h->fxExplosion && h->ruvuruzavs) << s.name;
         // Until they learn to fly, enemies drift straight down the screen.
         const eng::Vec3 v = e.getComponent<eng::Rigidbody>()->velocity;

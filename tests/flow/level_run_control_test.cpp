@@ -8,6 +8,7 @@
 #include "flow/store_keys.hpp"
 #include "flow/timer.hpp"
 #include "flow_fixture.hpp"
+#include "menus/ship_tables.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/numbers.hpp"
@@ -19,21 +20,41 @@ namespace {
 
 using LevelRunControl = FlowFixture;
 
-TEST_F(LevelRunControl, EmptyStoreStartsChariotOfTheGodsWithZeroRunValuesOnNormal) {
+// A first visit: the hangar has written nothing, so the ship flies at its stored upgrade levels
+// (all 1 on a new store) instead of at zero, which could neither steer nor shoot.
+TEST_F(LevelRunControl, EmptyStoreStartsChariotOfTheGodsAtItsFirstUpgradeLevelsOnNormal) {
     load("Level01");
     frames(1);
     auto& init = on<LevelInitialization>("LevelInitialization");
+    const ships::RunValues first = ships::runValues(2, {});
+    ASSERT_GT(first.movement, 0.0f);
+    ASSERT_GT(first.structure, 0);
     EXPECT_EQ(LevelInitialization::_character, 2);
-    EXPECT_EQ(LevelInitialization::_movement, 0.0f);
-    EXPECT_EQ(LevelInitialization::_attackSpeed, 0.0f);
-    EXPECT_EQ(LevelInitialization::_attackStrength, 0);
-    EXPECT_EQ(LevelInitialization::_structure, 0);
-    EXPECT_EQ(LevelInitialization::_velocity, 0.0f);
+    EXPECT_EQ(LevelInitialization::_movement, first.movement);
+    EXPECT_EQ(LevelInitialization::_attackSpeed, first.attackSpeed);
+    EXPECT_EQ(LevelInitialization::_attackStrength, first.attackStrength);
+    EXPECT_EQ(LevelInitialization::_structure, first.structure);
+    EXPECT_EQ(LevelInitialization::_velocity, first.velocity);
     EXPECT_TRUE(init.isNormal);
     EXPECT_FALSE(init.isHard);
     EXPECT_FALSE(init.isInsane);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(init.characterObjIndex[static_cast<std::size_t>(i)]->activeSelf(), i == 2) << i;
+}
+
+// Stored upgrade levels count without run values; a run value that is stored wins.
+TEST_F(LevelRunControl, MissingRunValuesComeFromTheChosenShipsStoredLevels) {
+    store().setInt(keys::character, 0);
+    store().setInt(keys::shipHullLevel(0), 4);
+    store().setInt(keys::shipThrusterLevel(0), 3);
+    store().setFloat(keys::attackSpeed, 0.9f);
+    load("Level01");
+    frames(1);
+    const ships::RunValues levels = ships::runValues(0, {3, 1, 1, 4});
+    EXPECT_EQ(LevelInitialization::_structure, levels.structure);
+    EXPECT_EQ(LevelInitialization::_movement, levels.movement);
+    EXPECT_EQ(LevelInitialization::_attackSpeed, 0.9f);
+    EXPECT_NE(levels.structure, ships::runValues(0, {}).structure);
 }
 
 TEST_F(LevelRunControl, StoredShipAndRunValuesAreLoaded) {
@@ -203,17 +224,30 @@ TEST_F(LevelRunControl, ReturnToMenuAfterAFailedLevelRestoresTime) {
 
 TEST_F(LevelRunControl, PauseStopsTimeWithoutTouchingThePauseFlag) {
     auto& pause = world.createObject("Pause").addComponent<PauseGame>();
-    pause.startRoutine(pause.GameStop());
-    EXPECT_EQ(world.time().timeScale, 0.0f);
-    EXPECT_FALSE(GameReady::gamePaused);
+    for (const bool flag : {true, false}) {
+        world.setTimeScale(1);
+        GameReady::gamePaused = flag;
+        pause.startRoutine(pause.GameStop());
+        EXPECT_EQ(world.time().timeScale, 0.0f) << flag;
+        EXPECT_EQ(GameReady::gamePaused, flag);
+    }
 }
 
 TEST(TimerText, MinutesThenSecondsWithThreeDecimals) {
     eng::NumberFormat::setDecimalSeparator('.');
-    EXPECT_EQ(Timer::format(0.0f), "0:0.000");
-    EXPECT_EQ(Timer::format(65.25f), "1:5.250");
-    EXPECT_EQ(Timer::format(59.5f), "0:59.500");
-    EXPECT_EQ(Timer::format(600.0f), "10:0.000");
+    const std::pair<float, const char*> cases[] = {
+        {0.0f, "0:0.000"},
+        {65.25f, "1:5.250"},
+        {59.5f, "0:59.500"},
+        {600.0f, "10:0.000"},
+        {59.9994f, "0:59.999"},
+        // Seconds that round up to a whole minute carry into the minutes.
+        {59.9996f, "1:0.000"},
+        {119.9999f, "2:0.000"},
+        {60.0f, "1:0.000"},
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(Timer::format(seconds), text) << seconds;
     eng::NumberFormat::setDecimalSeparator(',');
     EXPECT_EQ(Timer::format(65.25f), "1:5,250");
     eng::NumberFormat::setDecimalSeparator('.');
@@ -230,7 +264,13 @@ TEST_F(LevelRunControl, TimerFollowsGameTimeOnly) {
     frames(1);
     auto& text = *on<Timer>("Canvas/HUD").timerText;
     EXPECT_EQ(text.text, "0:0.000");
-    frames(261, 0.25); // 65.25 s
+    frames(120, 0.25); // 30 s
+    // A pause mid-run: 10 s of frames go by with game time standing still.
+    world.setTimeScale(0);
+    frames(40, 0.25);
+    EXPECT_EQ(text.text, "0:30.000");
+    world.setTimeScale(1);
+    frames(141, 0.25); // 35.25 s more
     EXPECT_EQ(text.text, "1:5.250");
 }
 

@@ -2,7 +2,7 @@
 // run leaves in the store.
 #include <gmock/gmock.h>
 
-#include "content/enemy_templates.hpp"
+#include "content/drop_templates.hpp"
 #include "enemies/health.hpp"
 #include "flow/store_keys.hpp"
 #include "flow_fixture.hpp"

@@ -112,11 +112,12 @@ TEST_F(RunOutcome, ShipThatCannotSteerFallsShortAndStillCreditsItsStones) {
     EXPECT_FALSE(stored.contains("Level02"));
 }
 
-TEST_F(RunOutcome, EmptyStoreShipDiesAtItsFirstHit) {
+// A first visit with no ship chosen: the default ship at its first upgrade levels can win.
+TEST_F(RunOutcome, EmptyStoreWinsTheFirstLevel) {
     const auto summary = nlohmann::json::parse(
         runRuvu("--headless --autoplay --scene Level01 --store " + store).out);
-    EXPECT_EQ(summary["outcome"], "failure");
-    EXPECT_FALSE(summary["trackIsDone"].get<bool>()) << "the run ended on the ship's death";
+    EXPECT_EQ(summary["outcome"], "victory");
+    EXPECT_TRUE(summary["trackIsDone"].get<bool>());
 }
 
 } // namespace

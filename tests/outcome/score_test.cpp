@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "audio/audio_score_collect.hpp"
-#include "content/enemy_templates.hpp"
+#include "content/drop_templates.hpp"
+#include "content/enemies/enemy_templates.hpp"
 #include "outcome/ruvuruzav_motion.hpp"
 #include "outcome/score.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -210,7 +211,7 @@ TEST_F(Stones, AZeroAxisNeitherTurnsNorShrinksTheStone) {
 
 TEST_F(Stones, TheDroppedStoneTurnsFliesToTheShipAndCounts) {
     build();
-    content::registerEnemyTemplates(world);
+    content::enemies::registerEnemyTemplates(world);
     eng::GameObject& s = world.instantiate(*world.templates().find(content::kStoneTemplate),
                                            {3, 0, 8}, eng::Quat::identity());
     eng::Ref<eng::GameObject> ref = s;

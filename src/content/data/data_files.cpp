@@ -1,21 +1,85 @@
-#include "content/data_files.hpp"
+#include "content/data/data_files.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace content {
+namespace {
 
-std::optional<std::string_view> dataFile(std::string_view path) {
-    for (std::size_t i = 0; i < detail::embeddedFileCount; ++i) {
-        const detail::EmbeddedFile& f = detail::embeddedFiles[i];
-        if (path == f.path)
-            return std::string_view(reinterpret_cast<const char*>(f.bytes), f.size);
-    }
-    return std::nullopt;
+namespace fs = std::filesystem;
+
+// No designer file comes near this; a bigger one is not a data file.
+constexpr std::uintmax_t kLargestFile = 16u << 20;
+
+std::string& folderInUse() {
+    static std::string folder;
+    return folder;
 }
 
-std::vector<std::string_view> dataFileNames() {
-    std::vector<std::string_view> out;
-    for (std::size_t i = 0; i < detail::embeddedFileCount; ++i)
-        out.emplace_back(detail::embeddedFiles[i].path);
+// A path that stays inside the data folder: relative, without "..".
+bool insideFolder(std::string_view path) {
+    const fs::path p(path);
+    if (p.empty() || p.is_absolute() || p.has_root_name())
+        return false;
+    return std::none_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".."; });
+}
+
+} // namespace
+
+void useDataFolder(std::string folder) {
+    folderInUse() = std::move(folder);
+}
+
+const std::string& dataFolder() {
+    return folderInUse();
+}
+
+std::optional<std::string> dataFile(std::string_view path) {
+    if (!insideFolder(path))
+        return std::nullopt;
+    if (folderInUse().empty()) {
+        for (std::size_t i = 0; i < detail::embeddedFileCount; ++i) {
+            const detail::EmbeddedFile& f = detail::embeddedFiles[i];
+            if (path == f.path)
+                return std::string(reinterpret_cast<const char*>(f.bytes), f.size);
+        }
+        return std::nullopt;
+    }
+    const fs::path file = fs::path(folderInUse()) / fs::path(path);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > kLargestFile || ec)
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof())
+        return std::nullopt;
+    return text.str();
+}
+
+std::vector<std::string> dataFileNames() {
+    std::vector<std::string> out;
+    if (folderInUse().empty()) {
+        for (std::size_t i = 0; i < detail::embeddedFileCount; ++i)
+            if (detail::embeddedFiles[i].path[0] != '\0')
+                out.emplace_back(detail::embeddedFiles[i].path);
+    } else {
+        std::error_code ec;
+        const fs::path root(folderInUse());
+        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file(ec))
+                out.push_back(fs::relative(it->path(), root, ec).generic_string());
+    }
+    std::sort(out.begin(), out.end());
     return out;
+}
+
+std::string dataFileLabel(std::string_view path) {
+    if (folderInUse().empty())
+        return "data/" + std::string(path);
+    return (fs::path(folderInUse()) / fs::path(path)).generic_string();
 }
 
 } // namespace content

@@ -1,16 +1,25 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+// The designer's files of data/: the copy built into the game, or a folder given with
+// `ruvu --data DIR`, so a designer can edit them without rebuilding.
 namespace content {
 
-// The text of data/<path> (e.g. "waves/Level01.json"), built into the game; nothing for a path
-// that is not there.
-std::optional<std::string_view> dataFile(std::string_view path);
-// Every embedded path, sorted.
-std::vector<std::string_view> dataFileNames();
+// Reads data from `folder` from now on; an empty path goes back to the built-in copy.
+void useDataFolder(std::string folder);
+// The folder in use, empty for the built-in copy.
+const std::string& dataFolder();
+
+// The text of <data>/<path> (e.g. "waves/Level01.json"); nothing for a path that is not there.
+std::optional<std::string> dataFile(std::string_view path);
+// Every path there, sorted.
+std::vector<std::string> dataFileNames();
+// How messages name the file: "data/levels.json", or the folder's path.
+std::string dataFileLabel(std::string_view path);
 
 namespace detail {
 struct EmbeddedFile {

@@ -24,7 +24,7 @@ if(count EQUAL 0)
 endif()
 
 set(text "// Generated from data/ at build time by embed_data.cmake.\n")
-string(APPEND text "#include \"content/data_files.hpp\"\n\n")
+string(APPEND text "#include \"content/data/data_files.hpp\"\n\n")
 string(APPEND text "namespace content::detail {\nnamespace {\n${arrays}} // namespace\n\n")
 string(APPEND text "const EmbeddedFile embeddedFiles[] = {\n${table}};\n")
 string(APPEND text "const std::size_t embeddedFileCount = ${count};\n\n")

@@ -1,7 +1,5 @@
 #pragma once
-#include <string_view>
-
-#include "content/data_json.hpp"
+#include "content/levels/level_table.hpp"
 
 namespace eng {
 class GameObject;
@@ -9,13 +7,13 @@ class World;
 } // namespace eng
 class levelEnd;
 
-// What every level scene builds for the end of a run: the level end's values from
-// data/levels/<name>.json, the score object behind the stone counter, and the end screen.
+// What every level scene builds for the end of a run: the level end's values from its row of
+// the level table, the score object behind the stone counter, and the end screen.
 namespace content::level {
 
-// The victory delay and the next level from the level file; the record keys from the level's
-// name, as the level selection reads them.
-void fillLevelEnd(data::Reader& level, std::string_view levelName, levelEnd& end);
+// The victory delay and the next level from the row; the record keys from the level's name,
+// as the level selection reads them.
+void fillLevelEnd(const levels::LevelRow& row, levelEnd& end);
 
 // "ScoreManager" (tag "GameController"): the run's count shown on `counter`, a text object of
 // the heads-up display, and the pickup sound.

@@ -1,10 +1,9 @@
 #include "audio/audio_controller.hpp"
 #include "audio/audio_fade.hpp"
 #include "content/audio_assets.hpp"
-#include "content/data_json.hpp"
-#include "content/end_screen_kit.hpp"
 #include "content/game_content.hpp"
-#include "content/level_kit.hpp"
+#include "content/levels/end_screen_kit.hpp"
+#include "content/levels/level_kit.hpp"
 #include "content/player_kit.hpp"
 #include "content/scene_kit.hpp"
 #include "flow/difficulty_modifier.hpp"
@@ -20,34 +19,36 @@
 
 namespace content {
 
-void buildLevel01(eng::World& world) {
+void buildLevel(eng::World& world, const levels::LevelRow& row) {
     // The control object comes first, so it is awake before anything reads the difficulty.
     eng::GameObject& control = kit::object(world, "LevelInitialization");
     auto& init = control.addComponent<LevelInitialization>();
+    // A stored difficulty the game does not know keeps this one, so the waves still come.
+    init.isNormal = true;
     auto& ready = control.addComponent<GameReady>();
-    data::Reader level("levels/Level01.json");
-    level::fillDifficulty(level, control.addComponent<DifficultyModifier>());
+    level::fillDifficulty(row, control.addComponent<DifficultyModifier>());
     control.addComponent<ObjectiveManager>();
-    level::fillQuotas(level, "Level01", control.addComponent<VictoryConditions>());
+    level::fillQuotas(row, control.addComponent<VictoryConditions>());
 
     eng::GameObject& music = kit::object(world, "AudioManager");
     auto& track = music.addComponent<eng::AudioSource>();
-    track.clip = content::clip("Level01");
+    track.clip = content::clip(row.tracks.level);
     track.outputGroup = "Music";
     auto& controller = music.addComponent<audioController>();
     controller.mainMusic = track.clip;
-    controller.bossMusic = content::clip("Boss");
+    controller.bossMusic = content::clip(row.tracks.boss);
     music.addComponent<audioFade>();
 
     eng::GameObject& endObject = kit::object(world, "Level End");
     // The victory track waits on this source; without one the level would never end.
     endObject.addComponent<eng::AudioSource>().outputGroup = "Music";
     auto& end = endObject.addComponent<levelEnd>();
-    end.newTrack = content::clip("Victory");
-    level::fillLevelEnd(level, "Level01", end);
-    level::buildEnemyManager(world, level);
+    end.newTrack = content::clip(row.tracks.victory);
+    level::fillLevelEnd(row, end);
+    level::buildWaypoints(world, row);
+    level::buildEnemyManager(world, row);
     level::buildCollectibleContainer(world);
-    level::buildEscapeBoundary(world, level);
+    level::buildEscapeBoundary(world, row);
     content::buildPlayer(world, init);
     content::buildFlightCamera(world);
 

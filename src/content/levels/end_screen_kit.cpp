@@ -1,4 +1,4 @@
-#include "content/end_screen_kit.hpp"
+#include "content/levels/end_screen_kit.hpp"
 
 #include <string>
 
@@ -12,13 +12,13 @@
 
 namespace content::level {
 
-void fillLevelEnd(data::Reader& level, std::string_view levelName, levelEnd& end) {
-    end.vDuration = level.number(level.root(), "vDuration", 3.0f, "vDuration");
+void fillLevelEnd(const levels::LevelRow& row, levelEnd& end) {
+    end.vDuration = row.vDuration;
     // The last level names none: a won Normal run then unlocks nothing.
-    end.nextLevel = level.text(level.root(), "nextLevel", "", "nextLevel");
-    end.thisLevelNormal = keys::levelBestKills(levelName, keys::Difficulty::Normal);
-    end.thisLevelHard = keys::levelBestKills(levelName, keys::Difficulty::Hard);
-    end.thisLevelInsane = keys::levelBestKills(levelName, keys::Difficulty::Insane);
+    end.nextLevel = row.nextLevel;
+    end.thisLevelNormal = keys::levelBestKills(row.name, keys::Difficulty::Normal);
+    end.thisLevelHard = keys::levelBestKills(row.name, keys::Difficulty::Hard);
+    end.thisLevelInsane = keys::levelBestKills(row.name, keys::Difficulty::Insane);
 }
 
 eng::GameObject& buildScoreManager(eng::World& world, eng::GameObject& counter) {

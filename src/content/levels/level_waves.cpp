@@ -1,0 +1,50 @@
+#include "content/levels/level_waves.hpp"
+
+#include "content/data/data_files.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+
+namespace content::level {
+namespace {
+
+std::optional<TextAsset> waveFile(const levels::LevelRow& row, eng::data::Problems& problems) {
+    std::optional<std::string> text = dataFile(row.waveFile);
+    if (!text) {
+        problems.lines.push_back(dataFileLabel(row.waveFile) + " (the waves of " + row.name +
+                                 ") is missing: no waves will come");
+        return std::nullopt;
+    }
+    return TextAsset{dataFileLabel(row.waveFile), std::move(*text)};
+}
+
+} // namespace
+
+WaveSource readLevelWaves(const levels::LevelRow& row,
+                          const std::function<bool(std::string_view)>& enemyExists,
+                          eng::data::Problems& problems) {
+    WaveSource out;
+    if (row.waveFile.empty())
+        return out;
+    out.file = row.waveFile;
+    out.waves = waveFile(row, problems);
+    if (out.waves) {
+        WaveFileCheck check;
+        check.templateExists = enemyExists;
+        check.spawnPointCount = static_cast<int>(row.spawnPoints.size());
+        const WaveFileReading r = readWaveFile(out.waves->text, out.waves->name, check);
+        problems.lines.insert(problems.lines.end(), r.problems.begin(), r.problems.end());
+    }
+    return out;
+}
+
+std::optional<TextAsset> levelWaves(eng::World&, const levels::LevelRow& row) {
+    eng::data::Problems problems;
+    std::optional<TextAsset> out;
+    if (!row.waveFile.empty())
+        out = waveFile(row, problems);
+    for (const std::string& line : problems.lines)
+        eng::log::warning(line);
+    return out;
+}
+
+} // namespace content::level
