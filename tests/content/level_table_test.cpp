@@ -15,8 +15,8 @@
 #include "outcome/objective_manager.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/store/store_test_support.hpp"
 #include "platform/ui/widgets.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -123,7 +123,7 @@ TEST(LevelTable, ScenesAreRegisteredInTableOrderAfterTheMenus) {
 // A level that exists only here: a row and a three-enemy wave file, built by the one level
 // builder and played until the level completes.
 TEST(LevelTable, ALevelFromARowOfItsOwnBuildsAndPlaysToTheEnd) {
-    ruvu_test::TempDir data;
+    ruvu_test::TempFolder data("ruvu-level-row-");
     std::filesystem::create_directories(data.path() / "waves");
     std::ofstream(data.path() / "waves" / "Level35.json") << R"({"wave": [
         {"enemyToSpawn": "DidaScout", "spawnPointIndex": 0, "timeOfSpawn": 1.0, "isNormalEnemy": true},

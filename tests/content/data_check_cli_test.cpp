@@ -1,0 +1,100 @@
+// `ruvu --check-data`, `--data` and `--list-scenes` on the shipped data and on a damaged copy.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ruvu_process.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void replaceFirst(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = read(file);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << file;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::trunc) << text;
+}
+
+class DataCheck : public RuvuStoreFixture {
+protected:
+    DataCheck()
+        : RuvuStoreFixture("ruvu-data-check-") {}
+    // A copy of the shipped data/ to damage.
+    fs::path copyOfData() {
+        const fs::path copy = dir / "data";
+        fs::copy(fs::path(RUVU_SOURCE_DIR) / "data", copy, fs::copy_options::recursive);
+        return copy;
+    }
+};
+
+TEST_F(DataCheck, TheShippedDataIsClean) {
+    const RuvuRun r = runRuvu("--check-data");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const auto summary = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(summary["clean"].get<bool>());
+    EXPECT_GE(summary["files"].get<int>(), 4);
+}
+
+TEST_F(DataCheck, AMisspeltKeyAndAnUnknownEnemyAreNamedWithTheirFiles) {
+    const fs::path copy = copyOfData();
+    replaceFirst(copy / "levels.json", "\"nextLevel\"", "\"nextLevl\"");
+    replaceFirst(copy / "waves" / "Level01.json", "\"DidaRaider\"", "\"DidaRaidr\"");
+    // The wave file is read only when a level names it.
+    std::string table = read(copy / "levels.json");
+    if (table.find("waves/Level01.json") == std::string::npos)
+        replaceFirst(copy / "levels.json", "\"timeline\": \"timelines/Level01.json\"",
+                     "\"waveFile\": \"waves/Level01.json\"");
+
+    const std::string c = copy.string();
+    const RuvuRun r = runRuvu("--data " + c + " --check-data " + c);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_THAT(r.out, HasSubstr(c + "/levels.json: levels[0].nextLevl: unknown key"));
+    EXPECT_THAT(r.out, HasSubstr(c + "/waves/Level01.json"));
+    EXPECT_THAT(r.out, HasSubstr("\"DidaRaidr\" names no enemy template"));
+    const std::string last = r.out.substr(r.out.rfind('{'));
+    const auto summary = nlohmann::json::parse(last);
+    EXPECT_FALSE(summary["clean"].get<bool>());
+    EXPECT_EQ(summary["faults"].get<int>(), 2) << r.out;
+}
+
+TEST_F(DataCheck, TheGamePlaysFromADataFolderAndListsItsScenes) {
+    const fs::path copy = copyOfData();
+    // A second level that only this folder has, on the first level's waves and track.
+    std::string table = read(copy / "levels.json");
+    const std::size_t end = table.rfind(']');
+    table.insert(end, R"(, {"name": "Level02", "chapter": 0, "number": 2,
+        "tracks": {"level": "Level01"}, "waveFile": "waves/Level01.json",
+        "quotas": {"Normal": [1, 2, 3], "Hard": [1, 2, 3], "Insane": [1, 2, 3]}})");
+    std::ofstream(copy / "levels.json", std::ios::trunc) << table;
+
+    const RuvuRun listed = runRuvu("--data " + copy.string() + " --list-scenes");
+    ASSERT_EQ(listed.exitCode, 0);
+    const auto scenes = nlohmann::json::parse(listed.out);
+    ASSERT_GE(scenes.size(), 4u);
+    EXPECT_EQ(scenes[0], "Startup");
+    EXPECT_EQ(scenes[1], "MainMenu");
+    EXPECT_EQ(scenes[2], "Level01");
+    EXPECT_EQ(scenes.back(), "Level02");
+    EXPECT_EQ(nlohmann::json::parse(runRuvu("--list-scenes").out)[2], "Level01");
+
+    const RuvuRun run = runRuvu("--headless --data " + copy.string() +
+                                " --scene Level02 --frames 5 --store " + store);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["scene"], "Level02");
+}
+
+} // namespace
