@@ -6,38 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/json_reader.hpp"
+
 namespace {
 
 using nlohmann::json;
-
-// Records why a text is not JSON. Parsing without exceptions (the web build has none) drops
-// the reason, so a second pass over a broken file collects it.
-class ErrorSax : public nlohmann::json_sax<json> {
-public:
-    std::string message;
-
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&,
-                     const nlohmann::detail::exception& ex) override {
-        message = ex.what();
-        // "[json.exception.parse_error.101] parse error at line 3, ..." reads better without
-        // the library's prefix.
-        if (auto close = message.find("] "); message.starts_with("[") && close != message.npos)
-            message.erase(0, close + 2);
-        return false;
-    }
-};
 
 constexpr std::array<std::string_view, 7> kFields = {
     "enemyToSpawn",  "spawnPointIndex", "timeOfSpawn",  "isBoss",
@@ -151,10 +124,7 @@ WaveFileReading readWaveFile(std::string_view text, std::string_view fileName,
     const std::string file = "Wave file " + std::string(fileName);
     const json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
-        ErrorSax sax;
-        json::sax_parse(text, &sax);
-        r.problems.push_back(file +
-                             " can't be read: " + (sax.message.empty() ? "not JSON" : sax.message) +
+        r.problems.push_back(file + " can't be read: " + eng::data::parseError(text) +
                              ". No waves will come.");
         return r;
     }
