@@ -1,5 +1,6 @@
 #include "audio/playlist_manager.hpp"
 
+#include "flow/store_keys.hpp"
 #include "platform/core/world.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
@@ -17,7 +18,7 @@ void PlaylistManager::InitializePlayList() {
     playlist[0] = true;
     const auto& table = unlockKeys();
     for (std::size_t i = 1; i < playlist.size() && i < table.size(); ++i)
-        if (world().store().getInt(table[i], 0) == 1)
+        if (keys::readInt(world().store(), table[i]) == 1)
             playlist[i] = true;
     BuildPlayList();
 }

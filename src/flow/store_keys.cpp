@@ -1,6 +1,11 @@
 #include "flow/store_keys.hpp"
 
 #include <array>
+#include <cctype>
+#include <map>
+#include <variant>
+
+#include "platform/core/log.hpp"
 
 namespace keys {
 namespace {
@@ -115,6 +120,70 @@ std::vector<KeyInfo> catalogue() {
         out.push_back({levelNormalQuota(L), StoredValue{100}});
     }
     return out;
+}
+
+namespace {
+
+// The catalogue by name, built on first use.
+const std::map<std::string, eng::StoredValue, std::less<>>& index() {
+    static const auto byName = [] {
+        std::map<std::string, eng::StoredValue, std::less<>> out;
+        for (KeyInfo& k : catalogue())
+            if (k.fixedFallback)
+                out.emplace(std::move(k.name), std::move(k.fallback));
+        return out;
+    }();
+    return byName;
+}
+
+const eng::StoredValue* exact(std::string_view key) {
+    const auto& byName = index();
+    const auto it = byName.find(key);
+    return it == byName.end() ? nullptr : &it->second;
+}
+
+// What a reader gets for `key` when its type is T: the catalogue's default, or T's zero with a
+// warning.
+template <class T> T fallbackFor(std::string_view key, const char* type) {
+    if (const eng::StoredValue* v = fallbackOf(key)) {
+        if (const T* typed = std::get_if<T>(v))
+            return *typed;
+        constexpr std::array<const char*, 3> types = {"an int", "a float", "a text"};
+        eng::log::warning("Store key \"" + std::string(key) + "\" is " + types[v->index()] +
+                          " in the key catalogue, not " + type + ".");
+        return T{};
+    }
+    eng::log::warning("Store key \"" + std::string(key) + "\" is not in the key catalogue.");
+    return T{};
+}
+
+} // namespace
+
+const eng::StoredValue* fallbackOf(std::string_view key) {
+    if (const eng::StoredValue* v = exact(key))
+        return v;
+    // "Level" + chapter + level number + suffix: the same suffix on the campaign's first level.
+    constexpr std::string_view level = "Level";
+    if (key.substr(0, level.size()) != level)
+        return nullptr;
+    std::size_t end = level.size();
+    while (end < key.size() && std::isdigit(static_cast<unsigned char>(key[end])) != 0)
+        ++end;
+    if (end - level.size() < 2)
+        return nullptr;
+    return exact(levelName(0, 1) + std::string(key.substr(end)));
+}
+
+std::int32_t readInt(const eng::PreferenceStore& store, std::string_view key) {
+    return store.getInt(key, fallbackFor<std::int32_t>(key, "an int"));
+}
+
+float readFloat(const eng::PreferenceStore& store, std::string_view key) {
+    return store.getFloat(key, fallbackFor<float>(key, "a float"));
+}
+
+std::string readString(const eng::PreferenceStore& store, std::string_view key) {
+    return store.getString(key, fallbackFor<std::string>(key, "a text"));
 }
 
 } // namespace keys

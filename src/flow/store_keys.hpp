@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,7 +8,7 @@
 #include "platform/store/preference_store.hpp"
 
 // Every key the game stores, in one place: literal names, and the builders of per-ship and
-// per-level names. Readers pass the defaults given here.
+// per-level names. Readers take their defaults from the catalogue (readInt and the others).
 namespace keys {
 
 inline constexpr std::string_view character = "_character";                  // int, 2
@@ -60,5 +61,16 @@ struct KeyInfo {
 };
 // Every key of the catalogue with its type (the fallback's) and the default its readers pass.
 std::vector<KeyInfo> catalogue();
+
+// The catalogue's default for `key`, or null for a key it does not know. A per-level key of a
+// level outside the campaign ("Level19", "Level08_") has the default of its pattern. The
+// volume keys have none of their own: their readers pass the slider's value.
+const eng::StoredValue* fallbackOf(std::string_view key);
+
+// Reads `key` with the catalogue's default. A key the catalogue does not know, or of another
+// type, reads as 0 (or the empty text) with a warning.
+std::int32_t readInt(const eng::PreferenceStore& store, std::string_view key);
+float readFloat(const eng::PreferenceStore& store, std::string_view key);
+std::string readString(const eng::PreferenceStore& store, std::string_view key);
 
 } // namespace keys

@@ -6,7 +6,7 @@
 #include "platform/ui/widgets.hpp"
 
 void TranslateText::ReloadLanguage() {
-    const int language = world().store().getInt(keys::language, 0);
+    const int language = keys::readInt(world().store(), keys::language);
     textComponent = getComponent<eng::Text>();
     eng::Text* text = textComponent.get();
     if (text == nullptr)

@@ -89,20 +89,20 @@ AttributeLevels storedLevels(const eng::PreferenceStore& store, int ship) {
     AttributeLevels levels;
     if (table(ship) == nullptr)
         return levels;
-    levels.thruster = store.getInt(keys::shipThrusterLevel(ship), 1);
-    levels.attackSpeed = store.getInt(keys::shipAttackSpeedLevel(ship), 1);
-    levels.attackPower = store.getInt(keys::shipAttackPowerLevel(ship), 1);
-    levels.hull = store.getInt(keys::shipHullLevel(ship), 1);
+    levels.thruster = keys::readInt(store, keys::shipThrusterLevel(ship));
+    levels.attackSpeed = keys::readInt(store, keys::shipAttackSpeedLevel(ship));
+    levels.attackPower = keys::readInt(store, keys::shipAttackPowerLevel(ship));
+    levels.hull = keys::readInt(store, keys::shipHullLevel(ship));
     return levels;
 }
 
 RunValues storedRunValues(const eng::PreferenceStore& store) {
     RunValues v;
-    v.movement = store.getFloat(keys::movement);
-    v.attackSpeed = store.getFloat(keys::attackSpeed);
-    v.attackStrength = store.getInt(keys::attackStrength);
-    v.structure = store.getInt(keys::structure);
-    v.velocity = store.getFloat(keys::velocity);
+    v.movement = keys::readFloat(store, keys::movement);
+    v.attackSpeed = keys::readFloat(store, keys::attackSpeed);
+    v.attackStrength = keys::readInt(store, keys::attackStrength);
+    v.structure = keys::readInt(store, keys::structure);
+    v.velocity = keys::readFloat(store, keys::velocity);
     return v;
 }
 

@@ -1,4 +1,7 @@
+#include <cmath>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <tuple>
 
 #include "audio/archive_music.hpp"
@@ -7,7 +10,10 @@
 #include "flow/singleton.hpp"
 #include "flow/store_keys.hpp"
 #include "flow_fixture.hpp"
+#include "platform/audio/audio_mixer.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/core/log.hpp"
+#include "platform/store/memory_store.hpp"
 #include "platform/ui/widgets.hpp"
 
 namespace {
@@ -72,6 +78,50 @@ TEST(StoreKeys, CatalogueHoldsEachKeyOnceWithItsTypeAndDefault) {
     EXPECT_FALSE(names.count("Level08")) << "there is no eighth level in chapter 0";
 }
 
+TEST(StoreKeys, ReadersTakeTheCataloguesDefaults) {
+    eng::MemoryStore store;
+    eng::log::Capture log;
+    for (const auto& k : keys::catalogue()) {
+        if (!k.fixedFallback)
+            continue;
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    EXPECT_EQ(keys::readString(store, k.name), v) << k.name;
+                else if constexpr (std::is_same_v<T, float>)
+                    EXPECT_EQ(keys::readFloat(store, k.name), v) << k.name;
+                else
+                    EXPECT_EQ(keys::readInt(store, k.name), v) << k.name;
+            },
+            k.fallback);
+    }
+    // Per-level keys of levels outside the campaign follow their pattern.
+    const std::pair<const char*, int> patterns[] = {
+        {"Level19", 0}, {"Level08_", 0}, {"Level36_NormalVC", 100}, {"Level17_HardVC2S", 1}};
+    for (const auto& [key, fallback] : patterns)
+        EXPECT_EQ(keys::readInt(store, key), fallback) << key;
+    EXPECT_TRUE(log.warnings().empty());
+
+    store.setInt(keys::character, 4);
+    EXPECT_EQ(keys::readInt(store, keys::character), 4) << "a stored value wins";
+}
+
+TEST(StoreKeys, KeysOutsideTheCatalogueReadAsZeroWithAWarning) {
+    eng::MemoryStore store;
+    eng::log::Capture log;
+    EXPECT_EQ(keys::readInt(store, "Nonsense"), 0);
+    EXPECT_EQ(keys::readInt(store, "Level"), 0);
+    EXPECT_EQ(keys::readInt(store, keys::movement), 0);
+    EXPECT_EQ(keys::readString(store, keys::character), "");
+    EXPECT_EQ(log.warnings(),
+              (std::vector<std::string>{
+                  "Store key \"Nonsense\" is not in the key catalogue.",
+                  "Store key \"Level\" is not in the key catalogue.",
+                  "Store key \"_movement\" is a float in the key catalogue, not an int.",
+                  "Store key \"_character\" is an int in the key catalogue, not a text."}));
+}
+
 TEST(StoreKeys, ResetBringsEveryKeyBackToItsDefault) {
     eng::World world;
     eng::PreferenceStore& store = world.store();
@@ -110,6 +160,45 @@ TEST_F(MenuManager, VolumeSlidersComeFromTheStore) {
     EXPECT_FLOAT_EQ(gm.m_MusicSlider->value(), 0.25f);
     EXPECT_FLOAT_EQ(gm.m_SoundSlider->value(), 0.5f);
 }
+
+// What the store holds for both volumes (nothing, when absent), the slider value the menu
+// starts with, and whether that earns a warning.
+struct StoredVolume {
+    std::optional<float> stored;
+    float slider;
+    bool warned;
+};
+
+class VolumesAtStart : public FlowFixture, public ::testing::WithParamInterface<StoredVolume> {};
+
+TEST_P(VolumesAtStart, TheMixerFollowsTheSlidersBeforeAnyDrag) {
+    const StoredVolume& c = GetParam();
+    if (c.stored) {
+        store().setFloat(keys::optionVolume, *c.stored);
+        store().setFloat(keys::soundVolume, *c.stored);
+    }
+    eng::log::Capture log;
+    load("MainMenu");
+    auto& gm = on<GameManager>("_GameManager");
+    EXPECT_FLOAT_EQ(gm.m_MusicSlider->value(), c.slider);
+    EXPECT_FLOAT_EQ(gm.m_SoundSlider->value(), c.slider);
+    const auto& mixer = world.system<eng::AudioMixer>();
+    for (const std::string_view parameter :
+         {eng::AudioMixer::musicParameter, eng::AudioMixer::effectsParameter}) {
+        float decibels = 1;
+        ASSERT_TRUE(mixer.getFloat(parameter, decibels));
+        EXPECT_NEAR(decibels, 20.0f * std::log10(c.slider), 1e-4) << parameter;
+    }
+    EXPECT_EQ(log.warnings().size(), c.warned ? 2u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, VolumesAtStart,
+    ::testing::Values(StoredVolume{std::nullopt, 0.8f, false}, // the scene's value, -1.9 dB
+                      StoredVolume{0.8f, 0.8f, false},         // the same as the scene's
+                      StoredVolume{0.25f, 0.25f, false}, StoredVolume{1.0f, 1.0f, false},
+                      StoredVolume{std::nanf(""), 0.8f, true}, StoredVolume{5.0f, 1.0f, true},
+                      StoredVolume{0.0f, 0.0001f, true}, StoredVolume{-3.0f, 0.0001f, true}));
 
 TEST_F(MenuManager, StartShowsTheBalancePlaysTheMenuThemeAndBuildsThePlaylist) {
     store().setInt(keys::count, 1234);
