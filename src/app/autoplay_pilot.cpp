@@ -1,6 +1,7 @@
 #include "app/autoplay_pilot.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "enemies/damage_by_collision.hpp"
@@ -21,6 +22,9 @@ constexpr float kDodgeStep = 3.5f;
 // The bot holds the ship this far above the bottom of its rectangle, leaving room to dodge.
 constexpr float kCruiseFromBottom = 3.0f;
 constexpr float kStoneReach = 4.0f;
+// The bot's finger, on a touch device no backend reports (SDL's mouse-made touches are -1).
+constexpr std::int64_t kBotDevice = -2;
+constexpr std::int64_t kBotFinger = 0;
 } // namespace
 
 void AutoplayPilot::update() {
@@ -105,28 +109,15 @@ void AutoplayPilot::touch(eng::Vec3 worldPoint) {
     if (camera == nullptr)
         return;
     const eng::Vec3 s = camera->worldToScreenPoint(worldPoint);
-    const eng::Vec2 p{s.x, s.y};
-    eng::Touch t;
-    t.fingerId = 0;
-    t.position = p;
-    t.deltaPosition = fingerDown_ ? p - last_ : eng::Vec2{};
-    t.phase = fingerDown_ ? (t.deltaPosition == eng::Vec2{} ? eng::TouchPhase::Stationary
-                                                            : eng::TouchPhase::Moved)
-                          : eng::TouchPhase::Began;
-    world().input().touches = {t};
-    fingerDown_ = true;
-    last_ = p;
+    last_ = {s.x, s.y};
+    eng::PointerTracker& pointers = world().pointers();
+    // A down for a finger already down does nothing; after a cancel (the window lost focus)
+    // it puts the finger back.
+    pointers.fingerDown(kBotDevice, kBotFinger, last_);
+    pointers.fingerMove(kBotDevice, kBotFinger, last_);
 }
 
 void AutoplayPilot::lift() {
-    auto& touches = world().input().touches;
-    if (fingerDown_) {
-        eng::Touch t;
-        t.position = last_;
-        t.phase = eng::TouchPhase::Ended;
-        touches = {t};
-        fingerDown_ = false;
-    } else {
-        touches.clear();
-    }
+    // Nothing when the finger is not down.
+    world().pointers().fingerUp(kBotDevice, kBotFinger, last_);
 }

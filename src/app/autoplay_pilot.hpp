@@ -4,7 +4,9 @@
 
 // The autoplay bot: presses the ready panel's button, then flies the ship with one finger on
 // the screen as a player would (towards the nearest enemy ahead and the stones, away from
-// whatever would ram it), and ends the run once the end screen is up.
+// whatever would ram it), and ends the run once the end screen is up. Its finger goes into the
+// world's pointer tracker as a real one does, so the next frame's input poll reads it in a
+// window, in a browser and headless alike.
 class AutoplayPilot : public eng::Component {
 public:
     void update() override;
@@ -16,6 +18,5 @@ private:
     void touch(eng::Vec3 worldPoint);
     void lift();
 
-    bool fingerDown_ = false;
-    eng::Vec2 last_;
+    eng::Vec2 last_; // where the finger last was, in screen pixels
 };

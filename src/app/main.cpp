@@ -29,7 +29,7 @@
 namespace {
 
 // A headless run without --frames stops after ten minutes of frames.
-constexpr std::uint64_t kDefaultHeadlessFrames = 60 * 60 * 10;
+constexpr std::uint64_t kDefaultHeadlessSeconds = 60 * 10;
 
 nlohmann::json storeAsJson(const eng::PreferenceStore& store) {
     nlohmann::json out = nlohmann::json::object();
@@ -166,7 +166,10 @@ int main(int argc, char** argv) {
     scenes.loadNow(world, index);
     const std::uint64_t frames =
         window ? window->run(world, options.frames.value_or(0))
-               : eng::runHeadless(world, options.frames.value_or(kDefaultHeadlessFrames));
+               : eng::runHeadless(world,
+                                  options.frames.value_or(kDefaultHeadlessSeconds *
+                                                          static_cast<std::uint64_t>(options.fps)),
+                                  1.0 / options.fps);
     bool screenshotFailed = false;
     if (options.screenshot) {
         screenshotFailed = !window || !window->saveScreenshot(world, *options.screenshot);

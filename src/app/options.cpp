@@ -76,6 +76,15 @@ const std::vector<Flag>& flags() {
              o.ship = static_cast<int>(n);
              return std::string();
          }},
+        {"--fps", "N", "headless: N frames per second, a frame step of 1/N s (default 60)",
+         [](Options& o, const std::string& v) {
+             std::uint64_t n = 0;
+             if (!parseUnsigned(v, n) || n == 0 || n > kMaxFps)
+                 return "--fps needs a whole number from 1 to " + std::to_string(kMaxFps) +
+                        ", not '" + v + "'";
+             o.fps = static_cast<int>(n);
+             return std::string();
+         }},
         {"--screenshot", "FILE", "when the windowed run ends, save its last frame as a PNG",
          [](Options& o, const std::string& v) {
              if (v.empty())

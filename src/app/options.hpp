@@ -6,6 +6,9 @@
 
 namespace app {
 
+// The highest --fps, well above any display's refresh rate.
+inline constexpr int kMaxFps = 1000;
+
 // The command line of `ruvu`. Tests, tools and the level checks rely on these options.
 struct Options {
     bool headless = false;
@@ -18,6 +21,7 @@ struct Options {
     bool autoplay = false;
     std::optional<int> difficulty; // stored as "DifficultySelected" before the first scene
     std::optional<int> ship; // stored as "_character" with its run values before the first scene
+    int fps = 60;            // headless frames per game second: the frame step is 1/fps
     bool help = false;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/pointer_tracker.hpp"
+#include "platform/core/pointer_tracker.hpp"
 
 #include <algorithm>
 

@@ -7,8 +7,10 @@
 
 namespace eng {
 
-// Turns a window's pointer events into the touches of eng::Input, one frame at a time. Pure
-// C++, so any backend that gets finger and mouse events can use it.
+// Turns pointer events into the touches of eng::Input, one frame at a time. The world owns
+// one (World::pointers): the desktop and browser backends feed it their finger and mouse
+// events, the autoplay bot its finger, and every main loop, headless too, fills Input from it
+// before a step.
 //
 //   Began       the frame a finger (or the mouse button) goes down; a tap shorter than a
 //               frame still shows Began, then Ended the frame after

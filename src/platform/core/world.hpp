@@ -12,6 +12,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/input.hpp"
+#include "platform/core/pointer_tracker.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/core/system.hpp"
@@ -110,6 +111,10 @@ public:
     void setTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
     Random& random() { return random_; }
     Input& input() { return input_; }
+    // Where pointer events go (a backend's fingers and mouse, the autoplay bot's finger). Each
+    // backend's main loop fills input() from it before a step; step itself does not, so a test
+    // can set input() by hand.
+    PointerTracker& pointers() { return pointers_; }
     TemplateLibrary& templates() { return templates_; }
     PreferenceStore& store();
     void setStore(std::unique_ptr<PreferenceStore> store);
@@ -191,6 +196,7 @@ private:
     Clock clock_;
     Random random_;
     Input input_;
+    PointerTracker pointers_;
     TemplateLibrary templates_;
     std::unique_ptr<PreferenceStore> store_;
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/sdl/pointer_tracker.hpp"
+#include "platform/core/pointer_tracker.hpp"
 
 namespace {
 

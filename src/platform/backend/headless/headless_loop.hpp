@@ -6,7 +6,9 @@ namespace eng {
 class World;
 
 // Runs the main loop with no window or audio device: a fixed frame step, until the game asks
-// to quit or `maxFrames` frames have run. Returns the number of frames run.
+// to quit or `maxFrames` frames have run. Each frame first fills the world's Input from its
+// pointer tracker, as a window does, so what feeds the tracker (the autoplay bot) plays the
+// same here. Returns the number of frames run.
 std::uint64_t runHeadless(World& world, std::uint64_t maxFrames, double frameStep = 1.0 / 60.0);
 
 } // namespace eng

@@ -134,7 +134,7 @@ Vec2 SdlApp::windowToScreen(float x, float y) const {
     return {x * sx, static_cast<float>(height_) - y * sy};
 }
 
-void SdlApp::handle(const SDL_Event& e, bool& quit) {
+void SdlApp::handle(const SDL_Event& e, PointerTracker& pointers, bool& quit) {
     const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
     switch (e.type) {
     case SDL_QUIT:
@@ -145,28 +145,28 @@ void SdlApp::handle(const SDL_Event& e, bool& quit) {
             e.window.event == SDL_WINDOWEVENT_RESIZED)
             updateSize();
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            pointers_.cancelAll();
+            pointers.cancelAll();
         break;
     case SDL_FINGERDOWN:
-        pointers_.fingerDown(e.tfinger.touchId, e.tfinger.fingerId,
-                             {e.tfinger.x * w, (1.0f - e.tfinger.y) * h});
+        pointers.fingerDown(e.tfinger.touchId, e.tfinger.fingerId,
+                            {e.tfinger.x * w, (1.0f - e.tfinger.y) * h});
         break;
     case SDL_FINGERMOTION:
-        pointers_.fingerMove(e.tfinger.touchId, e.tfinger.fingerId,
-                             {e.tfinger.x * w, (1.0f - e.tfinger.y) * h});
+        pointers.fingerMove(e.tfinger.touchId, e.tfinger.fingerId,
+                            {e.tfinger.x * w, (1.0f - e.tfinger.y) * h});
         break;
     case SDL_FINGERUP:
-        pointers_.fingerUp(e.tfinger.touchId, e.tfinger.fingerId,
-                           {e.tfinger.x * w, (1.0f - e.tfinger.y) * h});
+        pointers.fingerUp(e.tfinger.touchId, e.tfinger.fingerId,
+                          {e.tfinger.x * w, (1.0f - e.tfinger.y) * h});
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            pointers_.mouseDown(
+            pointers.mouseDown(
                 windowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            pointers_.mouseUp(
+            pointers.mouseUp(
                 windowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
     case SDL_MOUSEMOTION:
@@ -175,7 +175,7 @@ void SdlApp::handle(const SDL_Event& e, bool& quit) {
                 windowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             const Vec2 before = windowToScreen(static_cast<float>(e.motion.x - e.motion.xrel),
                                                static_cast<float>(e.motion.y - e.motion.yrel));
-            pointers_.mouseMove(p, p - before);
+            pointers.mouseMove(p, p - before);
         }
         break;
     default:
@@ -189,7 +189,7 @@ bool SdlApp::frame(World& world, double dt) {
     bool quit = false;
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0)
-        handle(e, quit);
+        handle(e, world.pointers(), quit);
     if (quit)
         return false;
     // A minimised window shows nothing and swaps without waiting: do not spin the processor.
@@ -198,7 +198,7 @@ bool SdlApp::frame(World& world, double dt) {
     Input& in = world.input();
     in.screenWidth = width_;
     in.screenHeight = height_;
-    pointers_.fill(in);
+    world.pointers().fill(in);
     world.step(dt);
     SDL_GL_SwapWindow(window_);
     return !world.quitRequested();

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "platform/backend/gl/gl_renderer.hpp"
-#include "platform/backend/sdl/pointer_tracker.hpp"
 
 struct SDL_Window;
 union SDL_Event;
 
 namespace eng {
 
+class PointerTracker;
 class World;
 
 struct WindowSettings {
@@ -22,7 +22,8 @@ struct WindowSettings {
 };
 
 // The desktop front end: an SDL2 window with an OpenGL ES 3.0 context (desktop GL 3.3 core
-// where ES is missing), the renderer, and the window's events turned into the world's Input.
+// where ES is missing), the renderer, and the window's events fed to the world's pointer
+// tracker, which fills its Input each frame.
 //
 // frame() is one turn of the main loop and run() the loop around it, kept apart so a backend
 // with its own loop (a browser's animation frames) can drive the same steps.
@@ -58,14 +59,13 @@ public:
     int drawableHeight() const { return height_; }
 
 private:
-    void handle(const SDL_Event& e, bool& quit);
+    void handle(const SDL_Event& e, PointerTracker& pointers, bool& quit);
     Vec2 windowToScreen(float x, float y) const;
     void updateSize();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
-    PointerTracker pointers_;
     std::string glVersion_;
     int width_ = 0, height_ = 0;             // drawable pixels
     int windowWidth_ = 0, windowHeight_ = 0; // window points (mouse coordinates)

@@ -90,9 +90,10 @@ struct WebApp::Events {
         auto& app = *static_cast<WebApp*>(user);
         if (!app.world_)
             return EM_FALSE;
+        PointerTracker& pointers = app.world_->pointers();
         if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
             // The browser took the touches over (a system gesture): none of them counts.
-            app.pointers_.cancelAll();
+            pointers.cancelAll();
             return EM_TRUE;
         }
         for (int i = 0; i < e->numTouches; ++i) {
@@ -102,11 +103,11 @@ struct WebApp::Events {
             const Vec2 p =
                 app.toScreen(static_cast<double>(t.clientX), static_cast<double>(t.clientY));
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
-                app.pointers_.fingerDown(0, t.identifier, p);
+                pointers.fingerDown(0, t.identifier, p);
             else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
-                app.pointers_.fingerMove(0, t.identifier, p);
+                pointers.fingerMove(0, t.identifier, p);
             else
-                app.pointers_.fingerUp(0, t.identifier, p);
+                pointers.fingerUp(0, t.identifier, p);
         }
         // A touch's end counts as a gesture that may start sound; its start does not.
         if (type == EMSCRIPTEN_EVENT_TOUCHEND)
@@ -119,23 +120,24 @@ struct WebApp::Events {
         auto& app = *static_cast<WebApp*>(user);
         if (!app.world_)
             return EM_FALSE;
+        PointerTracker& pointers = app.world_->pointers();
         const Vec2 p =
             app.toScreen(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
         switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             if (e->button != 0)
                 return EM_FALSE;
-            app.pointers_.mouseDown(p);
+            pointers.mouseDown(p);
             app.gesture();
             return EM_TRUE;
         case EMSCRIPTEN_EVENT_MOUSEUP:
             if (e->button == 0)
-                app.pointers_.mouseUp(p);
+                pointers.mouseUp(p);
             return EM_FALSE;
         default:
-            app.pointers_.mouseMove(p, pageDeltaToScreen(static_cast<double>(e->movementX),
-                                                         static_cast<double>(e->movementY),
-                                                         app.box_, app.size_));
+            pointers.mouseMove(p, pageDeltaToScreen(static_cast<double>(e->movementX),
+                                                    static_cast<double>(e->movementY), app.box_,
+                                                    app.size_));
             return EM_FALSE;
         }
     }
@@ -145,14 +147,19 @@ struct WebApp::Events {
         return EM_FALSE;
     }
 
+    static void cancelTouches(WebApp& app) {
+        if (app.world_)
+            app.world_->pointers().cancelAll();
+    }
+
     static EM_BOOL blur(int, const EmscriptenFocusEvent*, void* user) {
-        static_cast<WebApp*>(user)->pointers_.cancelAll();
+        cancelTouches(*static_cast<WebApp*>(user));
         return EM_FALSE;
     }
 
     static EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
         if (e->hidden != EM_FALSE)
-            static_cast<WebApp*>(user)->pointers_.cancelAll();
+            cancelTouches(*static_cast<WebApp*>(user));
         return EM_FALSE;
     }
 
@@ -306,7 +313,7 @@ void WebApp::frame() {
     Input& in = world_->input();
     in.screenWidth = size_.width;
     in.screenHeight = size_.height;
-    pointers_.fill(in);
+    world_->pointers().fill(in);
     world_->step(dt);
     if (!announced_) {
         announced_ = true;

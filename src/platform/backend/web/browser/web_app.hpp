@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/backend/gl/gl_renderer.hpp"
-#include "platform/backend/sdl/pointer_tracker.hpp"
 #include "platform/backend/web/canvas_fit.hpp"
 
 namespace eng {
@@ -23,7 +22,7 @@ struct WebSettings {
 
 // The browser front end: a WebGL 2 context on the page's canvas and the shared GL renderer,
 // the canvas kept at the size it is shown at (resizes, rotations, pixel ratio), touch and
-// mouse events turned into the world's Input as on the desktop, and one world step per
+// mouse events fed to the world's pointer tracker as on the desktop, and one world step per
 // animation frame.
 //
 // Mobile browsers start sound only from a user's gesture, so the sound device opens on the
@@ -65,7 +64,6 @@ private:
     WebSettings settings_;
     std::unique_ptr<World> world_;
     std::unique_ptr<GlRenderer> renderer_;
-    PointerTracker pointers_;
     int context_ = 0;
     CanvasBox box_;
     PixelSize size_;

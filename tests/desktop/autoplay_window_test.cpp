@@ -1,0 +1,85 @@
+// The autoplay bot in a window plays as it does headless: its finger takes the path a real one
+// does, through the window's input poll.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "desktop/desktop_support.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The run's summary: the last line of its output that is a JSON object.
+nlohmann::json summaryOf(const std::string& output) {
+    std::size_t end = output.size();
+    while (end > 0) {
+        const std::size_t start = output.rfind('\n', end - 1);
+        const std::size_t from = start == std::string::npos ? 0 : start + 1;
+        if (output.compare(from, 1, "{") == 0)
+            return nlohmann::json::parse(output.substr(from, end - from), nullptr, false);
+        if (start == std::string::npos)
+            break;
+        end = start;
+    }
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+}
+
+class AutoplayWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (desktop::Xvfb::program().empty())
+            GTEST_SKIP() << "Xvfb is not installed";
+        std::string error;
+        ASSERT_TRUE(xvfb.start(error)) << error;
+        dir = fs::temp_directory_path() /
+              ("ruvu-autoplay-window-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty())
+            fs::remove_all(dir);
+    }
+
+    desktop::Xvfb xvfb;
+    fs::path dir;
+};
+
+TEST_F(AutoplayWindow, ScoresAsTheHeadlessRunDoes) {
+    const auto fly = [this](bool headless) {
+        std::vector<std::string> argv = {RUVU_BINARY, "--autoplay", "--ship",  "2",
+                                         "--scene",   "Level01",    "--store", ""};
+        argv.back() = (dir / (headless ? "headless.db" : "window.db")).string();
+        if (headless)
+            argv.emplace_back("--headless");
+        // The level plays in real time in the window: about 130 s. Two render threads keep
+        // Mesa's software GL from taking every core while other tests run.
+        const desktop::Run r = desktop::run(argv,
+                                            {{"DISPLAY", xvfb.display()},
+                                             {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                             {"LP_NUM_THREADS", "2"},
+                                             {"WAYLAND_DISPLAY", ""}},
+                                            400);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        if (!headless) {
+            EXPECT_NE(r.output.find("Window "), std::string::npos) << r.output;
+        }
+        return summaryOf(r.output);
+    };
+    const nlohmann::json headless = fly(true);
+    ASSERT_FALSE(headless.is_discarded());
+    ASSERT_EQ(headless["outcome"], "victory");
+    const nlohmann::json window = fly(false);
+    ASSERT_FALSE(window.is_discarded());
+    EXPECT_EQ(window["outcome"], "victory");
+    const int kills = headless["kills"].get<int>();
+    EXPECT_NEAR(window["kills"].get<int>(), kills, 0.05 * kills);
+}
+
+} // namespace
