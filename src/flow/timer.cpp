@@ -7,8 +7,11 @@
 #include "platform/ui/widgets.hpp"
 
 std::string Timer::format(float elapsed) {
-    const int minutes = static_cast<int>(elapsed) / 60;
-    const float seconds = std::fmod(elapsed, 60.0f);
+    // Minutes and seconds come from the rounded milliseconds, so 59.9996 s carries into the
+    // minutes ("1:0.000") instead of showing "0:60.000".
+    const auto ms = static_cast<long long>(std::nearbyint(static_cast<double>(elapsed) * 1000.0));
+    const long long minutes = ms / 60000;
+    const double seconds = static_cast<double>(ms % 60000) / 1000.0;
     return std::to_string(minutes) + ":" + eng::formatFixed(seconds, 3);
 }
 
