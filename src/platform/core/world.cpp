@@ -17,6 +17,25 @@ constexpr int kMaxFixedStepsPerFrame = 1000;
 constexpr double kDueSlack = 1e-6;
 // Repeating invocations catch up at most this many calls in one frame.
 constexpr int kMaxInvocationsPerFrame = 64;
+
+// The first active descendant of `at` along the relative path "B/C". Every child of a matching
+// name is tried in turn, so an inactive (or dead-end) first namesake does not hide a later one.
+GameObject* findActiveBelow(const Transform& at, std::string_view path) {
+    const auto slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (Transform* child : at.children()) {
+        GameObject& o = child->gameObject();
+        if (o.destroyPending() || !o.activeInHierarchy() || o.name() != part)
+            continue;
+        if (rest.empty())
+            return &o;
+        if (GameObject* found = findActiveBelow(*child, rest))
+            return found;
+    }
+    return nullptr;
+}
 } // namespace
 
 World::World(std::uint64_t seed)
@@ -273,13 +292,14 @@ GameObject* World::find(std::string_view nameOrPath) const {
     std::string_view rest =
         slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
     for (const auto& o : objects_) {
-        if (o->destroyPending() || o->name() != first)
+        if (o->destroyPending() || !o->activeInHierarchy() || o->name() != first)
             continue;
         if (rooted && o->transform().parent() != nullptr)
             continue;
-        const Transform* t = rest.empty() ? &o->transform() : o->transform().find(rest);
-        if (t != nullptr && t->gameObject().activeInHierarchy())
-            return &const_cast<Transform*>(t)->gameObject();
+        if (rest.empty())
+            return o.get();
+        if (GameObject* found = findActiveBelow(o->transform(), rest))
+            return found;
     }
     return nullptr;
 }

@@ -26,7 +26,9 @@ protected:
         at("Ship/Shield").setActive(false);
     }
     eng::GameObject& add(const std::string& path, eng::GameObject* parent) {
-        const std::string name = path.substr(path.rfind('/') + 1);
+        // "Bay#1" names a second object "Bay".
+        std::string name = path.substr(path.rfind('/') + 1);
+        name = name.substr(0, name.find('#'));
         return *(objects[path] = &makeObject(name, parent));
     }
     eng::GameObject& at(const std::string& path) { return *objects.at(path); }
@@ -71,6 +73,28 @@ TEST_F(CoreFind, ReactivatedObjectsAreFoundAgain) {
     at("Ship/Shield").setActive(true);
     EXPECT_EQ(world.find("Core"), &at("Ship/Shield/Core"));
     EXPECT_EQ(world.find("/Ship/Shield/Core"), &at("Ship/Shield/Core"));
+}
+
+// Hangar (root)
+//   Bay (inactive)    Bay             Bay
+//     Door              (no Door)       Door
+TEST_F(CoreFind, PathsLookPastNamesakesThatAreInactiveOrLeadNowhere) {
+    add("Hangar", nullptr);
+    add("Hangar/Bay#0", &at("Hangar"));
+    add("Hangar/Bay#0/Door", &at("Hangar/Bay#0"));
+    add("Hangar/Bay#1", &at("Hangar"));
+    add("Hangar/Bay#2", &at("Hangar"));
+    add("Hangar/Bay#2/Door", &at("Hangar/Bay#2"));
+    at("Hangar/Bay#0").setActive(false);
+    EXPECT_EQ(world.find("Hangar/Bay"), &at("Hangar/Bay#1"));
+    EXPECT_EQ(world.find("/Hangar/Bay/Door"), &at("Hangar/Bay#2/Door"));
+    EXPECT_EQ(world.find("Bay/Door"), &at("Hangar/Bay#2/Door"));
+
+    // A namesake waiting for its destruction is passed over as well.
+    world.destroy(at("Hangar/Bay#1"));
+    EXPECT_EQ(world.find("Hangar/Bay"), &at("Hangar/Bay#2"));
+    at("Hangar/Bay#2").setActive(false);
+    EXPECT_EQ(world.find("Hangar/Bay/Door"), nullptr);
 }
 
 TEST_F(CoreFind, RootObjectsListsTopLevelObjectsActiveOrNot) {
