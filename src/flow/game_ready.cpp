@@ -89,13 +89,3 @@ void GameReady::StartAutoFire() {
         break;
     }
 }
-
-bool GameReady::callMethod(std::string_view name) {
-    if (name == "EndDialog")
-        EndDialog();
-    else if (name == "GameStop")
-        GameStop();
-    else
-        return false;
-    return true;
-}

@@ -21,7 +21,6 @@ public:
     void StartAutoFire();
 
     void start() override;
-    bool callMethod(std::string_view name) override;
 
 private:
     eng::Ref<SpawnEnemy> spawnEnemy;

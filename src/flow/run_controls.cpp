@@ -9,13 +9,6 @@ eng::Routine PauseGame::GameStop() {
     co_return;
 }
 
-bool PauseGame::callMethod(std::string_view name) {
-    if (name != "GameStop")
-        return false;
-    startRoutine(GameStop());
-    return true;
-}
-
 void UnpauseGame::start() {
     if (eng::GameObject* control = world().find("LevelInitialization"))
         m_LevelInitialization = control->getComponent<LevelInitialization>();
@@ -28,20 +21,6 @@ void UnpauseGame::ReturnToMainMenuButtonClick() {
             ready->GameStop();
 }
 
-bool UnpauseGame::callMethod(std::string_view name) {
-    if (name != "ReturnToMainMenuButtonClick")
-        return false;
-    ReturnToMainMenuButtonClick();
-    return true;
-}
-
 void gameQuit::Quit() {
     world().requestQuit();
-}
-
-bool gameQuit::callMethod(std::string_view name) {
-    if (name != "Quit")
-        return false;
-    Quit();
-    return true;
 }

@@ -7,7 +7,6 @@ class LevelInitialization;
 class PauseGame : public eng::Component {
 public:
     eng::Routine GameStop();
-    bool callMethod(std::string_view name) override;
 };
 
 // The level's return-to-menu control: restores normal time (the scene change is bound apart).
@@ -15,7 +14,6 @@ class UnpauseGame : public eng::Component {
 public:
     void ReturnToMainMenuButtonClick();
     void start() override;
-    bool callMethod(std::string_view name) override;
 
 private:
     eng::Ref<LevelInitialization> m_LevelInitialization;
@@ -24,5 +22,4 @@ private:
 class gameQuit : public eng::Component {
 public:
     void Quit();
-    bool callMethod(std::string_view name) override;
 };

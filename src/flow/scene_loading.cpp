@@ -26,13 +26,6 @@ eng::Routine LevelLoad::LoadAsync(int sceneIndex) {
     }
 }
 
-bool LevelLoad::callMethod(std::string_view name) {
-    if (name != "OnButtonClick")
-        return false;
-    OnButtonClick();
-    return true;
-}
-
 void GameInitialization::start() {
     if (LevelLoad* loader = getComponent<LevelLoad>())
         loader->LoadLevel(m_SceneIndex);

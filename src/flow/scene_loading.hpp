@@ -16,7 +16,6 @@ public:
     void LoadLevel(int sceneIndex) { startRoutine(LoadAsync(sceneIndex)); }
     void OnButtonClick() { startRoutine(LoadAsync(1)); }
     eng::Routine LoadAsync(int sceneIndex);
-    bool callMethod(std::string_view name) override;
 
     // The shown fraction for a load progress p: p / 0.9 clamped, rounded to hundredths.
     static float displayedFraction(float progress);

@@ -18,13 +18,3 @@ void Translation::LanguageToEnglish() {
 void Translation::Reload(eng::World& world) {
     eng::scenes(world).reloadActive();
 }
-
-bool Translation::callMethod(std::string_view name) {
-    if (name == "LanguageToFrench")
-        LanguageToFrench();
-    else if (name == "LanguageToEnglish")
-        LanguageToEnglish();
-    else
-        return false;
-    return true;
-}

@@ -11,5 +11,4 @@ public:
     void LanguageToFrench();
     void LanguageToEnglish();
     static void Reload(eng::World& world);
-    bool callMethod(std::string_view name) override;
 };

@@ -101,7 +101,7 @@ void levelEnd::CompleteLevel() {
             // A tie counts as a new record and rewrites the percentage. A level without record
             // keys keeps none (and no stray "BestScore").
             if (!d.recordKey.empty() &&
-                victory->victoryCount >= world().store().getInt(d.recordKey, 0)) {
+                victory->victoryCount >= keys::readInt(world().store(), d.recordKey)) {
                 store(d.recordKey, victory->victoryCount);
                 store(d.recordKey + "BestScore", eng::roundToInt(percent));
             }
@@ -127,15 +127,5 @@ void levelEnd::store(const std::string& key, int value) {
 void levelEnd::onDestroy() {
     // The scene is closing, whatever the outcome: the run's stones join the balance.
     eng::PreferenceStore& prefs = world().store();
-    prefs.setInt(keys::count, prefs.getInt(keys::count, 0) + ScoreSystem::aScore);
-}
-
-bool levelEnd::callMethod(std::string_view name) {
-    if (name == "LevelIsCompleted")
-        LevelIsCompleted();
-    else if (name == "CompleteLevel")
-        CompleteLevel();
-    else
-        return false;
-    return true;
+    prefs.setInt(keys::count, keys::readInt(prefs, keys::count) + ScoreSystem::aScore);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_clip.hpp"
@@ -58,7 +57,6 @@ public:
 
     void start() override;
     void onDestroy() override;
-    bool callMethod(std::string_view name) override;
 
 private:
     void store(const std::string& key, int value);

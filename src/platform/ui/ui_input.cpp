@@ -296,8 +296,4 @@ bool UiInput::anyPointerOverUi() const {
     return !presses_.empty();
 }
 
-Widget* UiInput::handlerAt(World& world, Vec2 referencePoint) const {
-    return handlerAtPoint(collectUi(world), referencePoint);
-}
-
 } // namespace eng

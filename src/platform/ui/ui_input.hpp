@@ -32,9 +32,6 @@ public:
     bool pointerOverUi(int fingerId) const;
     bool anyPointerOverUi() const;
 
-    // The widget that would handle a touch beginning at this reference point (null for none,
-    // or for a backdrop that only blocks), ignoring open drop-down lists.
-    Widget* handlerAt(World& world, Vec2 referencePoint) const;
     // The mapping used for this frame's touches.
     const UiLayout& layout() const { return layout_; }
 
