@@ -1,6 +1,7 @@
 #include "content/levels/level_waves.hpp"
 
 #include "content/data/data_files.hpp"
+#include "content/timeline/level_timeline.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
@@ -23,6 +24,15 @@ WaveSource readLevelWaves(const levels::LevelRow& row,
                           const std::function<bool(std::string_view)>& enemyExists,
                           eng::data::Problems& problems) {
     WaveSource out;
+    if (!row.timeline.empty()) {
+        out.file = row.timeline;
+        timeline::Compiled compiled = timeline::compileLevel(row, enemyExists);
+        problems.lines.insert(problems.lines.end(), compiled.errors.begin(), compiled.errors.end());
+        problems.lines.insert(problems.lines.end(), compiled.warnings.begin(),
+                              compiled.warnings.end());
+        out.waves = TextAsset{dataFileLabel(row.timeline), std::move(compiled.waveFileText)};
+        return out;
+    }
     if (row.waveFile.empty())
         return out;
     out.file = row.waveFile;
@@ -37,10 +47,17 @@ WaveSource readLevelWaves(const levels::LevelRow& row,
     return out;
 }
 
-std::optional<TextAsset> levelWaves(eng::World&, const levels::LevelRow& row) {
+std::optional<TextAsset> levelWaves(eng::World& world, const levels::LevelRow& row) {
     eng::data::Problems problems;
     std::optional<TextAsset> out;
-    if (!row.waveFile.empty())
+    if (!row.timeline.empty())
+        out =
+            readLevelWaves(
+                row,
+                [&world](std::string_view name) { return world.templates().find(name) != nullptr; },
+                problems)
+                .waves;
+    else if (!row.waveFile.empty())
         out = waveFile(row, problems);
     for (const std::string& line : problems.lines)
         eng::log::warning(line);
