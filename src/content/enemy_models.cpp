@@ -18,7 +18,10 @@ std::shared_ptr<eng::Mesh> enemyModel(std::string_view kind) {
 eng::Ref<eng::MeshRenderer> addEnemyModel(eng::World& world, eng::GameObject& enemy,
                                           std::shared_ptr<eng::Mesh> mesh) {
     eng::GameObject& model = world.createObject("Model", &enemy.transform());
-    return &model.addComponent<eng::MeshRenderer>(std::move(mesh));
+    eng::Material look;
+    // Every hostile's creases glow the same hot red, whatever its colours.
+    look.edgeColor = {0.85f, 0.28f, 0.2f, 1};
+    return &model.addComponent<eng::MeshRenderer>(std::move(mesh), look);
 }
 
 } // namespace content

@@ -261,7 +261,9 @@ GameObject& buildPlayer(World& world, LevelInitialization& init, const PlayerLay
     init.characterObjIndex.clear();
     for (int i = 0; i < 5; ++i) {
         ships[i] = &kit::object(world, names[i], &player);
-        ships[i]->addComponent<eng::MeshRenderer>(shared(models::ship(models::shipStyle(i))));
+        const models::ShipStyle style = models::shipStyle(i);
+        ships[i]->addComponent<eng::MeshRenderer>(shared(models::ship(style)),
+                                                  models::shipMaterial(style));
         init.characterObjIndex.emplace_back(*ships[i]);
     }
 

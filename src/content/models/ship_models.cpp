@@ -138,6 +138,14 @@ eng::Mesh ship(const ShipStyle& s) {
     return b.build();
 }
 
+eng::Material shipMaterial(const ShipStyle& style) {
+    eng::Material m;
+    m.edgeColor = shade(style.engine, 0.45f);
+    // Thin: on a small hull a wider glow would wash out its colours.
+    m.edgeWidth = 1.0f;
+    return m;
+}
+
 eng::Mesh enemyBoss(eng::Color body, eng::Color trim) {
     ShipStyle s;
     s.length = 5.0f;

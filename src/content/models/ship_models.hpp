@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/math.hpp"
+#include "platform/render/material.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_shapes.hpp"
 
@@ -29,6 +30,8 @@ ShipStyle shipStyle(int character);
 // Adds a ship's pieces to `b`.
 void addShip(eng::shapes::MeshBuilder& b, const ShipStyle& style);
 eng::Mesh ship(const ShipStyle& style);
+// A ship's creases glow in its engine's colour.
+eng::Material shipMaterial(const ShipStyle& style);
 
 // The boss: a heavy ship with gun pods under its wings.
 eng::Mesh enemyBoss(eng::Color body = {0.35f, 0.3f, 0.4f, 1},

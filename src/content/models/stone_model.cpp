@@ -10,7 +10,7 @@ namespace content::models {
 
 eng::Mesh stoneGem(float radius, int sides) {
     sides = sides < 3 ? 3 : sides;
-    const eng::Color light{1.0f, 0.86f, 0.42f, 1}, deep{0.95f, 0.55f, 0.12f, 1};
+    const eng::Color light{0.85f, 0.55f, 0.12f, 1}, deep{0.6f, 0.3f, 0.04f, 1};
     const std::vector<eng::Vec3> table =
         eng::shapes::ring(radius * 0.5f, radius * 0.5f, sides, 0.5f);
     const std::vector<eng::Vec3> upper = eng::shapes::ring(radius, radius * 0.1f, sides);
@@ -36,9 +36,9 @@ eng::Mesh stoneGem(float radius, int sides) {
 
 eng::Material stoneMaterial() {
     eng::Material m;
-    m.emissionColor = {0.45f, 0.26f, 0.04f, 1};
-    m.edgeColor = {1.0f, 0.85f, 0.4f, 1};
-    m.edgeWidth = 1.2f;
+    m.emissionColor = {0.18f, 0.08f, 0.0f, 1};
+    m.edgeColor = {0.7f, 0.45f, 0.1f, 1};
+    m.edgeWidth = 1.0f;
     return m;
 }
 

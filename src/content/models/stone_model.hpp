@@ -7,7 +7,7 @@ namespace content::models {
 
 // The Ruvuruzav stone: a small cut gem, a table on top, a crown down to the girdle and a
 // pointed pavilion, its facets in two shades of gold so that they flash in turn as it spins.
-eng::Mesh stoneGem(float radius = 0.38f, int sides = 6);
+eng::Mesh stoneGem(float radius = 0.45f, int sides = 6);
 
 // Amber light of its own over the whole stone and bright gold creases: it reads on the dark
 // sky whatever way it faces.

@@ -79,8 +79,10 @@ TEST(StoneModel, AFewGoldenFacetsInTwoShadesWithinItsRadius) {
     EXPECT_GT(mesh_checks::glowingEdges(m), 0);
 
     const eng::Material look = models::stoneMaterial();
-    EXPECT_GT(look.emissionColor.r, 0.2f) << "glows by itself on the dark sky";
-    EXPECT_GT(look.edgeColor.r, 0.8f);
+    EXPECT_GT(look.emissionColor.r, 0.1f) << "glows by itself on the dark sky";
+    EXPECT_GT(look.emissionColor.r, look.emissionColor.b);
+    EXPECT_GT(look.edgeColor.r, look.edgeColor.g);
+    EXPECT_GT(look.edgeColor.g, look.edgeColor.b) << "gold creases";
     EXPECT_EQ(look.blend, eng::BlendMode::Opaque);
 }
 
