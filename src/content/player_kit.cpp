@@ -277,7 +277,9 @@ GameObject& buildPlayer(World& world, LevelInitialization& init, const PlayerLay
     bomb.weaponFiring = laser;
     mounts.m_HSSpawner = bombMount;
 
-    GameObject& lanceMount = mountObject(world, "LanceSpawn", *ships[1], {0, 0, 1.2f});
+    // The lance and the nova fire on after the ship's death, which hides its model: their mounts
+    // hang on the ship itself, so what they fire is still seen and heard.
+    GameObject& lanceMount = mountObject(world, "LanceSpawn", player, {0, 0, 1.2f});
     auto& lance = lanceMount.addComponent<PlayerAutoLance>();
     lance.spawn = lanceMount;
     lance.bulletSpawn = playerTemplate(kPlayerLance);
@@ -295,7 +297,7 @@ GameObject& buildPlayer(World& world, LevelInitialization& init, const PlayerLay
     mounts.m_COTGSpawnerL = *cotg[0];
     mounts.m_COTGSpawnerR = *cotg[1];
 
-    GameObject& novaMount = mountObject(world, "NovaSpawn", *ships[3], {0, 0, 0});
+    GameObject& novaMount = mountObject(world, "NovaSpawn", player, {0, 0, 0});
     auto& nova = novaMount.addComponent<PlayerAutofireNova>();
     nova.spawn = novaMount;
     nova.particleFX = playerTemplate(kNovaPulse);

@@ -11,6 +11,7 @@
 #include "flow/store_keys.hpp"
 #include "platform/store/preference_store.hpp"
 #include "player/auto_fire_weapon.hpp"
+#include "player/bullet_spawner_reference.hpp"
 #include "player/player_health.hpp"
 #include "ship_fixture.hpp"
 
@@ -50,9 +51,20 @@ protected:
         stepFrames(1, kDt);
         health = player->getComponent<PlayerHealth>();
     }
-    // The chosen ship's weapons (the other ships' models are inactive).
+    // The chosen ship's weapons, from its mounts in the mount table.
     std::vector<AutoFireWeapon*> weapons() const {
-        return player->getComponentsInChildren<AutoFireWeapon>();
+        const auto& m = *player->getComponent<BulletSpawnerReference>();
+        const std::vector<std::vector<const eng::Ref<eng::GameObject>*>> byShip = {
+            {&m.m_HSSpawner},
+            {&m.m_SCSpawner},
+            {&m.m_COTGSpawnerL, &m.m_COTGSpawnerR},
+            {&m.m_SDSpawner},
+            {&m.m_RGSpawnerL, &m.m_RGSpawnerC, &m.m_RGSpawnerR}};
+        std::vector<AutoFireWeapon*> out;
+        for (const auto* mount :
+             byShip.at(static_cast<std::size_t>(LevelInitialization::_character)))
+            out.push_back((*mount)->getComponent<AutoFireWeapon>());
+        return out;
     }
     // What the run control does when the ready panel is dismissed.
     void fire() {

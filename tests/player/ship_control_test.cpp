@@ -145,6 +145,8 @@ TEST_F(ShipControl, ADeadShipOrACompletedLevelIgnoresTouchesAndIsNoLongerClamped
 
 TEST_F(ShipControl, AFingerPressingTheInterfaceDoesNotDragTheShip) {
     eng::Button& button = kit::button(world, "Menu", nullptr, {40, 40, 300, 100}, "Menu");
+    int clicks = 0;
+    button.onClick.addListener([&clicks] { ++clicks; });
     step();
     place({3, kHeight, -4});
     world.input().touches = {{0, {190, 90}, {}, TouchPhase::Began}};
@@ -156,7 +158,7 @@ TEST_F(ShipControl, AFingerPressingTheInterfaceDoesNotDragTheShip) {
     touch({{{5, kHeight, -4}, TouchPhase::Began}});
     step();
     expectNear(position(), {4, kHeight, -4});
-    EXPECT_TRUE(button.isActiveAndEnabled());
+    EXPECT_EQ(clicks, 1) << "the first touch was the button's";
 }
 
 } // namespace
