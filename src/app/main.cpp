@@ -9,6 +9,7 @@
 #include "app/autoplay_pilot.hpp"
 #include "app/options.hpp"
 #include "content/game_content.hpp"
+#include "content/timeline/level_timeline.hpp"
 #include "enemies/spawn_enemy.hpp"
 #include "flow/game_ready.hpp"
 #include "flow/store_keys.hpp"
@@ -117,6 +118,20 @@ int main(int argc, char** argv) {
         return 0;
     }
     eng::NumberFormat::detectFromEnvironment();
+    if (options.compileWaves) {
+        const content::timeline::WavesBuild build =
+            content::timeline::compileLevelWaves(*options.compileWaves);
+        for (const std::string& line : build.errors)
+            std::cerr << "error: " << line << "\n";
+        for (const std::string& line : build.warnings)
+            std::cerr << "warning: " << line << "\n";
+        std::cout << nlohmann::json{{"written", build.written},
+                                    {"errors", build.errors.size()},
+                                    {"warnings", build.warnings.size()}}
+                         .dump()
+                  << std::endl;
+        return build.errors.empty() ? 0 : 1;
+    }
 
     auto store = eng::SqliteStore::open(options.store ? std::filesystem::path(*options.store)
                                                       : eng::defaultPreferencesPath());

@@ -98,6 +98,14 @@ const std::vector<Flag>& flags() {
              o.printStore = true;
              return std::string();
          }},
+        {"--compile-waves", "DIR",
+         "compile every level's wave timeline into DIR/<level>.json, exit 1 if any is refused",
+         [](Options& o, const std::string& v) {
+             if (v.empty())
+                 return std::string("--compile-waves needs a folder");
+             o.compileWaves = v;
+             return std::string();
+         }},
         {"--help", nullptr, "show this help",
          [](Options& o, const std::string&) {
              o.help = true;

@@ -23,6 +23,8 @@ struct Options {
     std::optional<int> ship; // stored as "_character" with its run values before the first scene
     int fps = 60;            // headless frames per game second: the frame step is 1/fps
     bool help = false;
+    // Compile each level's wave timeline into this folder, then exit.
+    std::optional<std::string> compileWaves;
 };
 
 struct ParseResult {

@@ -86,6 +86,14 @@ eng::ClipRef clip(std::string_view name) {
     return c;
 }
 
+std::optional<std::string> trackLayoutText(std::string_view track) {
+    std::ifstream in(fs::path(audioFolder()) / (std::string(track) + ".sections.json"),
+                     std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 double standInSeconds(std::string_view name) {
     static const std::map<std::string, double, std::less<>> lengths = {
         {"MenuTheme", 80.0}, {"Level01", 140.24}, {"Boss", 60.0}, {"Victory", 10.0}, {"Death", 3.0},

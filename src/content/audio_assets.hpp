@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ std::string audioFolder();
 // then shared. A missing or unreadable file logs one warning and gives a silent clip of the
 // sound's usual length, so the game runs on.
 eng::ClipRef clip(std::string_view name);
+
+// The text of the sections file the synthesiser writes beside a track (`track`.sections.json in
+// audioFolder()), which wave timelines place enemies on; nothing when it is not there.
+std::optional<std::string> trackLayoutText(std::string_view track);
 
 // How long the silent stand-in for `name` lasts, in seconds.
 double standInSeconds(std::string_view name);

@@ -127,15 +127,19 @@ TEST(GeneratedMusic, DeathIsABlastSinkingIntoADrone) {
     EXPECT_GT(drone, 0.01) << "no drone after the explosion";
 }
 
-nlohmann::json sections() {
-    std::ifstream in(fs::path(RUVU_AUDIO_DIR) / "Level01.sections.json");
-    EXPECT_TRUE(in) << "no Level01.sections.json";
+nlohmann::json sections(const std::string& track = "Level01") {
+    std::ifstream in(fs::path(RUVU_AUDIO_DIR) / (track + ".sections.json"));
+    EXPECT_TRUE(in) << "no " << track << ".sections.json";
     return nlohmann::json::parse(in);
 }
 
-TEST(LevelSections, CoverTheTrackEndToEndOnBarLines) {
-    const auto j = sections();
-    const eng::ClipRef c = decoded("Level01");
+// The tracks whose sections the wave timelines place enemies on.
+class TrackSections : public testing::TestWithParam<const char*> {};
+
+TEST_P(TrackSections, CoverTheTrackEndToEndOnBarLines) {
+    const auto j = sections(GetParam());
+    const eng::ClipRef c = decoded(GetParam());
+    EXPECT_EQ(j.at("track"), GetParam());
     const double bpm = j.at("bpm").get<double>();
     EXPECT_GE(bpm, 120.0);
     EXPECT_LE(bpm, 128.0);
@@ -152,6 +156,8 @@ TEST(LevelSections, CoverTheTrackEndToEndOnBarLines) {
     }
     EXPECT_NEAR(at, c->length(), 0.01);
 }
+
+INSTANTIATE_TEST_SUITE_P(Music, TrackSections, ::testing::Values("Level01", "Boss"));
 
 TEST(LevelSections, DropsHitHarderThanTheIntroAndTheBreakdown) {
     const auto j = sections();

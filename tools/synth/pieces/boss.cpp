@@ -1,7 +1,7 @@
 // Boss: tense and heavy, 128 BPM in D minor, 32 bars (60 s) that loop.
 // Harmony leans on the flat second (Eb) and the major dominant (A), with a distorted galloping
 // bass. A: drums, bass, strings; B: brass stabs and an alarm arpeggio; C: the lead; D: half-time
-// toms building back to A.
+// toms building back to A. The four parts are written next to the track as its sections.
 #include <cmath>
 
 #include "dsp/master.hpp"
@@ -9,8 +9,15 @@
 #include "pieces/arrange.hpp"
 #include "pieces/palette.hpp"
 #include "pieces/pieces.hpp"
+#include "pieces/sections.hpp"
 
 namespace synth {
+namespace {
+
+constexpr TrackSection kSections[] = {
+    {"drive", 0, 8}, {"alarm", 8, 8}, {"lead", 16, 8}, {"toms", 24, 8}};
+
+} // namespace
 
 Rendered boss() {
     const Tempo tempo{128.0};
@@ -159,6 +166,11 @@ Rendered boss() {
     out.loops = true;
     out.channels =
         finish(mix.mixdown(), {.channels = 2, .loopFrames = loopFrames, .targetRms = 0.16f});
+    // The clock of the waves after a boss entry restarts on this track, which loops: a time
+    // past one pass never comes.
+    out.sidecars.emplace_back(
+        "Boss.sections.json",
+        sectionsJson("Boss", tempo, kSections, static_cast<double>(loopFrames) / kSampleRate));
     return out;
 }
 

@@ -2,54 +2,22 @@
 // The sections are laid out in bars so the wave designer can time enemies to them; their times
 // are written next to the track.
 #include <cmath>
-#include <cstdio>
-#include <iterator>
-#include <string>
 
 #include "dsp/master.hpp"
 #include "dsp/mixer.hpp"
 #include "pieces/arrange.hpp"
 #include "pieces/palette.hpp"
 #include "pieces/pieces.hpp"
+#include "pieces/sections.hpp"
 
 namespace synth {
 namespace {
 
-struct Section {
-    const char* name;
-    int firstBar;
-    int bars;
-};
-
-constexpr Section kSections[] = {
+constexpr TrackSection kSections[] = {
     {"intro", 0, 8},   {"build", 8, 8},   {"drop1", 16, 16}, {"breakdown", 32, 8},
     {"build2", 40, 8}, {"drop2", 48, 16}, {"final", 64, 8},  {"outro", 72, 1},
 };
 constexpr double kLengthSeconds = 140.24;
-
-std::string sectionsJson(const Tempo& tempo) {
-    std::string out = "{\n  \"track\": \"Level01\",\n";
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "  \"bpm\": %.0f,\n  \"beatsPerBar\": %.0f,\n  \"barSeconds\": %.4f,\n"
-                  "  \"length\": %.2f,\n  \"sections\": [\n",
-                  tempo.bpm, tempo.beatsPerBar, tempo.seconds(tempo.beatsPerBar), kLengthSeconds);
-    out += line;
-    const std::size_t count = std::size(kSections);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Section& s = kSections[i];
-        const double start = tempo.seconds(tempo.bar(s.firstBar));
-        const double end =
-            i + 1 < count ? tempo.seconds(tempo.bar(s.firstBar + s.bars)) : kLengthSeconds;
-        std::snprintf(line, sizeof line,
-                      "    {\"name\": \"%s\", \"start\": %.2f, \"end\": %.2f, \"firstBar\": %d, "
-                      "\"bars\": %d}%s\n",
-                      s.name, start, end, s.firstBar, s.bars, i + 1 < count ? "," : "");
-        out += line;
-    }
-    out += "  ]\n}\n";
-    return out;
-}
 
 // A stretch of the track, in beats: [from, to).
 struct Span {
@@ -253,7 +221,8 @@ Rendered level01() {
 
     Rendered out;
     out.channels = finish(mix.mixdown(), {.channels = 2, .targetRms = 0.15f, .fadeOut = 1.2});
-    out.sidecars.emplace_back("Level01.sections.json", sectionsJson(tempo));
+    out.sidecars.emplace_back("Level01.sections.json",
+                              sectionsJson("Level01", tempo, kSections, kLengthSeconds));
     return out;
 }
 

@@ -1,0 +1,105 @@
+#include "content/timeline/level_timeline.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "content/audio_assets.hpp"
+#include "content/data/data_files.hpp"
+#include "content/enemies/enemy_templates.hpp"
+
+namespace content::timeline {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<TrackLayout> layoutOf(const std::string& track, eng::data::Problems& problems) {
+    if (track.empty())
+        return std::nullopt;
+    const std::optional<std::string> text = trackLayoutText(track);
+    if (!text)
+        return std::nullopt;
+    return readTrackLayout(*text, (fs::path(audioFolder()) / (track + ".sections.json")).string(),
+                           problems);
+}
+
+bool writeFile(const fs::path& path, const std::string& text) {
+    const fs::path temp = path.string() + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out)
+            return false;
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    return !ec;
+}
+
+} // namespace
+
+Compiled compileLevel(const levels::LevelRow& row,
+                      const std::function<bool(std::string_view)>& enemyExists) {
+    const std::string label = dataFileLabel(row.timeline);
+    const std::optional<std::string> text = dataFile(row.timeline);
+    if (!text) {
+        Compiled c;
+        c.errors.push_back(label + " (the timeline of " + row.name +
+                           ") is missing: no waves will come");
+        return c;
+    }
+    eng::data::Problems problems;
+    const std::optional<TrackLayout> level = layoutOf(row.tracks.level, problems);
+    const std::optional<TrackLayout> boss = layoutOf(row.tracks.boss, problems);
+    if (!level) {
+        Compiled c;
+        c.errors = std::move(problems.lines);
+        c.errors.push_back(label + ": the level track " + row.tracks.level +
+                           " has no usable sections file in " + audioFolder() +
+                           ": no waves will come");
+        return c;
+    }
+    Context context{.levelTrack = &*level,
+                    .bossTrack = boss ? &*boss : nullptr,
+                    .enemyExists = enemyExists,
+                    .spawnPointCount = static_cast<int>(row.spawnPoints.size()),
+                    .formationsText = dataFile(kFormationsFile).value_or(""),
+                    .formationsLabel = dataFileLabel(kFormationsFile)};
+    Compiled c = compile(*text, label, context);
+    c.errors.insert(c.errors.begin(), problems.lines.begin(), problems.lines.end());
+    return c;
+}
+
+WavesBuild compileLevelWaves(const std::string& folder) {
+    WavesBuild out;
+    eng::data::Problems problems;
+    const levels::LevelTable table = levels::readLevelTable(problems);
+    const std::vector<enemies::EnemyKind> kinds = enemies::readEnemyKinds(problems);
+    // The table's and the enemies' own faults are for --check-data; here they only inform.
+    out.warnings = std::move(problems.lines);
+    const auto enemyExists = [&kinds](std::string_view name) {
+        return std::any_of(kinds.begin(), kinds.end(),
+                           [name](const enemies::EnemyKind& k) { return k.name == name; });
+    };
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        out.errors.push_back("can't make the folder " + folder + ": " + ec.message());
+        return out;
+    }
+    for (const levels::LevelRow& row : table.rows) {
+        if (row.timeline.empty())
+            continue;
+        Compiled c = compileLevel(row, enemyExists);
+        out.errors.insert(out.errors.end(), c.errors.begin(), c.errors.end());
+        out.warnings.insert(out.warnings.end(), c.warnings.begin(), c.warnings.end());
+        const fs::path path = fs::path(folder) / (row.name + ".json");
+        if (writeFile(path, c.waveFileText))
+            out.written.push_back(path.string());
+        else
+            out.errors.push_back("can't write " + path.string());
+    }
+    return out;
+}
+
+} // namespace content::timeline
