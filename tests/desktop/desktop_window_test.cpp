@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/store/memory_store.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -33,15 +35,10 @@ protected:
             GTEST_SKIP() << "Xvfb is not installed";
         std::string error;
         ASSERT_TRUE(xvfb.start(error)) << error;
-        dir = fs::temp_directory_path() /
-              ("ruvu-desktop-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        folder.emplace("ruvu-desktop-");
+        dir = folder->path();
     }
-    void TearDown() override {
-        if (!dir.empty())
-            fs::remove_all(dir);
-    }
+    void TearDown() override { folder.reset(); }
     std::map<std::string, std::string> env() const {
         return {
             {"DISPLAY", xvfb.display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"WAYLAND_DISPLAY", ""}};
@@ -55,6 +52,7 @@ protected:
     }
 
     desktop::Xvfb xvfb;
+    std::optional<ruvu_test::TempFolder> folder;
     fs::path dir;
 };
 

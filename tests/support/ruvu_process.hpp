@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/temp_folder.hpp"
+
 // What one run of the ruvu binary gave back.
 struct RuvuRun {
     int exitCode = -1;
@@ -30,19 +32,16 @@ inline RuvuRun runRuvu(const std::string& args, bool withStderr = false) {
     return r;
 }
 
-// A temporary folder of the test's own, named `prefix`, pid and test name, with a store path in
-// it; removed when the test ends.
+// A temporary folder of the test's own (`prefix` and six random characters) with a store path
+// in it; removed when the test ends, passed or failed.
 class RuvuStoreFixture : public ::testing::Test {
 protected:
-    explicit RuvuStoreFixture(const std::string& prefix) {
-        dir = std::filesystem::temp_directory_path() /
-              (prefix + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-        store = (dir / "prefs.db").string();
-    }
-    ~RuvuStoreFixture() override { std::filesystem::remove_all(dir); }
+    explicit RuvuStoreFixture(const std::string& prefix)
+        : folder(prefix)
+        , dir(folder.path())
+        , store((dir / "prefs.db").string()) {}
 
+    ruvu_test::TempFolder folder;
     std::filesystem::path dir;
     std::string store;
 };

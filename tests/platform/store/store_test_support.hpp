@@ -6,30 +6,16 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <system_error>
+
+#include "support/temp_folder.hpp"
 
 namespace ruvu_test {
 
 // A fresh directory for one test, removed with everything in it afterwards.
-class TempDir {
+class TempDir : public TempFolder {
 public:
-    TempDir() {
-        std::string pattern = testing::TempDir() + "ruvu-store-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "mkdtemp failed for " << pattern;
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    TempDir()
+        : TempFolder("ruvu-store-") {}
 };
 
 inline std::string readBytes(const std::filesystem::path& path) {
