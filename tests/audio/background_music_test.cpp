@@ -55,9 +55,11 @@ TEST_F(BackgroundMusic, BossMusicStartsFromSilenceLoopsAndIsNotRestarted) {
 }
 
 TEST_F(BackgroundMusic, VictoryTrackStopsLoopingOthersKeepTheSetting) {
-    source->loop = true;
-    controller->ChangeBGM(eng::AudioClip::silent("Death", 3));
-    EXPECT_TRUE(source->loop);
+    for (const bool loop : {false, true}) {
+        source->loop = loop;
+        controller->ChangeBGM(eng::AudioClip::silent(loop ? "Death" : "Other", 3));
+        EXPECT_EQ(source->loop, loop);
+    }
     controller->ChangeBGM(end->newTrack);
     EXPECT_FALSE(source->loop);
     controller->ChangeBGM(nullptr);

@@ -36,15 +36,6 @@ TEST_F(Autoplay, PlaysTheWholeWaveScheduleOnTheChosenDifficulty) {
     EXPECT_EQ(stored["DifficultySelected"]["value"], 1);
 }
 
-TEST_F(Autoplay, HardSpawnsMoreThanNormal) {
-    auto spawned = [this](int d) {
-        const RuvuRun r = runRuvu("--headless --autoplay --difficulty " + std::to_string(d) +
-                                  " --scene Level01 --store " + store);
-        return nlohmann::json::parse(r.out)["enemiesSpawned"].get<int>();
-    };
-    EXPECT_LT(spawned(0), spawned(1));
-}
-
 TEST_F(Autoplay, DifficultyOutsideTheThreeIsRefused) {
     for (const char* bad : {"3", "-1", "hard", ""}) {
         const RuvuRun r =

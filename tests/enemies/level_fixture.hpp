@@ -23,9 +23,9 @@
 #include "support/scene_fixture.hpp"
 
 // A small level: the control object with the difficulty flags, multipliers and objectives, the
-// music, the level end, the spawner with three spawn points, the ship and the collectible
-// container, plus a few templates: "Drone" (an ordinary enemy worth 2 kills, 2 hit points, 3
-// stones), "Bare" (an enemy without SpawnInfo), "Boom" (explosion) and "Stone".
+// music, the level end with a 6-second victory track, the spawner with three spawn points, the ship
+// and the collectible container, plus a few templates: "Drone" (an ordinary enemy worth 2 kills, 2
+// hit points, 3 stones), "Bare" (an enemy without SpawnInfo), "Boom" (explosion) and "Stone".
 class LevelFixture : public SceneFixture {
 protected:
     static constexpr int kRate = 44100;
@@ -81,7 +81,13 @@ protected:
             controller->bossMusic = eng::AudioClip::silent("Boss", 60.0, 22050);
             audio.addComponent<audioFade>();
 
-            end = &makeObject("Level End").addComponent<levelEnd>();
+            // The level end with its victory track, which takes over the music (and so the
+            // wave schedule's clock) when the level is completed.
+            eng::GameObject& ending = makeObject("Level End");
+            ending.addComponent<eng::AudioSource>();
+            end = &ending.addComponent<levelEnd>();
+            end->newTrack = eng::AudioClip::silent("Victory", 6.0, kRate);
+            end->vDuration = 2.0f;
             eng::GameObject& manager = makeObject("EnemyManager");
             spawner = &manager.addComponent<SpawnEnemy>();
             spawner->m_JSONFile = TextAsset{fileName, waves};

@@ -2,7 +2,10 @@
 // the boss entry and broken wave files.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "level_fixture.hpp"
 #include "platform/core/log.hpp"
@@ -90,6 +93,46 @@ INSTANTIATE_TEST_SUITE_P(Table, DifficultyMarks,
                                          std::tuple{1, "NHI", 2}, std::tuple{2, "N", 1},
                                          std::tuple{2, "HI", 2}, std::tuple{2, "NHI", 3},
                                          std::tuple{2, "", 0}));
+
+// A whole schedule on each difficulty: the times of the entries whose enemies came, one time
+// per copy.
+struct WholeSchedule {
+    int difficulty;
+    std::vector<float> spawnedAt;
+};
+
+class DifficultyFilter : public LevelFixture, public testing::WithParamInterface<WholeSchedule> {};
+
+TEST_P(DifficultyFilter, EachDifficultySpawnsExactlyTheEntriesItAdmits) {
+    const WholeSchedule& c = GetParam();
+    build(c.difficulty, waveFile({entry("Drone", 0, 0.5, "N"), entry("Drone", 1, 1.0, "H"),
+                                  entry("Drone", 2, 1.5, "NH"), entry("Drone", 0, 2.0, "I"),
+                                  entry("Drone", 1, 2.5, "HI"), entry("Drone", 2, 3.0, "NHI"),
+                                  entry("Drone", 0, 3.5, "N"), entry("Drone", 1, 4.0, ""),
+                                  entry("Drone", 2, 4.5, "H"), entry("Drone", 0, 5.0, "N")}));
+    startRun();
+    stepSeconds(5.2); // the music plays the whole schedule through
+    ASSERT_EQ(spawner->currentWave, 10) << "the schedule ran to its end";
+    std::vector<float> times;
+    for (const eng::GameObject* e : enemies())
+        times.push_back(e->getComponent<SpawnInfo>()->m_SpawnTime);
+    std::sort(times.begin(), times.end());
+    EXPECT_EQ(times, c.spawnedAt);
+    EXPECT_EQ(spawner->enemiesSpawned(), static_cast<int>(c.spawnedAt.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Difficulties, DifficultyFilter,
+    testing::Values(WholeSchedule{0, {0.5f, 1.5f, 3.0f, 3.5f, 5.0f}},
+                    WholeSchedule{1, {0.5f, 1.0f, 1.5f, 1.5f, 2.5f, 3.0f, 3.0f, 3.5f, 4.5f, 5.0f}},
+                    WholeSchedule{2,
+                                  {0.5f, 1.0f, 1.5f, 1.5f, 2.0f, 2.5f, 2.5f, 3.0f, 3.0f, 3.0f, 3.5f,
+                                   4.5f, 5.0f}}),
+    [](const testing::TestParamInfo<WholeSchedule>& p) {
+        return std::string(p.param.difficulty == 0   ? "Normal"
+                           : p.param.difficulty == 1 ? "Hard"
+                                                     : "Insane");
+    });
 
 TEST_F(WaveSchedule, AnEntryThatSpawnsNothingOnNormalCostsOneFrame) {
     build(0, waveFile({entry("Drone", 0, 0.0, "H"), entry("Drone", 1, 0.0)}));

@@ -164,6 +164,7 @@ TEST_F(MenuManager, VolumeSlidersComeFromTheStore) {
 // What the store holds for both volumes (nothing, when absent), the slider value the menu
 // starts with, and whether that earns a warning.
 struct StoredVolume {
+    const char* name;
     std::optional<float> stored;
     float slider;
     bool warned;
@@ -194,11 +195,15 @@ TEST_P(VolumesAtStart, TheMixerFollowsTheSlidersBeforeAnyDrag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, VolumesAtStart,
-    ::testing::Values(StoredVolume{std::nullopt, 0.8f, false}, // the scene's value, -1.9 dB
-                      StoredVolume{0.8f, 0.8f, false},         // the same as the scene's
-                      StoredVolume{0.25f, 0.25f, false}, StoredVolume{1.0f, 1.0f, false},
-                      StoredVolume{std::nanf(""), 0.8f, true}, StoredVolume{5.0f, 1.0f, true},
-                      StoredVolume{0.0f, 0.0001f, true}, StoredVolume{-3.0f, 0.0001f, true}));
+    ::testing::Values(StoredVolume{"Missing", std::nullopt, 0.8f, false}, // the scene's -1.9 dB
+                      StoredVolume{"SameAsTheScene", 0.8f, 0.8f, false},
+                      StoredVolume{"Quarter", 0.25f, 0.25f, false},
+                      StoredVolume{"Full", 1.0f, 1.0f, false},
+                      StoredVolume{"NotANumber", std::nanf(""), 0.8f, true},
+                      StoredVolume{"AboveTheRange", 5.0f, 1.0f, true},
+                      StoredVolume{"Zero", 0.0f, 0.0001f, true},
+                      StoredVolume{"Negative", -3.0f, 0.0001f, true}),
+    [](const ::testing::TestParamInfo<StoredVolume>& p) { return std::string(p.param.name); });
 
 TEST_F(MenuManager, StartShowsTheBalancePlaysTheMenuThemeAndBuildsThePlaylist) {
     store().setInt(keys::count, 1234);

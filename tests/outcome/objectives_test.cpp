@@ -17,7 +17,8 @@ protected:
 };
 
 TEST_F(Objectives, LevelCompletesOnTheFirstEmptyCountAfterTheLastEntryBecameCurrent) {
-    build(0, waveFile({entry("Drone", 0, 0.0), entry("Drone", 1, 5.0), entry("Drone", 2, 10.0)}));
+    build(0, waveFile({entry("Drone", 0, 0.0), entry("Drone", 1, 5.0), entry("Drone", 2, 5.0),
+                       entry("Drone", 0, 10.0)}));
     startRun();
     ASSERT_EQ(enemies().size(), 1u);
     // More waves are to come: an empty sky is no victory yet.
@@ -25,19 +26,21 @@ TEST_F(Objectives, LevelCompletesOnTheFirstEmptyCountAfterTheLastEntryBecameCurr
     EXPECT_EQ(objectives->enemyCount, 0);
     EXPECT_EQ(end->completionReports(), 0);
 
+    // The last entry is current (its enemy still waits for its time): the count decides.
     setMusicSeconds(5.0);
     stepFrames(1);
     ASSERT_TRUE(spawner->trackIsDone);
-    ASSERT_EQ(enemies().size(), 1u);
+    ASSERT_EQ(enemies().size(), 2u);
     kill(*enemies()[0]);
+    EXPECT_EQ(objectives->enemyCount, 1);
+    EXPECT_EQ(end->completionReports(), 0);
+    kill(*enemies()[0]);
+    EXPECT_EQ(objectives->enemyCount, 0);
     EXPECT_EQ(end->completionReports(), 1);
-
-    // The last entry's enemy comes anyway, and its removal completes the level once more.
-    setMusicSeconds(10.0);
-    stepFrames(1);
-    ASSERT_EQ(enemies().size(), 1u);
-    kill(*enemies()[0]);
-    EXPECT_EQ(end->completionReports(), 2);
+    EXPECT_EQ(music->clip->name, "Victory") << "the report reached the level end";
+    stepSeconds(end->vDuration + 0.1);
+    EXPECT_TRUE(end->hasEnded());
+    EXPECT_EQ(end->completionReports(), 1);
 }
 
 TEST_F(Objectives, EnemiesPresentAtTheStartAreCountedByTag) {
