@@ -8,10 +8,13 @@
 
 #include "app/autoplay_pilot.hpp"
 #include "app/options.hpp"
+#include "content/data/data_check.hpp"
+#include "content/data/data_files.hpp"
 #include "content/game_content.hpp"
 #include "content/timeline/level_timeline.hpp"
 #include "enemies/spawn_enemy.hpp"
 #include "flow/game_ready.hpp"
+#include "flow/level_initialization.hpp"
 #include "flow/store_keys.hpp"
 #include "menus/ship_tables.hpp"
 #include "outcome/level_end.hpp"
@@ -51,6 +54,13 @@ nlohmann::json storeAsJson(const eng::PreferenceStore& store) {
     return out;
 }
 
+nlohmann::json sceneNames(const eng::SceneManager& scenes) {
+    nlohmann::json out = nlohmann::json::array();
+    for (int i = 0; i < scenes.sceneCount(); ++i)
+        out.push_back(scenes.sceneAt(i)->name);
+    return out;
+}
+
 std::string sceneList(const eng::SceneManager& scenes) {
     std::string out;
     for (int i = 0; i < scenes.sceneCount(); ++i) {
@@ -70,6 +80,15 @@ void addWaveSummary(eng::World& world, nlohmann::json& summary) {
     summary["currentWave"] = spawner->currentWave;
     summary["trackIsDone"] = spawner->trackIsDone;
     summary["enemiesSpawned"] = spawner->enemiesSpawned();
+    // How many the schedule holds for the difficulty flown: all of them came when this equals
+    // enemiesSpawned.
+    if (const auto* init = world.findObjectOfType<LevelInitialization>()) {
+        int scheduled = 0;
+        for (const Wave& w : spawner->waveList().wave)
+            scheduled += w.isNormalEnemy + ((init->isHard || init->isInsane) && w.isHardEnemy) +
+                         (init->isInsane && w.isInsaneEnemy);
+        summary["enemiesScheduled"] = scheduled;
+    }
     summary["enemiesAlive"] = world.findAllWithTag("Enemies").size();
     const levelEnd* end = world.findObjectOfType<levelEnd>();
     summary["levelCompleted"] = end != nullptr && end->completionReports() > 0;
@@ -118,6 +137,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     eng::NumberFormat::detectFromEnvironment();
+    if (options.dataDir)
+        content::useDataFolder(*options.dataDir);
+    if (options.checkData) {
+        if (options.checkDir)
+            content::useDataFolder(*options.checkDir);
+        const content::DataCheck check = content::checkData();
+        for (const std::string& fault : check.faults)
+            std::cout << fault << "\n";
+        std::cout << check.summaryJson() << std::endl;
+        return check.faults.empty() ? 0 : 1;
+    }
     if (options.compileWaves) {
         const content::timeline::WavesBuild build =
             content::timeline::compileLevelWaves(*options.compileWaves);
@@ -131,6 +161,13 @@ int main(int argc, char** argv) {
                          .dump()
                   << std::endl;
         return build.errors.empty() ? 0 : 1;
+    }
+    if (options.listScenes) {
+        // Before the store opens: listing leaves no file behind.
+        eng::World listing(options.seed);
+        content::registerGame(listing);
+        std::cout << sceneNames(eng::scenes(listing)).dump() << std::endl;
+        return 0;
     }
 
     auto store = eng::SqliteStore::open(options.store ? std::filesystem::path(*options.store)

@@ -15,7 +15,7 @@ bool parseUnsigned(const std::string& text, std::uint64_t& out) {
 
 struct Flag {
     const char* name;
-    const char* valueName; // nullptr for a switch
+    const char* valueName; // nullptr for a switch; in brackets when it may be left out
     const char* help;
     std::function<std::string(Options&, const std::string&)> apply; // returns an error
 };
@@ -98,6 +98,26 @@ const std::vector<Flag>& flags() {
              o.printStore = true;
              return std::string();
          }},
+        {"--list-scenes", nullptr, "print the scene names in build order as JSON, then exit",
+         [](Options& o, const std::string&) {
+             o.listScenes = true;
+             return std::string();
+         }},
+        {"--data", "DIR", "read the data files from DIR instead of the built-in copy",
+         [](Options& o, const std::string& v) {
+             if (v.empty())
+                 return std::string("--data needs a folder");
+             o.dataDir = v;
+             return std::string();
+         }},
+        {"--check-data", "[DIR]",
+         "check every data file (of DIR, or of --data), print each fault, exit 1 if any",
+         [](Options& o, const std::string& v) {
+             o.checkData = true;
+             if (!v.empty())
+                 o.checkDir = v;
+             return std::string();
+         }},
         {"--compile-waves", "DIR",
          "compile every level's wave timeline into DIR/<level>.json, exit 1 if any is refused",
          [](Options& o, const std::string& v) {
@@ -130,7 +150,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return r;
         }
         std::string value;
-        if (flag->valueName != nullptr) {
+        const bool optionalValue = flag->valueName != nullptr && flag->valueName[0] == '[';
+        if (optionalValue) {
+            // The value, when the next word is not another option.
+            if (i + 1 < args.size() && !args[i + 1].starts_with("--"))
+                value = args[++i];
+        } else if (flag->valueName != nullptr) {
             if (i + 1 >= args.size()) {
                 r.error = std::string(flag->name) + " needs a value (" + flag->valueName + ")";
                 return r;

@@ -23,6 +23,10 @@ struct Options {
     std::optional<int> ship; // stored as "_character" with its run values before the first scene
     int fps = 60;            // headless frames per game second: the frame step is 1/fps
     bool help = false;
+    bool listScenes = false;             // print the scene names as a JSON array, then exit
+    std::optional<std::string> dataDir;  // read data/ from this folder instead of the build
+    bool checkData = false;              // check every data file, print the faults, then exit
+    std::optional<std::string> checkDir; // the folder --check-data checks (else --data's)
     // Compile each level's wave timeline into this folder, then exit.
     std::optional<std::string> compileWaves;
 };
