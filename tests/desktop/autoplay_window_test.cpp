@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "desktop/desktop_support.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -37,17 +39,13 @@ protected:
             GTEST_SKIP() << "Xvfb is not installed";
         std::string error;
         ASSERT_TRUE(xvfb.start(error)) << error;
-        dir = fs::temp_directory_path() /
-              ("ruvu-autoplay-window-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        folder.emplace("ruvu-autoplay-window-");
+        dir = folder->path();
     }
-    void TearDown() override {
-        if (!dir.empty())
-            fs::remove_all(dir);
-    }
+    void TearDown() override { folder.reset(); }
 
     desktop::Xvfb xvfb;
+    std::optional<ruvu_test::TempFolder> folder;
     fs::path dir;
 };
 
