@@ -1,10 +1,9 @@
 #pragma once
 #include "platform/core/component.hpp"
 
-// The multipliers the enemies apply to themselves on Hard (dModH_) and Insane (dModI_),
-// set in each level scene.
-class DifficultyModifier : public eng::Component {
-public:
+// The multipliers the enemies apply to themselves on Hard (dModH_) and Insane (dModI_), as the
+// level table gives them.
+struct DifficultyValues {
     float dModH_MaxHealth = 1.0f;
     int dModH_RuvuruzavDrop = 1;
     float dModH_AttackDelay = 1.0f;
@@ -20,3 +19,6 @@ public:
     float dModI_BulletStrength = 1.0f;
     float dModI_Speed = 1.0f;
 };
+
+// The multipliers on the level's control object, set in each level scene.
+class DifficultyModifier : public eng::Component, public DifficultyValues {};

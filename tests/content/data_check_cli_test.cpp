@@ -3,10 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "support/data_copy.hpp"
 #include "support/ruvu_process.hpp"
 
 namespace {
@@ -14,15 +14,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-std::string read(const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using ruvu_test::readText;
 
 void replaceFirst(const fs::path& file, const std::string& from, const std::string& to) {
-    std::string text = read(file);
+    std::string text = readText(file);
     const std::size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from << " in " << file;
     text.replace(at, from.size(), to);
@@ -36,7 +31,7 @@ protected:
     // A copy of the shipped data/ to damage.
     fs::path copyOfData() {
         const fs::path copy = dir / "data";
-        fs::copy(fs::path(RUVU_SOURCE_DIR) / "data", copy, fs::copy_options::recursive);
+        ruvu_test::copyShippedData(copy);
         return copy;
     }
 };
@@ -54,7 +49,7 @@ TEST_F(DataCheck, AMisspeltKeyAndAnUnknownEnemyAreNamedWithTheirFiles) {
     replaceFirst(copy / "levels.json", "\"nextLevel\"", "\"nextLevl\"");
     replaceFirst(copy / "waves" / "Level01.json", "\"DidaRaider\"", "\"DidaRaidr\"");
     // The wave file is read only when a level names it.
-    std::string table = read(copy / "levels.json");
+    std::string table = readText(copy / "levels.json");
     if (table.find("waves/Level01.json") == std::string::npos)
         replaceFirst(copy / "levels.json", "\"timeline\": \"timelines/Level01.json\"",
                      "\"waveFile\": \"waves/Level01.json\"");
@@ -74,7 +69,7 @@ TEST_F(DataCheck, AMisspeltKeyAndAnUnknownEnemyAreNamedWithTheirFiles) {
 TEST_F(DataCheck, TheGamePlaysFromADataFolderAndListsItsScenes) {
     const fs::path copy = copyOfData();
     // A second level that only this folder has, on the first level's waves and track.
-    std::string table = read(copy / "levels.json");
+    std::string table = readText(copy / "levels.json");
     const std::size_t end = table.rfind(']');
     table.insert(end, R"(, {"name": "Level02", "chapter": 0, "number": 2,
         "tracks": {"level": "Level01"}, "waveFile": "waves/Level01.json",

@@ -33,7 +33,7 @@ void readTracks(Value value, Tracks& t) {
     }
 }
 
-void readMultipliers(Value value, Multipliers& m) {
+void readMultipliers(Value value, DifficultyValues& m) {
     std::optional<Object> o = value.object();
     if (!o)
         return;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "flow/difficulty_modifier.hpp"
 #include "platform/core/math.hpp"
 #include "platform/data/json_reader.hpp"
 
@@ -20,24 +21,6 @@ struct Tracks {
     std::string level;   // the level music ("Level01" plays Level01.ogg)
     std::string boss;    // what a boss entry of the waves switches to
     std::string victory; // played when the level is won
-};
-
-// The multipliers enemies apply to themselves on Hard (dModH_) and Insane (dModI_).
-struct Multipliers {
-    float dModH_MaxHealth = 1.0f;
-    int dModH_RuvuruzavDrop = 1;
-    float dModH_AttackDelay = 1.0f;
-    float dModH_AttackSpeed = 1.0f;
-    float dModH_BulletVelocity = 1.0f;
-    float dModH_BulletStrength = 1.0f;
-    float dModH_Speed = 1.0f;
-    float dModI_MaxHealth = 1.0f;
-    int dModI_RuvuruzavDrop = 1;
-    float dModI_AttackDelay = 1.0f;
-    float dModI_AttackSpeed = 1.0f;
-    float dModI_BulletVelocity = 1.0f;
-    float dModI_BulletStrength = 1.0f;
-    float dModI_Speed = 1.0f;
 };
 
 // One point of a path; its children follow it, depth first, in the path's order.
@@ -74,7 +57,7 @@ struct LevelRow {
     eng::Vec3 destinationR;
     std::vector<Path> paths;
     EscapeBoundary escapeBoundary;
-    Multipliers multipliers;
+    DifficultyValues multipliers;
 };
 
 struct LevelTable {

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "enemies/wave_file.hpp"
+#include "support/data_copy.hpp"
 #include "support/ruvu_process.hpp"
 
 namespace {
@@ -16,20 +16,15 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-std::string read(const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using ruvu_test::readText;
 
 class CompileWaves : public RuvuStoreFixture {
 protected:
     CompileWaves()
         : RuvuStoreFixture("ruvu-compile-waves-") {
-        fs::copy(fs::path(RUVU_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+        ruvu_test::copyShippedData(data);
         // Level01 takes its waves from its timeline, whatever the shipped row says.
-        nlohmann::json table = nlohmann::json::parse(read(data / "levels.json"));
+        nlohmann::json table = nlohmann::json::parse(readText(data / "levels.json"));
         for (auto& row : table["levels"])
             if (row["name"] == "Level01") {
                 row.erase("waveFile");
@@ -50,7 +45,7 @@ protected:
 TEST_F(CompileWaves, WritesEachTimelineAsAWaveFileTheSpawnerReadsCleanly) {
     const RuvuRun r = compile();
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    const std::string text = read(out / "Level01.json");
+    const std::string text = readText(out / "Level01.json");
     WaveFileCheck check;
     check.spawnPointCount = 7;
     const WaveFileReading waves = readWaveFile(text, "Level01.json", check);
@@ -62,7 +57,7 @@ TEST_F(CompileWaves, WritesEachTimelineAsAWaveFileTheSpawnerReadsCleanly) {
 }
 
 TEST_F(CompileWaves, ARefusedEventFailsWithALineNamingTheFileAndTheEvent) {
-    nlohmann::json timeline = nlohmann::json::parse(read(data / "timelines" / "Level01.json"));
+    nlohmann::json timeline = nlohmann::json::parse(readText(data / "timelines" / "Level01.json"));
     timeline["events"][3]["enemy"] = "DidaRaidr";
     std::ofstream(data / "timelines" / "Level01.json", std::ios::trunc) << timeline.dump(2);
     const RuvuRun r = compile();
