@@ -31,7 +31,8 @@ void AutoplayPilot::update() {
     pressReady();
     if (const levelEnd* end = world().findObjectOfType<levelEnd>(); end && end->hasEnded()) {
         lift();
-        world().requestQuit();
+        if (quitAtTheEnd)
+            world().requestQuit();
         return;
     }
     eng::Vec3 target;

@@ -9,6 +9,9 @@
 // window, in a browser and headless alike.
 class AutoplayPilot : public eng::Component {
 public:
+    // Ends the program at the end screen; a page leaves the end screen up instead.
+    bool quitAtTheEnd = true;
+
     void update() override;
 
 private:

@@ -1,26 +1,44 @@
-// Level01 played by one finger in the web build: started from the page address, GO tapped
-// where the layout puts it, the ship swept side to side until the run ends, and the end
-// screen drawn without a console error. An address with an unknown scene still gets the game.
+// Level01 in the web build: started from the page address, GO tapped where the layout puts it
+// and the ship swept side to side by one finger; then the bot plays a whole run through the
+// page's touch path to the end screen, drawn without a console error, and scores as it does
+// headless. An address with an unknown scene still gets the game.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { access } from "node:fs/promises";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import {
   siteDir, serveSite, launchChromium, waitForState, gameState, frames, touchDrag,
-  referenceToPage, pictureStats,
+  referenceToPage, pictureStats, repoRoot,
 } from "./harness.mjs";
 
 const phone = { width: 412, height: 915 };
 const pixelRatio = 2.625;
-// The ready panel's GO button, in reference pixels (level01_scene.cpp).
+// The ready panel's GO button, in reference pixels (content/levels/level_scene.cpp).
 const goButton = { x: 290, y: 700, width: 500, height: 160 };
 // The finger's height while it steers: low on the screen, above the HUD's menu button.
 const steerY = { x: 0, y: 450, width: 1080, height: 0 };
-// A fresh store's ship dies at its first hit, some 14 s in; a run that dodges everything lasts
-// longer, so this only bounds a stuck run.
-const runLimitMs = 120000;
+// Level01's track is some 140 s long; this only bounds a stuck run.
+const runLimitMs = 240000;
 
 let server, browser, context;
+
+// The same run headless, when the native build is there: its summary, or null.
+function headlessRun() {
+  const binary = process.env.RUVU_BINARY || path.join(repoRoot, "build", "headless", "src", "ruvu");
+  if (!existsSync(binary))
+    return null;
+  const dir = mkdtempSync(path.join(os.tmpdir(), "ruvu-web-headless-"));
+  try {
+    const out = execFileSync(binary, ["--headless", "--autoplay", "--scene", "Level01",
+                                      "--store", path.join(dir, "prefs.db")]);
+    return JSON.parse(out.toString().trim().split("\n").pop());
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
 
 async function phonePage() {
   const page = await context.newPage();
@@ -54,7 +72,7 @@ after(async () => {
   await server?.close();
 });
 
-test("Level01 plays by touch from GO to its end screen", async () => {
+test("Level01 steers by touch: the ship follows a finger swept across the screen", async () => {
   const { page, problems } = await phonePage();
   await page.goto(server.url + "?scene=Level01");
   await waitForState(page, (s) => s.running && s.scene === "Level01" && s.readyPanel, "Level01's ready panel");
@@ -62,10 +80,10 @@ test("Level01 plays by touch from GO to its end screen", async () => {
 
   const go = referenceToPage(phone, goButton);
   await touchDrag(page, [{ x: go.x + go.width / 2, y: go.y + go.height / 2 }]);
-  const started = await waitForState(page, (s) => !s.readyPanel, "the run after GO");
+  const started = await waitForState(page, (s) => !s.readyPanel && s.ship, "the run after GO");
   assert.equal(started.ended, false, "the run has not ended at its start");
 
-  // One finger held down and swept across the screen, a step per frame, until the run ends.
+  // One finger held down and swept across the screen and back, a step per frame.
   const y = referenceToPage(phone, steerY).y;
   const xs = [];
   for (let i = 0; i <= 10; i++)
@@ -76,26 +94,43 @@ test("Level01 plays by touch from GO to its end screen", async () => {
     type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }],
   });
   await touch("touchStart", xs[0]);
-  const deadline = Date.now() + runLimitMs;
   let s = await frames(page, 1);
-  for (let step = 0; !s.ended && Date.now() < deadline; step++) {
+  let least = s.ship[0], most = s.ship[0];
+  for (let step = 0; step < 3 * sweep.length && !s.ended; step++) {
     await touch("touchMove", sweep[step % sweep.length]);
     s = await frames(page, 1);
+    least = Math.min(least, s.ship[0]);
+    most = Math.max(most, s.ship[0]);
   }
   await touch("touchEnd", 0);
   await cdp.detach();
-  assert.ok(s.ended, `the run ended within ${runLimitMs / 1000} s (game time ${s.time})`);
-  assert.equal(s.scene, "Level01");
+  // The field is some 15 units wide; a ship that follows the finger crosses most of it.
+  assert.ok(most - least > 8, `the ship moved from x ${least.toFixed(2)} to ${most.toFixed(2)}`);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
 
-  const end = await waitForState(page, (v) => v.ended && v.endPanel, "the end screen");
-  assert.match(end.outcome, /^(victory|failure)$/);
+// The bot's finger goes in where the page's touches do, so the page plays as the headless game.
+test("the bot plays Level01 in the page to its end screen, as it does headless", async () => {
+  const { page, problems } = await phonePage();
+  await page.goto(server.url + "?scene=Level01&autoplay=1");
+  const end = await waitForState(page, (s) => s.ended && s.endPanel, "the end screen", null,
+                                 runLimitMs);
+  assert.equal(end.scene, "Level01");
+  assert.equal(end.outcome, "victory");
+  const headless = headlessRun();
+  if (headless) {
+    assert.equal(headless.outcome, "victory");
+    assert.ok(Math.abs(end.kills - headless.kills) <= 0.05 * headless.kills,
+              `${end.kills} kills in the page, ${headless.kills} headless`);
+  }
   await frames(page, 5);
   const stats = await pictureStats(browser, await page.screenshot());
   assert.ok(stats.colours > 100, `the end screen has ${stats.colours} colours`);
   assert.ok(stats.commonest < 0.95, `one colour covers ${(100 * stats.commonest).toFixed(1)}% of it`);
   assert.ok(stats.bright > 0.001, "there is bright text on it");
   assert.deepEqual(problems, []);
-  console.log(`Level01 ended in ${end.outcome} at game time ${end.time.toFixed(1)} s`);
+  console.log(`Level01 ended in ${end.outcome} with ${end.kills} kills at game time ${end.time.toFixed(1)} s`);
   await page.close();
 });
 

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "app/autoplay_pilot.hpp"
 #include "content/game_content.hpp"
 #include "outcome/level_end.hpp"
+#include "outcome/victory_conditions.hpp"
 #include "platform/backend/web/browser/browser_storage.hpp"
 #include "platform/backend/web/browser/console_log.hpp"
 #include "platform/backend/web/browser/web_app.hpp"
@@ -14,6 +16,7 @@
 #include "platform/core/numbers.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
+#include "player/player_controller.hpp"
 
 // clang-format off
 // The page address's ?scene=NAME (empty without one), for starting in a level directly.
@@ -21,6 +24,11 @@ EM_JS(int, ruvu_address_scene, (char* out, int size), {
     var name = new URLSearchParams(location.search).get("scene") || "";
     stringToUTF8(name, out, size);
     return lengthBytesUTF8(name);
+});
+// Whether the address asks for the bot (?autoplay, with any value but "0").
+EM_JS(int, ruvu_address_autoplay, (), {
+    var v = new URLSearchParams(location.search).get("autoplay");
+    return v !== null && v !== "0" ? 1 : 0;
 });
 // clang-format on
 
@@ -47,6 +55,13 @@ std::string levelState(const eng::World& world) {
         ",\"endPanel\":" + (world.find("Canvas/EndPanel") != nullptr ? "true" : "false");
     if (end == nullptr)
         return out;
+    // Where the ship is on the flight plane, and the kill count, so tests see it fly and fight.
+    if (const playerController* ship = world.findObjectOfType<playerController>()) {
+        const eng::Vec3 p = ship->transform().position();
+        out += ",\"ship\":[" + std::to_string(p.x) + "," + std::to_string(p.z) + "]";
+    }
+    if (const VictoryConditions* kills = world.findObjectOfType<VictoryConditions>())
+        out += ",\"kills\":" + std::to_string(kills->victoryCount);
     const char* outcome = "none";
     if (end->outcome() == levelEnd::Outcome::Victory)
         outcome = "victory";
@@ -75,6 +90,12 @@ int main() {
     if (!app.open(std::move(world), settings, error)) {
         eng::log::warning("ruvu: " + error);
         return 1;
+    }
+    if (ruvu_address_autoplay() != 0) {
+        // The bot's finger goes in where the page's touches do.
+        eng::GameObject& bot = app.world()->createObject("Autoplay");
+        app.world()->dontDestroyOnLoad(bot);
+        bot.addComponent<AutoplayPilot>().quitAtTheEnd = false;
     }
     eng::SceneManager& scenes = eng::scenes(*app.world());
     scenes.loadNow(*app.world(), firstScene(scenes));
