@@ -191,7 +191,10 @@ TEST(DesktopShowcase, PixelsWhereTheSceneSaysThingsAre) {
         line.startColor = {0.3f, 0.8f, 1.0f, 1};
         line.endColor = {0.9f, 0.4f, 1.0f, 1};
     }
-    app.run(world, 30);
+    // Fixed steps, not the real clock: on a busy machine longer frames would carry the sparks
+    // away from where the test looks for them.
+    for (int i = 0; i < 30; ++i)
+        app.frame(world, 1.0 / 60.0);
     ASSERT_TRUE(app.saveScreenshot(world, out));
     const desktop::Picture pic = desktop::Picture::load(out);
     ASSERT_EQ(pic.width, app.drawableWidth());
