@@ -16,21 +16,7 @@
 namespace content::level {
 
 void fillDifficulty(const levels::LevelRow& row, DifficultyModifier& m) {
-    const levels::Multipliers& d = row.multipliers;
-    m.dModH_MaxHealth = d.dModH_MaxHealth;
-    m.dModH_RuvuruzavDrop = d.dModH_RuvuruzavDrop;
-    m.dModH_AttackDelay = d.dModH_AttackDelay;
-    m.dModH_AttackSpeed = d.dModH_AttackSpeed;
-    m.dModH_BulletVelocity = d.dModH_BulletVelocity;
-    m.dModH_BulletStrength = d.dModH_BulletStrength;
-    m.dModH_Speed = d.dModH_Speed;
-    m.dModI_MaxHealth = d.dModI_MaxHealth;
-    m.dModI_RuvuruzavDrop = d.dModI_RuvuruzavDrop;
-    m.dModI_AttackDelay = d.dModI_AttackDelay;
-    m.dModI_AttackSpeed = d.dModI_AttackSpeed;
-    m.dModI_BulletVelocity = d.dModI_BulletVelocity;
-    m.dModI_BulletStrength = d.dModI_BulletStrength;
-    m.dModI_Speed = d.dModI_Speed;
+    static_cast<DifficultyValues&>(m) = row.multipliers;
 }
 
 void fillQuotas(const levels::LevelRow& row, VictoryConditions& v) {
