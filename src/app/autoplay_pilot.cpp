@@ -4,14 +4,18 @@
 #include <cstdint>
 #include <limits>
 
+#include "app/boss_pilot.hpp"
 #include "enemies/damage_by_collision.hpp"
 #include "flow/game_ready.hpp"
 #include "outcome/level_end.hpp"
+#include "outcome/objective_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_health.hpp"
+#include "player/player_power_up.hpp"
+#include "player/power_up.hpp"
 
 namespace {
 // An enemy this close ahead, within this lane, is dodged rather than aimed at.
@@ -22,6 +26,13 @@ constexpr float kDodgeStep = 3.5f;
 // The bot holds the ship this far above the bottom of its rectangle, leaving room to dodge.
 constexpr float kCruiseFromBottom = 3.0f;
 constexpr float kStoneReach = 4.0f;
+// Pickups are worth a longer detour than stones.
+constexpr float kPickupReach = 7.0f;
+// This many enemies at once is a crowd worth a power-up charge; after a tap (or a look that
+// found no charge) the bot waits before it looks again.
+constexpr int kCrowd = 6;
+constexpr double kSpendPause = 3.0;
+constexpr double kCrowdLookPause = 0.5;
 // The bot's finger, on a touch device no backend reports (SDL's mouse-made touches are -1).
 constexpr std::int64_t kBotDevice = -2;
 constexpr std::int64_t kBotFinger = 0;
@@ -35,6 +46,7 @@ void AutoplayPilot::update() {
             world().requestQuit();
         return;
     }
+    spendWhenCrowded();
     eng::Vec3 target;
     if (chooseTarget(target))
         touch(target);
@@ -59,6 +71,11 @@ bool AutoplayPilot::chooseTarget(eng::Vec3& target) {
     const eng::Vec3 at = ship->transform().position();
     target = {at.x, at.y, box.zMin + kCruiseFromBottom};
 
+    // A boss is too big and too quick for the lane dodge: it is fled and fought on its own.
+    BossPilot& bosses = world().system<BossPilot>();
+    if (bosses.escape(world(), at, box, target))
+        return true;
+
     // Dodge first: steer away from the rammers in the ship's lane.
     float threatX = 0.0f;
     int threats = 0;
@@ -80,6 +97,20 @@ bool AutoplayPilot::chooseTarget(eng::Vec3& target) {
         return true;
     }
 
+    // A pickup within reach, ahead or beside, is taken first.
+    if (const PowerUp* drops = world().findObjectOfType<PowerUp>())
+        for (const eng::Ref<eng::GameObject>& ref : drops->liveDrops()) {
+            const eng::GameObject* pickup = ref.get();
+            if (pickup == nullptr || pickup->destroyPending())
+                continue;
+            const eng::Vec3 p = pickup->transform().position();
+            if (p.z < at.z - kDangerBehind || eng::Vec3::distance(p, at) > kPickupReach)
+                continue;
+            target.x = p.x;
+            target.z = std::max(box.zMin, std::min(p.z, box.zMax));
+            return true;
+        }
+
     // A stone close by is worth the detour.
     for (const eng::GameObject* stone : world().findAllWithTag("Collectible")) {
         const eng::Vec3 p = stone->transform().position();
@@ -89,6 +120,9 @@ bool AutoplayPilot::chooseTarget(eng::Vec3& target) {
             return true;
         }
     }
+
+    if (bosses.attack(world(), at, box, target))
+        return true;
 
     // Otherwise line up under the enemy that will come down first.
     float best = std::numeric_limits<float>::max();
@@ -103,6 +137,27 @@ bool AutoplayPilot::chooseTarget(eng::Vec3& target) {
         }
     }
     return true;
+}
+
+void AutoplayPilot::spendWhenCrowded() {
+    const double now = world().time().time;
+    if (!levelEnd::isEnabledBool || now < nextSpend_)
+        return;
+    nextSpend_ = now + kCrowdLookPause;
+    const ObjectiveManager* live = world().findObjectOfType<ObjectiveManager>();
+    if (live == nullptr || live->enemyCount < kCrowd)
+        return;
+    const PlayerPowerUp* charges = world().findObjectOfType<PlayerPowerUp>();
+    if (charges == nullptr || charges->ammo() <= 0)
+        return;
+    if (const auto* health = charges->getComponent<PlayerHealth>(); health && health->isDead)
+        return;
+    // The same tap a finger gives the button.
+    if (eng::GameObject* holder = charges->m_PowerUpButton.get())
+        if (auto* button = holder->getComponent<eng::Button>(); button && button->interactable) {
+            button->click();
+            nextSpend_ = now + kSpendPause;
+        }
 }
 
 void AutoplayPilot::touch(eng::Vec3 worldPoint) {

@@ -29,6 +29,8 @@
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/ui/widgets.hpp"
+#include "player/player_power_up.hpp"
+#include "player/power_up.hpp"
 
 namespace {
 
@@ -120,6 +122,16 @@ void addOutcomeSummary(eng::World& world, nlohmann::json& summary) {
     for (const levelEnd::StoredRecord& r : end->recordsWritten())
         records[r.key] = r.value;
     summary["records"] = records;
+}
+
+// The pickups the run's enemies dropped, those the ship took, and the charges it spent.
+void addPickupSummary(eng::World& world, nlohmann::json& summary) {
+    if (const PowerUp* drops = world.findObjectOfType<PowerUp>()) {
+        summary["pickupsDropped"] = drops->pickupsDropped();
+        summary["pickupsCollected"] = drops->pickupsCollected();
+    }
+    if (const PlayerPowerUp* charges = world.findObjectOfType<PlayerPowerUp>())
+        summary["powerUpsUsed"] = charges->wallsReleased();
 }
 
 } // namespace
@@ -236,6 +248,7 @@ int main(int argc, char** argv) {
                               {"liveObjects", world.liveObjectCount()}};
     addWaveSummary(world, summary);
     addOutcomeSummary(world, summary);
+    addPickupSummary(world, summary);
     std::cout << summary.dump() << std::endl;
     return screenshotFailed ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #include "content/audio_assets.hpp"
 #include "content/models/ship_models.hpp"
 #include "content/models/shot_models.hpp"
+#include "content/pickup_templates.hpp"
 #include "content/scene_kit.hpp"
 #include "flow/level_initialization.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -142,6 +143,7 @@ GameObject& buildPlasmaWall(World& world, std::shared_ptr<eng::Mesh> mesh) {
     shotBody<eng::BoxCollider>(o).size = {18.0f, 1.0f, 0.8f};
     o.addComponent<PlasmaWall>().m_PowerUpLength = kPlasmaWallSpeed;
     glow(o, std::move(mesh), {0.3f, 1.0f, 0.7f, 1});
+    dressPowerUpWall(world, o);
     return o;
 }
 

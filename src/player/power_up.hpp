@@ -12,11 +12,11 @@ class PowerUp : public eng::Component {
 public:
     std::vector<eng::Template> powerUpCollectibles; // attack, repair, luck
     float attackSpeedMultiplier = 1.0f;
-    float attackStrengthMultipler = 1.0f;
-    int luckCollectible = 0;
-    int healthCollectible = 0;
-    int spawnValue = 0;    // a drop happens when the first draw is at most this
-    int maxSpawnValue = 1; // upper end (left out) of both draws
+    float attackStrengthMultipler = 1.0f; // only its whole part counts
+    int luckCollectible = 0;              // read by nothing
+    int healthCollectible = 0;            // hit points a repair gives
+    int spawnValue = 0;                   // a drop happens when the first draw is at most this
+    int maxSpawnValue = 1;                // upper end (left out) of both draws
     int attackSpawnValue = 0;
     int healthSpawnValue = 0;
     int luckSpawnValue = 0;
@@ -26,6 +26,16 @@ public:
     // May drop one pickup at `position`.
     void GeneratePowerUp(eng::Vec3 position);
 
+    // For the run's summary and the bot: what dropped, what the ship took, and the pickups
+    // still in flight (some entries may be gone; test them).
+    int pickupsDropped() const { return dropped_; }
+    int pickupsCollected() const { return collected_; }
+    void noteCollected() { ++collected_; }
+    const std::vector<eng::Ref<eng::GameObject>>& liveDrops() const { return live_; }
+
 private:
     int minSpawnValue = 1;
+    int dropped_ = 0;
+    int collected_ = 0;
+    std::vector<eng::Ref<eng::GameObject>> live_;
 };

@@ -38,6 +38,7 @@ const Expected kSounds[] = {
     {"Click1", 1, 0.02, 0.3, 0.02, 0.35},    {"Click2", 1, 0.02, 0.3, 0.02, 0.35},
     {"Click3", 1, 0.02, 0.3, 0.02, 0.35},    {"Click4", 1, 0.1, 0.8, 0.02, 0.35},
     {"Explosion", 1, 0.5, 2.5, 0.02, 0.35},  {"Laser", 1, 0.05, 0.4, 0.02, 0.35},
+    {"PowerUpCollect", 1, 0.3, 1.2, 0.02, 0.35}, {"PowerUpWall", 1, 0.6, 2.0, 0.02, 0.35},
 };
 
 // Test names show the sound, not the bytes of the struct.

@@ -2,6 +2,7 @@
 
 #include "content/data/data_files.hpp"
 #include "content/drop_templates.hpp"
+#include "content/pickup_templates.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
@@ -114,6 +115,7 @@ std::vector<EnemyKind> readEnemyKinds(eng::data::Problems& problems) {
 void registerEnemyTemplates(eng::World& world, const std::vector<EnemyKind>& kinds) {
     // First, so that the enemies find their drops.
     registerDropTemplates(world);
+    registerPickupTemplates(world);
     eng::TemplateLibrary& library = world.templates();
     for (const EnemyKind& kind : kinds)
         library.add({kind.name, [kind](eng::World& w) -> eng::GameObject& {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/levels/level_waves.hpp"
+#include "content/levels/power_up_settings.hpp"
 #include "content/scene_kit.hpp"
 #include "enemies/spawn_enemy.hpp"
 #include "enemies/trigger_collider_destroy.hpp"
@@ -47,7 +48,7 @@ void fillQuotas(const levels::LevelRow& row, VictoryConditions& v) {
 void buildEnemyManager(eng::World& world, const levels::LevelRow& row) {
     eng::GameObject& manager = kit::object(world, "EnemyManager");
     auto& spawner = manager.addComponent<SpawnEnemy>();
-    manager.addComponent<PowerUp>();
+    fillPowerUp(world, row.powerUp, manager.addComponent<PowerUp>());
     manager.addComponent<eng::AudioSource>().outputGroup = "Effects";
     for (std::size_t i = 0; i < row.spawnPoints.size(); ++i)
         spawner._spawnPoints.emplace_back(

@@ -4,6 +4,7 @@
 #include "content/game_content.hpp"
 #include "content/levels/end_screen_kit.hpp"
 #include "content/levels/level_kit.hpp"
+#include "content/pickup_templates.hpp"
 #include "content/player_kit.hpp"
 #include "content/scene_kit.hpp"
 #include "flow/difficulty_modifier.hpp"
@@ -49,7 +50,7 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     level::buildEnemyManager(world, row);
     level::buildCollectibleContainer(world);
     level::buildEscapeBoundary(world, row);
-    content::buildPlayer(world, init);
+    eng::GameObject& ship = content::buildPlayer(world, init);
     content::buildFlightCamera(world);
 
     eng::GameObject& canvas = kit::object(world, "Canvas");
@@ -64,6 +65,7 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     level::buildScoreManager(world, stones.gameObject());
     kit::returnsToMenu(
         kit::translatedButton(world, "ReturnToMenu", &hud, {40, 40, 300, 100}, "Menu", "Menu"));
+    content::buildPowerUpControls(world, hud, ship);
 
     eng::GameObject& panel = kit::object(world, "ReadyPanel", &canvas);
     kit::translated(world, "ReadyTitle", &panel, {90, 1100, 900, 160}, "Ready?", "Prêt ?", 96);

@@ -185,6 +185,7 @@ void readSettings(Object& o, LevelRow& row) {
     readPaths(o["paths"], row.paths);
     readEscapeBoundary(o["escapeBoundary"], row.escapeBoundary);
     readMultipliers(o["difficulty"], row.multipliers);
+    readPowerUpSettings(o["powerUp"], row.powerUp);
 }
 
 std::string levelName(int chapter, int number) {

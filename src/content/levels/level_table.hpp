@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/levels/power_up_settings.hpp"
 #include "flow/difficulty_modifier.hpp"
 #include "platform/core/math.hpp"
 #include "platform/data/json_reader.hpp"
@@ -58,6 +59,7 @@ struct LevelRow {
     std::vector<Path> paths;
     EscapeBoundary escapeBoundary;
     DifficultyValues multipliers;
+    PowerUpSettings powerUp;
 };
 
 struct LevelTable {

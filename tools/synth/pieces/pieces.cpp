@@ -12,6 +12,9 @@ const std::vector<Piece>& allPieces() {
         {"Click1", click1},       {"Click2", click2},
         {"Click3", click3},       {"Click4", click4},
         {"Explosion", explosion}, {"Laser", laser},
+        // The pickups and the power-up wall.
+        {"PowerUpCollect", powerUpCollect},
+        {"PowerUpWall", powerUpWall},
     };
     return pieces;
 }

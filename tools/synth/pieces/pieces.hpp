@@ -39,5 +39,7 @@ Rendered click3();
 Rendered click4();
 Rendered explosion();
 Rendered laser();
+Rendered powerUpCollect();
+Rendered powerUpWall();
 
 } // namespace synth
