@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "content/levels/level_table.hpp"
 #include "content/pickup_templates.hpp"
 #include "content/player_kit.hpp"
@@ -11,6 +13,7 @@
 #include "platform/ui/widgets.hpp"
 #include "player/player_power_up.hpp"
 #include "player/power_up.hpp"
+#include "support/ruvu_process.hpp"
 
 namespace {
 
@@ -111,6 +114,27 @@ TEST_F(LevelPowerUps, WithoutChargesTheButtonStartsGreyed) {
     frames(1);
     EXPECT_FALSE(on<eng::Button>("Canvas/HUD/PowerUpBar/PowerUpButton").interactable);
     EXPECT_EQ(on<eng::Text>("Canvas/HUD/PowerUpBar/PowerUpButton/Text").text, "0");
+}
+
+class PowerUpBot : public RuvuStoreFixture {
+protected:
+    PowerUpBot()
+        : RuvuStoreFixture("ruvu-powerup-bot-") {}
+};
+
+TEST_F(PowerUpBot, AnInsaneRunDropsPickupsAndTheBotTakesThem) {
+    const RuvuRun r = runRuvu("--headless --autoplay --ship 2 --difficulty 2 --scene Level01 "
+                              "--store " +
+                              store);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto summary = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << r.out;
+    const int dropped = summary.value("pickupsDropped", -1);
+    const int collected = summary.value("pickupsCollected", -1);
+    EXPECT_GT(dropped, 0);
+    EXPECT_GT(collected, 0);
+    EXPECT_LE(collected, dropped);
+    EXPECT_GE(summary.value("powerUpsUsed", -1), 0);
 }
 
 } // namespace
