@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "platform/core/component.hpp"
+
+class BossHealthBar;
+class Health;
+
+// Marks a boss's main body: while it lives its hit points show on the level's boss bar, and
+// when it goes at 0 hit points (killed, not escaped or closed with its scene) the bar counts a
+// boss defeated.
+class BossLife : public eng::Component {
+public:
+    std::string englishName;
+    std::string frenchName;
+
+    void start() override;
+    void onDestroy() override;
+
+private:
+    eng::Ref<Health> health_;
+    eng::Ref<BossHealthBar> bar_;
+};

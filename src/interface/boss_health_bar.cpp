@@ -1,0 +1,78 @@
+#include "interface/boss_health_bar.hpp"
+
+#include "enemies/health.hpp"
+#include "interface/translate_text.hpp"
+#include "platform/core/world.hpp"
+#include "platform/ui/widgets.hpp"
+
+namespace {
+
+// Across the top, under the timer and the stone count.
+constexpr eng::ScreenRect kFrame{120, 1688, 840, 50};
+constexpr float kBorder = 6;
+constexpr eng::ScreenRect kName{120, 1740, 840, 52};
+
+eng::Image& image(eng::World& world, const char* name, eng::GameObject& parent,
+                  eng::ScreenRect rect, eng::Color color) {
+    auto& i = world.createObject(name, &parent.transform()).addComponent<eng::Image>();
+    i.rect = rect;
+    i.color = color;
+    return i;
+}
+
+} // namespace
+
+BossHealthBar* BossHealthBar::of(eng::World& world) {
+    if (eng::GameObject* existing = world.find(std::string("Canvas/") + kObjectName))
+        return existing->getComponent<BossHealthBar>();
+    eng::GameObject* canvas = world.find("Canvas");
+    if (canvas == nullptr)
+        return nullptr;
+    eng::GameObject& holder = world.createObject(kObjectName, &canvas->transform());
+    auto& bar = holder.addComponent<BossHealthBar>();
+    bar.hud = world.find("Canvas/HUD");
+    eng::GameObject& widgets = world.createObject("Panel", &holder.transform());
+    widgets.setActive(false);
+    bar.panel = widgets;
+    image(world, "Frame", widgets, kFrame, {0.95f, 0.35f, 0.25f, 0.9f});
+    const eng::ScreenRect inner{kFrame.x + kBorder, kFrame.y + kBorder, kFrame.width - 2 * kBorder,
+                                kFrame.height - 2 * kBorder};
+    image(world, "Back", widgets, inner, {0.08f, 0.02f, 0.05f, 0.95f});
+    bar.fill = &image(world, "Fill", widgets, inner, {1.0f, 0.22f, 0.12f, 1.0f});
+    auto& name = world.createObject("Name", &widgets.transform()).addComponent<eng::Text>();
+    name.rect = kName;
+    name.fontSize = 40;
+    name.color = {1.0f, 0.75f, 0.55f, 1};
+    name.gameObject().addComponent<TranslateText>();
+    bar.label = name;
+    return &bar;
+}
+
+void BossHealthBar::follow(Health& boss, const std::string& english, const std::string& french) {
+    boss_ = boss;
+    if (eng::Text* text = label.get())
+        if (auto* pair = text->getComponent<TranslateText>())
+            pair->set(english, french);
+}
+
+void BossHealthBar::bossDefeated() {
+    ++bossesDefeated;
+}
+
+void BossHealthBar::update() {
+    eng::GameObject* widgets = panel.get();
+    if (widgets == nullptr)
+        return;
+    const Health* boss = boss_.get();
+    const eng::GameObject* screen = hud.get();
+    const bool show = boss != nullptr && !boss->gameObject().destroyPending() &&
+                      (screen == nullptr || screen->activeInHierarchy());
+    if (widgets->activeSelf() != show)
+        widgets->setActive(show);
+    if (!show)
+        return;
+    if (eng::Image* bar = fill.get())
+        bar->fillAmount = boss->MaxHealth > 0 ? static_cast<float>(boss->CurrentHealth) /
+                                                    static_cast<float>(boss->MaxHealth)
+                                              : 0.0f;
+}
