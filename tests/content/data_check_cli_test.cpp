@@ -66,6 +66,19 @@ TEST_F(DataCheck, AMisspeltKeyAndAnUnknownEnemyAreNamedWithTheirFiles) {
     EXPECT_EQ(summary["faults"].get<int>(), 2) << r.out;
 }
 
+TEST_F(DataCheck, AnEnemyWhosePathTheLevelLacksIsNamedWithTheLevel) {
+    const fs::path copy = copyOfData();
+    replaceFirst(
+        copy / "timelines" / "Level01.json", "\"events\": [",
+        R"("events": [{"section": "intro", "bar": 1, "enemy": "DidaSwooperL", "from": 2},)");
+    replaceFirst(copy / "level_defaults.json", "\"SwoopLeft\"", "\"SwoopLoft\"");
+    const std::string c = copy.string();
+    const RuvuRun r = runRuvu("--data " + c + " --check-data " + c);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("Level01 spawns DidaSwooperL, whose path \"SwoopLeft\" is not "
+                                 "among the level's paths"));
+}
+
 TEST_F(DataCheck, TheGamePlaysFromADataFolderAndListsItsScenes) {
     const fs::path copy = copyOfData();
     // A second level that only this folder has, on the first level's waves and track.

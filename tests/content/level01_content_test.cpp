@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <set>
+#include <string>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,8 @@
 #include "content/enemies/enemy_templates.hpp"
 #include "enemies/damage_by_collision.hpp"
 #include "enemies/health.hpp"
+#include "enemies/movement_diagonal.hpp"
+#include "enemies/path_movement.hpp"
 #include "enemies/spawn_enemy.hpp"
 #include "enemies/spawn_info.hpp"
 #include "enemies/wave_file.hpp"
@@ -41,15 +44,19 @@ TEST(DataFiles, EveryEmbeddedFileIsJsonAndUnknownPathsGiveNothing) {
 using Level01 = FlowFixture;
 
 TEST_F(Level01, OrdinaryEnemiesDifferAndCarryWhatTheGameNeeds) {
+    load("Level01"); // the paths the path flyers follow
     eng::data::Problems problems;
     const auto stats = content::enemies::readEnemyKinds(problems);
     EXPECT_THAT(problems.lines, IsEmpty());
     ASSERT_GE(stats.size(), 3u);
+    const std::set<std::string> ordinary = {"DidaScout", "DidaRaider", "DidaWarden"};
     std::set<int> health, stones, credit;
     for (const content::enemies::EnemyKind& s : stats) {
-        health.insert(s.figures.hitPoints);
-        stones.insert(s.figures.stones);
-        credit.insert(s.figures.killCredit);
+        if (ordinary.contains(s.name)) {
+            health.insert(s.figures.hitPoints);
+            stones.insert(s.figures.stones);
+            credit.insert(s.figures.killCredit);
+        }
 
         eng::GameObject& e = world.instantiate(*world.templates().find(s.name));
         EXPECT_EQ(e.tag(), "Enemies") << s.name;
@@ -61,13 +68,16 @@ TEST_F(Level01, OrdinaryEnemiesDifferAndCarryWhatTheGameNeeds) {
         ASSERT_NE(h, nullptr) << s.name;
         EXPECT_EQ(h->MaxHealth, s.figures.hitPoints);
         EXPECT_TRUE(h->fxExplosion && h->ruvuruzavs) << s.name;
-        // Until they learn to fly, enemies drift straight down the screen.
+        // Each Dida flies: straight down the screen, to a meeting point or along a path (the
+        // bosses move by their own behaviours).
         const eng::Vec3 v = e.getComponent<eng::Rigidbody>()->velocity;
-        EXPECT_TRUE(v.x == 0 && v.y == 0 && v.z < 0) << s.name;
+        EXPECT_TRUE(!s.name.starts_with("Dida") || (v.x == 0 && v.y == 0 && v.z < 0) ||
+                    e.getComponent<MovementDiagonal>() || e.getComponent<PathMovement>())
+            << s.name;
     }
-    EXPECT_EQ(health.size(), stats.size());
-    EXPECT_EQ(stones.size(), stats.size());
-    EXPECT_EQ(credit.size(), stats.size());
+    EXPECT_EQ(health.size(), ordinary.size());
+    EXPECT_EQ(stones.size(), ordinary.size());
+    EXPECT_EQ(credit.size(), ordinary.size());
 }
 
 TEST_F(Level01, WaveFileReadsCleanlyForTheLevelTrack) {

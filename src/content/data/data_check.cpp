@@ -8,6 +8,7 @@
 #include "content/enemies/enemy_templates.hpp"
 #include "content/levels/level_table.hpp"
 #include "content/levels/level_waves.hpp"
+#include "enemies/wave_file.hpp"
 
 namespace content {
 
@@ -16,6 +17,30 @@ std::string DataCheck::summaryJson() const {
         {"files", filesChecked}, {"faults", faults.size()}, {"clean", faults.empty()}}
         .dump();
 }
+
+namespace {
+// Each kind the level spawns that follows a path must find it among the level's paths.
+void checkPaths(const levels::LevelRow& row, const WaveList& waves,
+                const std::vector<enemies::EnemyKind>& kinds, eng::data::Problems& problems) {
+    std::vector<std::string> reported;
+    for (const Wave& w : waves.wave) {
+        const auto kind = std::find_if(kinds.begin(), kinds.end(),
+                                       [&w](const auto& k) { return k.name == w.enemyToSpawn; });
+        if (kind == kinds.end() || kind->figures.path.empty() ||
+            std::find(reported.begin(), reported.end(), kind->name) != reported.end())
+            continue;
+        const bool found = std::any_of(row.paths.begin(), row.paths.end(), [&kind](const auto& p) {
+            return p.name == kind->figures.path;
+        });
+        if (!found) {
+            reported.push_back(kind->name);
+            problems.lines.push_back(row.name + " spawns " + kind->name + ", whose path \"" +
+                                     kind->figures.path +
+                                     "\" is not among the level's paths; it would drift instead");
+        }
+    }
+}
+} // namespace
 
 DataCheck checkData() {
     DataCheck out;
@@ -32,6 +57,9 @@ DataCheck checkData() {
         level::WaveSource source = level::readLevelWaves(row, enemyExists, problems);
         if (!source.file.empty())
             read.push_back(source.file);
+        if (source.waves)
+            checkPaths(row, readWaveFile(source.waves->text, source.waves->name).list, kinds,
+                       problems);
     }
     // Whatever else is there must at least be JSON.
     for (const std::string& name : dataFileNames()) {

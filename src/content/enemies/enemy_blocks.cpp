@@ -48,7 +48,6 @@ using eng::data::Object;
 constexpr int kMaxHitPoints = 1000000;
 constexpr int kMaxStones = 500;
 constexpr int kMaxKillCredit = 1000;
-constexpr float kMaxSpeed = 100.0f;
 
 // The enemy's own object: its tag, its body and trigger, its hit sound and what every enemy
 // carries for the spawner and the ramming contact.
@@ -114,15 +113,6 @@ std::optional<BuildStep> readHealth(Object& f, KindFigures& figures) {
     };
 }
 
-// Straight down the screen at a steady speed.
-std::optional<BuildStep> readDrift(Object& f, KindFigures&) {
-    const float speed = f["speed"].number(2.0f, 0.0f, kMaxSpeed);
-    return [speed](EnemyBuild& b) {
-        if (auto* body = b.enemy.getComponent<eng::Rigidbody>())
-            body->velocity = {0, 0, -speed};
-    };
-}
-
 BlockRegistry makeRegistry() {
     BlockRegistry r;
     r.addBlock({"body", false, false, true});
@@ -135,7 +125,7 @@ BlockRegistry makeRegistry() {
     for (const char* shape : {"fighter", "saucer", "mine"})
         r.add("model", shape, modelOf(shape));
     r.add("health", "", readHealth);
-    r.add("movement", "drift", readDrift);
+    addMovementBlocks(r);
     return r;
 }
 

@@ -34,6 +34,7 @@ struct KindFigures {
     int hitPoints = 1;
     int stones = 0;
     int killCredit = 1;
+    std::string path; // the level path its movement follows, empty for none
 };
 
 // Reads a block's fields (its "kind" already taken); nothing when the block cannot be used.
@@ -66,6 +67,9 @@ private:
     std::vector<Block> blocks_;
     std::vector<Entry> entries_;
 };
+
+// The kinds of each block, by the file that reads them.
+void addMovementBlocks(BlockRegistry& registry);
 
 // The game's registry, with every block kind it knows.
 BlockRegistry& enemyBlocks();

@@ -5,6 +5,7 @@
 #include "content/levels/level_waves.hpp"
 #include "content/levels/power_up_settings.hpp"
 #include "content/scene_kit.hpp"
+#include "enemies/path_editor.hpp"
 #include "enemies/spawn_enemy.hpp"
 #include "enemies/trigger_collider_destroy.hpp"
 #include "flow/difficulty_modifier.hpp"
@@ -75,6 +76,8 @@ void buildWaypoints(eng::World& world, const levels::LevelRow& row) {
         int counter = 0;
         for (const levels::Waypoint& w : path.waypoints)
             buildWaypoint(world, w, holder, counter);
+        // The waypoint list is fixed here, as the level stores it; path movers read it as is.
+        holder.addComponent<PathEditor>().refreshPathObjs();
     }
 }
 

@@ -16,7 +16,8 @@ void fillDifficulty(const levels::LevelRow& row, DifficultyModifier& modifiers);
 void fillQuotas(const levels::LevelRow& row, VictoryConditions& quotas);
 // "EnemyManager" with the wave spawner, the pickup generator and their audio source.
 void buildEnemyManager(eng::World& world, const levels::LevelRow& row);
-// "DestinationL", "DestinationR" and one object per path, its waypoints below it.
+// "DestinationL", "DestinationR" and one object per path with its PathEditor, the waypoints
+// below it.
 void buildWaypoints(eng::World& world, const levels::LevelRow& row);
 // "/MovingObject/CollectibleContainer", which holds the dropped stones.
 void buildCollectibleContainer(eng::World& world);
