@@ -1,5 +1,6 @@
 #include "content/audio_assets.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,12 +43,12 @@ std::shared_ptr<eng::AudioClip> decode(std::string name, const std::vector<unsig
     return usable ? c : nullptr;
 }
 
+std::vector<unsigned char> readFile(const std::filesystem::path& path);
+std::filesystem::path clipPath(std::string_view name);
+
 eng::ClipRef load(std::string_view name) {
-    const fs::path path = fs::path(audioFolder()) / (std::string(name) + ".ogg");
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes;
-    if (in)
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const fs::path path = clipPath(name);
+    const std::vector<unsigned char> bytes = readFile(path);
     std::string why;
     if (!bytes.empty())
         if (auto c = decode(std::string(name), bytes, why))
@@ -58,6 +59,63 @@ eng::ClipRef load(std::string_view name) {
     eng::log::warning("audio: " + path.string() + problem + "; playing silence instead");
     return eng::AudioClip::silent(std::string(name), standInSeconds(name));
 }
+
+std::vector<unsigned char> readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes;
+    if (in)
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bytes;
+}
+
+fs::path clipPath(std::string_view name) {
+    return fs::path(audioFolder()) / (std::string(name) + ".ogg");
+}
+
+// One clip decoded a piece per call; its decoder's lines are held back until the end, as
+// decode() does, so a failure is told once.
+struct ClipPreload {
+    std::string name;
+    std::unique_ptr<eng::OggVorbisDecoding> decoding;
+    std::vector<eng::log::Line> held;
+
+    float step() {
+        auto& clips = cache();
+        if (clips.find(name) != clips.end())
+            return 1.0f;
+        if (!decoding) {
+            std::vector<unsigned char> bytes = readFile(clipPath(name));
+            if (bytes.empty()) {
+                clip(name); // the stand-in, with its warning
+                return 1.0f;
+            }
+            eng::log::Capture quiet;
+            decoding = std::make_unique<eng::OggVorbisDecoding>(name, std::move(bytes));
+            held = quiet.lines();
+        }
+        {
+            eng::log::Capture quiet;
+            decoding->decodeSome(kFramesPerStep);
+            held.insert(held.end(), quiet.lines().begin(), quiet.lines().end());
+        }
+        // Below 1 until the clip is in the cache: 1 would end the step.
+        if (!decoding->finished())
+            return std::min(decoding->progress(), 0.99f);
+        std::shared_ptr<eng::AudioClip> c = decoding->take();
+        decoding.reset();
+        if (!c || c->samples <= 0 || c->pcm.empty()) {
+            clip(name); // decodes again, to give the one warning and the stand-in
+            return 1.0f;
+        }
+        for (const eng::log::Line& line : held)
+            eng::log::write(line.level, line.text);
+        clips.emplace(name, std::move(c));
+        return 1.0f;
+    }
+
+    // About a second of a 44.1 kHz track: a few milliseconds of work here.
+    static constexpr long long kFramesPerStep = 44100;
+};
 
 } // namespace
 
@@ -86,6 +144,12 @@ eng::ClipRef clip(std::string_view name) {
     return c;
 }
 
+std::function<float(eng::World&)> preloadClip(std::string name) {
+    auto state = std::make_shared<ClipPreload>();
+    state->name = std::move(name);
+    return [state](eng::World&) { return state->step(); };
+}
+
 std::optional<std::string> trackLayoutText(std::string_view track) {
     std::ifstream in(fs::path(audioFolder()) / (std::string(track) + ".sections.json"),
                      std::ios::binary);
@@ -101,6 +165,10 @@ double standInSeconds(std::string_view name) {
     if (auto it = lengths.find(name); it != lengths.end())
         return it->second;
     return 0.5; // a sound effect
+}
+
+bool clipIsCached(std::string_view name) {
+    return cache().find(name) != cache().end();
 }
 
 void clearClipCache() {

@@ -1,9 +1,14 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/audio/audio_clip.hpp"
+
+namespace eng {
+class World;
+}
 
 namespace content {
 
@@ -17,12 +22,21 @@ std::string audioFolder();
 // sound's usual length, so the game runs on.
 eng::ClipRef clip(std::string_view name);
 
+// A scene's loading work for the clip called `name`: each call decodes about a second of sound,
+// so a long track is spread over the frames of a background load, and returns the share done;
+// 1 once the clip waits in the cache for clip() (at once when it was there already). A file that
+// is missing or does not decode gives what clip() gives, with its one warning.
+std::function<float(eng::World&)> preloadClip(std::string name);
+
 // The text of the sections file the synthesiser writes beside a track (`track`.sections.json in
 // audioFolder()), which wave timelines place enemies on; nothing when it is not there.
 std::optional<std::string> trackLayoutText(std::string_view track);
 
 // How long the silent stand-in for `name` lasts, in seconds.
 double standInSeconds(std::string_view name);
+
+// Whether clip(`name`) would give a clip without reading its file.
+bool clipIsCached(std::string_view name);
 
 // Forgets every cached clip, so the next clip() reads its file again.
 void clearClipCache();

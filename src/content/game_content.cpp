@@ -10,10 +10,11 @@ namespace content {
 void registerGame(eng::World& world) {
     eng::SceneManager& scenes = eng::scenes(world);
     scenes.add({"Startup", buildStartup, {}});
-    scenes.add({"MainMenu", buildMainMenu, {}});
+    scenes.add({"MainMenu", buildMainMenu, mainMenuPreload()});
+    scenes.add({"Loader", buildLoader, {}});
     // The level table's rows, in its order; each scene keeps a copy of its row.
     for (const levels::LevelRow& row : levels::gameLevels().rows)
-        scenes.add({row.name, [row](eng::World& w) { buildLevel(w, row); }, {}});
+        scenes.add({row.name, [row](eng::World& w) { buildLevel(w, row); }, levelPreload(row)});
     enemies::registerEnemyTemplates(world);
 }
 

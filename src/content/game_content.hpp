@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "platform/scenes/scene_manager.hpp"
 
 namespace eng {
 class World;
@@ -6,11 +9,21 @@ class World;
 
 namespace content {
 
-// Registers every scene (in build order: "Startup" 0, "MainMenu" 1, then the levels of the
-// level table in its order) and every object template of the game with the world.
+namespace levels {
+struct LevelRow;
+}
+
+// Registers every scene (in build order: "Startup" 0, "MainMenu" 1, "Loader" 2, then the levels
+// of the level table in its order) and every object template of the game with the world.
 void registerGame(eng::World& world);
 
 void buildStartup(eng::World& world);
 void buildMainMenu(eng::World& world);
+void buildLoader(eng::World& world);
+
+// The loading work of a background load, spread over its frames: the main menu's and a
+// level's music and sounds.
+std::vector<eng::PreloadStep> mainMenuPreload();
+std::vector<eng::PreloadStep> levelPreload(const levels::LevelRow& row);
 
 } // namespace content

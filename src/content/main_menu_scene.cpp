@@ -1,32 +1,90 @@
 #include "audio/archive_music.hpp"
 #include "audio/audio_button_click.hpp"
-#include "audio/playlist_manager.hpp"
-#include "audio/set_volumes.hpp"
 #include "content/audio_assets.hpp"
 #include "content/game_content.hpp"
-#include "content/scene_kit.hpp"
+#include "content/menu/level_selection_section.hpp"
+#include "content/menu/menu_kit.hpp"
+#include "content/menu/menu_sections.hpp"
 #include "flow/game_manager.hpp"
-#include "flow/scene_loading.hpp"
 #include "flow/singleton.hpp"
-#include "interface/translation.hpp"
+#include "interface/menu_navigation.hpp"
+#include "interface/ui_camera_fit.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/scenes/scene_manager.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/particle_system.hpp"
 
 namespace content {
 namespace {
 
-// A volume slider driving the mixer. Its floor is -80 dB: 0 would ask for minus infinity.
-eng::Slider& volumeSlider(eng::World& world, const char* name, eng::GameObject* parent, float y,
-                          void (SetVolumes::*apply)(float)) {
-    auto& slider = kit::slider(world, name, parent, {140, y, 800, 50}, 0.8f);
-    slider.minValue = 0.0001f;
-    auto& volumes = slider.gameObject().addComponent<SetVolumes>();
-    volumes.m_Slider = slider;
-    slider.onValueChanged.addListener([ref = eng::Ref<SetVolumes>(volumes), apply](float v) {
-        if (SetVolumes* s = ref.get())
-            (s->*apply)(v);
-    });
-    return slider;
+using menu::Layer;
+using menu::Words;
+
+// The menu's sections, in the order of their buttons; the first is shown when the menu opens.
+struct Section {
+    const char* panel;
+    const char* button;
+    Words label;
+};
+const Section kSections[] = {
+    {"PlayPanel", "PlaySection", {"Play", "Jouer"}},
+    {"LevelsPanel", "LevelsSection", {"Levels", "Niveaux"}},
+    {"HangarPanel", "HangarSection", {"Hangar", "Hangar"}},
+    {"JukeboxPanel", "JukeboxSection", {"Jukebox", "Juke-box"}},
+    {"OptionsPanel", "OptionsSection", {"Options", "Options"}},
+    {"RewardsPanel", "RewardsSection", {"Rewards", "Récompenses"}},
+};
+
+// Amber sparks around a chosen section button, drawn by the menu camera under the interface.
+void selectionSparks(eng::World& world, eng::Button& button) {
+    const eng::Vec2 c = button.rect.centre();
+    eng::GameObject& o = kit::object(world, "SelectionFX", &button.gameObject(), {c.x, c.y, 0.0f});
+    auto& fx = o.addComponent<eng::ParticleSystem>();
+    fx.playOnAwake = false;
+    fx.shape = eng::ParticleSystem::Shape::Sphere;
+    fx.shapeRadius = button.rect.width * 0.45f;
+    fx.startLifetime = {0.5f, 1.0f};
+    fx.startSpeed = {30.0f, 90.0f};
+    fx.startSize = {10.0f, 22.0f};
+    fx.startColor = {1.0f, 0.7f, 0.25f, 1.0f};
+    fx.colorOverLifetimeEnd = {1.0f, 0.4f, 0.1f, 0.0f};
+    fx.sizeOverLifetimeEnd = 0.3f;
+    fx.rateOverTime = 36.0f;
+    fx.maxParticles = 80;
+}
+
+// The row of section buttons at the bottom and the navigation object that switches panels.
+void buildNavigation(eng::World& world, Layer& canvas,
+                     const std::vector<eng::GameObject*>& panels) {
+    Layer bar = canvas.group("SectionBar");
+    const eng::ScreenRect area{menu::kSideMargin, menu::kBottomMargin, 960,
+                               2 * menu::kControlHeight + menu::kGap};
+    std::vector<eng::Button*> buttons;
+    for (std::size_t i = 0; i < std::size(kSections); ++i) {
+        eng::Button& b = bar.button(
+            kSections[i].button, menu::cell(area, static_cast<int>(i), 3, 2), kSections[i].label);
+        b.getComponent<eng::Image>()->color = eng::Color::white();
+        // "Récompenses" fits a third of the bar at this size.
+        b.transform().find("Text")->gameObject().getComponent<eng::Text>()->fontSize = 42;
+        b.colors.normalColor = {0.16f, 0.22f, 0.42f, 0.95f};
+        b.colors.highlightedColor = {0.22f, 0.3f, 0.55f, 0.95f};
+        b.colors.pressedColor = {0.1f, 0.14f, 0.28f, 0.95f};
+        b.colors.selectedColor = {0.85f, 0.5f, 0.12f, 1.0f};
+        b.gameObject().addComponent<ButtonSelected>();
+        selectionSparks(world, b);
+        buttons.push_back(&b);
+    }
+    // Made after the buttons, so their colours are captured before it marks the shown one.
+    eng::GameObject& nav = kit::object(world, "MenuNavigation", &canvas.object());
+    nav.addComponent<eng::AudioSource>().outputGroup = "Effects";
+    nav.addComponent<AudioButtonClick>().buttonPressed = {content::clip("Click1")};
+    auto& routine = nav.addComponent<OnClickRoutine>();
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        routine.m_UICanvas.emplace_back(*panels[i]);
+        routine.m_UIButton.emplace_back(buttons[i]->gameObject());
+        menu::bindClick(*buttons[i], routine, &OnClickRoutine::ClickRoutine,
+                        std::string(kSections[i].panel));
+    }
+    nav.addComponent<ActivateMenuButtonFX>();
 }
 
 } // namespace
@@ -39,47 +97,25 @@ void buildMainMenu(eng::World& world) {
     archive.menuMusic = content::clip("MenuTheme");
     music.addComponent<eng::AudioSource>().outputGroup = "Music";
 
-    eng::GameObject& canvas = kit::object(world, "Canvas");
-    kit::text(world, "Title", &canvas, {90, 1500, 900, 160}, "Ruvuruzav Skies", 96);
-    auto& balance = kit::text(world, "RuvuruzavCount", &canvas, {90, 1300, 900, 100}, "0", 64);
-    eng::GameObject& options = kit::object(world, "OptionsPanel", &canvas);
-    kit::translated(world, "MusicLabel", &options, {140, 840, 800, 60}, "Music", "Musique", 40);
-    auto& musicSlider =
-        volumeSlider(world, "MusicSlider", &options, 780, &SetVolumes::SetMusicLevel);
-    kit::translated(world, "SoundLabel", &options, {140, 660, 800, 60}, "Sound", "Sons", 40);
-    auto& soundSlider =
-        volumeSlider(world, "SoundSlider", &options, 600, &SetVolumes::SetSoundLevel);
+    // World effects on the interface (the sparks of the chosen section) go through this camera.
+    eng::GameObject& camera = kit::object(world, "MenuCamera");
+    camera.addComponent<eng::Camera>();
+    camera.addComponent<UiCameraFit>();
 
-    // The languages: the choice is stored and the menu is built again in it.
-    auto& english = kit::button(world, "EnglishButton", &options, {140, 450, 380, 100}, "English");
-    auto& french = kit::button(world, "FrenchButton", &options, {560, 450, 380, 100}, "Français");
-    auto& languages = options.addComponent<Translation>();
-    english.onClick.addListener([ref = eng::Ref<Translation>(languages)] {
-        if (Translation* t = ref.get())
-            t->LanguageToEnglish();
-    });
-    french.onClick.addListener([ref = eng::Ref<Translation>(languages)] {
-        if (Translation* t = ref.get())
-            t->LanguageToFrench();
-    });
+    Layer canvas = menu::screen(world, "Canvas");
+    const menu::Header header = menu::buildHeader(canvas);
 
-    // Until the level selection comes, one button flies the first level.
-    auto& play =
-        kit::translatedButton(world, "PlayButton", &canvas, {290, 1040, 500, 160}, "PLAY", "JOUER");
-    auto& loader = play.gameObject().addComponent<LevelLoad>();
-    play.onClick.addListener([ref = eng::Ref<LevelLoad>(loader)] {
-        if (LevelLoad* l = ref.get())
-            l->LoadLevel(eng::scenes(l->world()).buildIndexOf("Level01"));
-    });
-
-    eng::GameObject& jukebox = kit::object(world, "Jukebox", &canvas);
-    auto& playlist = jukebox.addComponent<PlaylistManager>();
-    for (int i = 0; i < 10; ++i) {
-        const float x = 40.0f + static_cast<float>(i % 5) * 205.0f;
-        const float y = 300.0f - static_cast<float>(i / 5) * 130.0f;
-        playlist.buttons.emplace_back(kit::button(world, "Song" + std::to_string(i), &jukebox,
-                                                  {x, y, 180, 110}, std::to_string(i + 1)));
-    }
+    std::vector<eng::GameObject*> panels;
+    for (std::size_t i = 0; i < std::size(kSections); ++i)
+        panels.push_back(&canvas.panel(kSections[i].panel, menu::panelArea(), i == 0).object());
+    menu::buildLevelSelection(world, *panels[0]);
+    menu::buildLevelList(world, *panels[1]);
+    menu::buildTitledSection(Layer{world, *panels[2]}, kSections[2].label);
+    menu::buildJukeboxSection(canvas, Layer{world, *panels[3]});
+    const menu::Volumes volumes = menu::buildOptionsSection(Layer{world, *panels[4]});
+    menu::buildTitledSection(Layer{world, *panels[5]}, kSections[5].label);
+    menu::buildNotificationPanel(canvas);
+    buildNavigation(world, canvas, panels);
 
     // The menu clicks: 0 a section switched, 1 an upgrade bought, 2 going back, 3 a level
     // launched (its scene switches 0.746 s later, once the sound has played).
@@ -91,9 +127,16 @@ void buildMainMenu(eng::World& world) {
 
     eng::GameObject& manager = kit::object(world, "_GameManager");
     auto& gm = manager.addComponent<GameManager>();
-    gm.ruvuruzavCount = balance;
-    gm.m_MusicSlider = musicSlider;
-    gm.m_SoundSlider = soundSlider;
+    gm.ruvuruzavCount = *header.balance;
+    gm.m_MusicSlider = *volumes.music;
+    gm.m_SoundSlider = *volumes.sound;
+}
+
+std::vector<eng::PreloadStep> mainMenuPreload() {
+    std::vector<eng::PreloadStep> steps;
+    for (const char* name : {"MenuTheme", "Click1", "Click2", "Click3", "Click4"})
+        steps.emplace_back(content::preloadClip(name));
+    return steps;
 }
 
 } // namespace content

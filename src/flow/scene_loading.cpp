@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "interface/panel_fader.hpp"
 #include "platform/core/numbers.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
@@ -12,16 +13,20 @@ float LevelLoad::displayedFraction(float progress) {
     return static_cast<float>(eng::roundToInt(f * 100.0f)) / 100.0f;
 }
 
+void LevelLoad::showProgress(float progress, eng::Slider* bar, eng::Text* text) {
+    const float f = displayedFraction(progress);
+    if (bar != nullptr)
+        bar->setValue(f);
+    if (text != nullptr)
+        text->text = eng::formatFloat(f * 100.0f) + "%";
+}
+
 eng::Routine LevelLoad::LoadAsync(int sceneIndex) {
     auto load = eng::scenes(world()).loadAsync(sceneIndex);
     if (eng::GameObject* screen = loadingScreen.get())
         screen->setActive(true);
     while (load && !load->isDone()) {
-        const float f = displayedFraction(load->progress());
-        if (eng::Slider* s = slider.get())
-            s->setValue(f);
-        if (eng::Text* t = progressText.get())
-            t->text = eng::formatFloat(f * 100.0f) + "%";
+        showProgress(load->progress(), slider.get(), progressText.get());
         co_await eng::nextFrame();
     }
 }
@@ -29,4 +34,27 @@ eng::Routine LevelLoad::LoadAsync(int sceneIndex) {
 void GameInitialization::start() {
     if (LevelLoad* loader = getComponent<LevelLoad>())
         loader->LoadLevel(m_SceneIndex);
+}
+
+void LoadSceneScript::start() {
+    if (eng::GameObject* canvas = m_Canvas.get())
+        if (auto* fader = canvas->getComponent<PanelFader>())
+            fader->FadeIn();
+    startRoutine(LoadSceneASync());
+}
+
+eng::Routine LoadSceneScript::LoadSceneASync() {
+    // A name that is no scene is refused with a warning; the main menu comes instead, so the
+    // player is not left on the loading screen.
+    auto load = eng::scenes(world()).loadAsync(LoadingData::m_LoadData);
+    if (!load)
+        load = eng::scenes(world()).loadAsync(1);
+    if (load)
+        load->allowSceneActivation = false;
+    while (load && !load->isDone()) {
+        LevelLoad::showProgress(load->progress(), m_ProgressBar.get(), m_ProgressText.get());
+        if (load->progress() >= 0.9f)
+            load->allowSceneActivation = true;
+        co_await eng::nextFrame();
+    }
 }

@@ -1,7 +1,11 @@
 #pragma once
+#include <memory>
+#include <string>
+
 #include "platform/core/component.hpp"
 
 namespace eng {
+class SceneLoad;
 class Slider;
 class Text;
 } // namespace eng
@@ -19,6 +23,8 @@ public:
 
     // The shown fraction for a load progress p: p / 0.9 clamped, rounded to hundredths.
     static float displayedFraction(float progress);
+    // Shows the progress p on a bar and a percentage text ("50%"); either may be missing.
+    static void showProgress(float progress, eng::Slider* bar, eng::Text* text);
 };
 
 // In the start-up scene: loads the main menu as soon as the game starts.
@@ -26,4 +32,21 @@ class GameInitialization : public eng::Component {
 public:
     int m_SceneIndex = 1;
     void start() override;
+};
+
+// The name of the scene the "Loader" scene loads next; it outlives every scene.
+struct LoadingData {
+    static inline std::string m_LoadData;
+};
+
+// The whole of the "Loader" scene: loads the scene named LoadingData::m_LoadData behind its
+// screen, holding the switch back until the bar shows 100 %.
+class LoadSceneScript : public eng::Component {
+public:
+    eng::Ref<eng::Slider> m_ProgressBar;
+    eng::Ref<eng::Text> m_ProgressText;
+    eng::Ref<eng::GameObject> m_Canvas; // carries a PanelFader
+
+    void start() override;
+    eng::Routine LoadSceneASync();
 };

@@ -36,7 +36,8 @@ TEST_F(RuvuCommandLine, HeadlessRunPrintsItsSummary) {
 }
 
 TEST_F(RuvuCommandLine, StartUpSceneGoesToTheMainMenu) {
-    RuvuRun r = runRuvu("--headless --frames 10 --store " + store);
+    // The menu's music is decoded behind the loading screen, a second of it a frame.
+    RuvuRun r = runRuvu("--headless --frames 200 --store " + store);
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(r.out)["scene"], "MainMenu");
 }

@@ -95,6 +95,8 @@ TEST_F(BackgroundMusic, FadeInWaitsForAFadeOutThenRestartsFromSilence) {
 
 TEST_F(FlowFixture, VolumeSlidersSetDecibelsAndAreStoredWhenClosed) {
     load("MainMenu");
+    frames(1);
+    world.find("Canvas/SectionBar/OptionsSection")->getComponent<eng::Button>()->click();
     auto& mixer = world.system<eng::AudioMixer>();
     auto* music = world.find("Canvas/OptionsPanel/MusicSlider")->getComponent<eng::Slider>();
     auto* sound = world.find("Canvas/OptionsPanel/SoundSlider")->getComponent<eng::Slider>();
@@ -112,7 +114,8 @@ TEST_F(FlowFixture, VolumeSlidersSetDecibelsAndAreStoredWhenClosed) {
 
     music->setValue(0.3f);
     sound->setValue(0.6f);
-    world.find("Canvas/OptionsPanel")->setActive(false);
+    world.find("Canvas/SectionBar/PlaySection")->getComponent<eng::Button>()->click();
+    EXPECT_EQ(world.find("Canvas/OptionsPanel"), nullptr) << "closed";
     EXPECT_FLOAT_EQ(store().getFloat(keys::optionVolume), 0.3f);
     EXPECT_FLOAT_EQ(store().getFloat(keys::soundVolume), 0.6f);
 }

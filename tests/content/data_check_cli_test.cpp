@@ -79,6 +79,17 @@ TEST_F(DataCheck, AnEnemyWhosePathTheLevelLacksIsNamedWithTheLevel) {
                                  "among the level's paths"));
 }
 
+TEST_F(DataCheck, AHintWithoutItsFrenchTextIsNamed) {
+    const fs::path copy = copyOfData();
+    replaceFirst(copy / "hints.json", "\"fr\": \": Mouvement\"", "\"fn\": \": Mouvement\"");
+    const std::string c = copy.string();
+    const RuvuRun r = runRuvu("--data " + c + " --check-data " + c);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_THAT(r.out, HasSubstr(c + "/hints.json: hints[0].title.fn: unknown key"));
+    EXPECT_THAT(r.out, HasSubstr(c + "/hints.json: hints[0].title: needs both an \"en\" and an "
+                                     "\"fr\" text; the hint is left out"));
+}
+
 TEST_F(DataCheck, TheGamePlaysFromADataFolderAndListsItsScenes) {
     const fs::path copy = copyOfData();
     // A second level that only this folder has, on the first level's waves and track.
@@ -92,12 +103,13 @@ TEST_F(DataCheck, TheGamePlaysFromADataFolderAndListsItsScenes) {
     const RuvuRun listed = runRuvu("--data " + copy.string() + " --list-scenes");
     ASSERT_EQ(listed.exitCode, 0);
     const auto scenes = nlohmann::json::parse(listed.out);
-    ASSERT_GE(scenes.size(), 4u);
+    ASSERT_GE(scenes.size(), 5u);
     EXPECT_EQ(scenes[0], "Startup");
     EXPECT_EQ(scenes[1], "MainMenu");
-    EXPECT_EQ(scenes[2], "Level01");
+    EXPECT_EQ(scenes[2], "Loader");
+    EXPECT_EQ(scenes[3], "Level01");
     EXPECT_EQ(scenes.back(), "Level02");
-    EXPECT_EQ(nlohmann::json::parse(runRuvu("--list-scenes").out)[2], "Level01");
+    EXPECT_EQ(nlohmann::json::parse(runRuvu("--list-scenes").out)[3], "Level01");
 
     const RuvuRun run = runRuvu("--headless --data " + copy.string() +
                                 " --scene Level02 --frames 5 --store " + store);

@@ -112,11 +112,12 @@ TEST(LevelTable, ScenesAreRegisteredInTableOrderAfterTheMenus) {
     eng::World world;
     content::registerGame(world);
     const eng::SceneManager& scenes = eng::scenes(world);
-    ASSERT_EQ(scenes.sceneCount(), 2 + static_cast<int>(content::levels::gameLevels().rows.size()));
+    ASSERT_EQ(scenes.sceneCount(), 3 + static_cast<int>(content::levels::gameLevels().rows.size()));
     EXPECT_EQ(scenes.sceneAt(0)->name, "Startup");
     EXPECT_EQ(scenes.sceneAt(1)->name, "MainMenu");
+    EXPECT_EQ(scenes.sceneAt(2)->name, "Loader");
     for (std::size_t i = 0; i < content::levels::gameLevels().rows.size(); ++i)
-        EXPECT_EQ(scenes.sceneAt(static_cast<int>(i) + 2)->name,
+        EXPECT_EQ(scenes.sceneAt(static_cast<int>(i) + 3)->name,
                   content::levels::gameLevels().rows[i].name);
 }
 

@@ -80,17 +80,18 @@ TEST_F(DesktopWindow, MainMenuShowsItsTitleOverTheDarkSky) {
     // Reference pixels to this picture: half size, y from the top.
     const auto x = [](float ref) { return static_cast<int>(ref * 0.5f); };
     const auto y = [](float ref) { return 960 - static_cast<int>(ref * 0.5f); };
-    // The title, {90, 1500, 900, 160}: its letters are bright.
-    EXPECT_GT(p.brightShare(x(90), y(1660), x(990), y(1500), 180), 0.08f);
-    // Between the balance and the sliders there is only sky: dark, a few stars.
-    EXPECT_LT(p.brightShare(0, y(1250), 540, y(1000), 180), 0.01f);
+    // The title, {60, 1700, 960, 140}: its letters are bright.
+    EXPECT_GT(p.brightShare(x(90), y(1840), x(990), y(1700), 180), 0.05f);
+    // Right of the balance, below the title, there is only sky: dark, a few stars.
+    EXPECT_LT(p.brightShare(x(700), y(1690), 540, y(1590), 180), 0.01f);
     float sky = 0;
-    for (int yy = y(1250); yy < y(1000); ++yy)
-        for (int xx = 0; xx < 540; ++xx)
+    for (int yy = y(1690); yy < y(1590); ++yy)
+        for (int xx = x(700); xx < 540; ++xx)
             sky += p.luma(xx, yy);
-    EXPECT_LT(sky / (540.0f * static_cast<float>(y(1000) - y(1250))), 40.0f);
-    // The song buttons' labels, "1" to "10", are drawn on their faces.
-    EXPECT_GT(p.brightShare(x(40), y(410), x(1040), y(170), 180), 0.005f);
+    EXPECT_LT(sky / (static_cast<float>(540 - x(700)) * static_cast<float>(y(1590) - y(1690))),
+              40.0f);
+    // The section buttons' labels are drawn on their faces at the bottom.
+    EXPECT_GT(p.brightShare(x(60), y(350), x(1020), y(60), 180), 0.005f);
 }
 
 TEST_F(DesktopWindow, ShipsEnemiesParticlesAndLinesAreDrawn) {

@@ -100,13 +100,22 @@ TEST_F(GameTexts, FrenchOnAnEmptyStoreEnglishAfterTheSwitch) {
     auto label = [&](const char* path) {
         return world.find(path)->getComponent<eng::Text>()->text;
     };
+    auto openOptions = [&] {
+        world.find("Canvas/SectionBar/OptionsSection")->getComponent<eng::Button>()->click();
+        frames(1);
+    };
+    EXPECT_EQ(label("Canvas/PlayPanel/LevelPanel/LaunchButton/Text"), "LANCER");
+    EXPECT_EQ(label("Canvas/SectionBar/RewardsSection/Text"), "Récompenses");
+    openOptions();
     EXPECT_EQ(label("Canvas/OptionsPanel/MusicLabel"), "Musique");
-    EXPECT_EQ(label("Canvas/PlayButton/Text"), "JOUER");
 
     world.find("Canvas/OptionsPanel/EnglishButton")->getComponent<eng::Button>()->click();
     frames(2);
+    EXPECT_EQ(label("Canvas/PlayPanel/LevelPanel/LaunchButton/Text"), "LAUNCH")
+        << "the menu opens again";
+    EXPECT_EQ(label("Canvas/SectionBar/RewardsSection/Text"), "Rewards");
+    openOptions();
     EXPECT_EQ(label("Canvas/OptionsPanel/MusicLabel"), "Music");
-    EXPECT_EQ(label("Canvas/PlayButton/Text"), "PLAY");
 
     load("Level01");
     frames(1);
@@ -120,11 +129,15 @@ TEST_F(GameTexts, ReadyPanelSpeaksFrenchOnAFreshInstall) {
               "Prêt ?");
 }
 
-TEST_F(GameTexts, PlayButtonFliesTheFirstLevel) {
+TEST_F(GameTexts, TheLaunchButtonFliesTheFirstLevelThroughTheLoadingScreen) {
     load("MainMenu");
     frames(1);
-    world.find("Canvas/PlayButton")->getComponent<eng::Button>()->click();
-    frames(3);
+    world.find("Canvas/PlayPanel/LevelPanel/LaunchButton")->getComponent<eng::Button>()->click();
+    for (int i = 0; i < 120 && eng::scenes(world).activeScene() == "MainMenu"; ++i)
+        frames(1);
+    EXPECT_EQ(eng::scenes(world).activeScene(), "Loader");
+    for (int i = 0; i < 1200 && eng::scenes(world).activeScene() == "Loader"; ++i)
+        frames(1);
     EXPECT_EQ(eng::scenes(world).activeScene(), "Level01");
 }
 

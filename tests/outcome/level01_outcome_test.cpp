@@ -83,7 +83,8 @@ TEST_F(Level01End, AFailureFreezesTheRunAndTheMenuButtonCreditsItsStones) {
     EXPECT_EQ(store().getInt(keys::count), 5);
 
     world.find("Canvas/EndPanel/EndMenuButton")->getComponent<eng::Button>()->click();
-    for (int i = 0; i < 10 && eng::scenes(world).activeScene() != "MainMenu"; ++i)
+    // The menu's music is decoded behind the loading screen, a second of it a frame.
+    for (int i = 0; i < 300 && eng::scenes(world).activeScene() != "MainMenu"; ++i)
         frames(1);
     EXPECT_EQ(eng::scenes(world).activeScene(), "MainMenu");
     EXPECT_EQ(world.time().timeScale, 1.0f);

@@ -14,14 +14,25 @@ import {
 const phone = { width: 412, height: 915 };
 const pixelRatio = 2.625;
 const bufferRatio = 2;
-// The menu's music slider, in reference pixels (main_menu_scene.cpp), and its range.
-const musicSlider = { x: 140, y: 780, width: 800, height: 50 };
+// The Options section's button and its music slider, in reference pixels (content/menu), and
+// the slider's default.
+const optionsSection = { x: 390, y: 60, width: 300, height: 130 };
+const musicSlider = { x: 140, y: 1206, width: 800, height: 120 };
 const defaultVolume = 0.8;
 
 let server, browser, context, page;
 const problems = [];
 
-const inMainMenu = (s) => s.running && s.scene === "MainMenu" && s.sliders.MusicSlider !== undefined;
+const inMainMenu = (s) => s.running && s.scene === "MainMenu";
+const inOptions = (s) => inMainMenu(s) && s.sliders.MusicSlider !== undefined;
+
+// Taps the Options section, whose panel holds the volume sliders.
+async function openOptions(what) {
+  await waitForState(page, inMainMenu, what);
+  const r = referenceToPage(phone, optionsSection);
+  await touchDrag(page, [{ x: r.x + r.width / 2, y: r.y + r.height / 2 }]);
+  return waitForState(page, inOptions, `${what}, its options`);
+}
 
 before(async () => {
   await access(path.join(siteDir, "ruvu.js")).catch(() => {
@@ -46,7 +57,7 @@ after(async () => {
 });
 
 test("the main menu comes up and is drawn", async () => {
-  const s = await waitForState(page, inMainMenu, "the main menu");
+  const s = await openOptions("the main menu");
   assert.equal(s.sliders.MusicSlider.toFixed(3), defaultVolume.toFixed(3), "a first visit has the default volume");
   await frames(page, 5);
   await page.waitForSelector("#status.done", { state: "attached" });
@@ -95,14 +106,14 @@ test("a finger moves the music slider, and the value is kept over a reload", asy
   // From the handle, leftwards in steps, as a finger slides.
   await touchDrag(page, [at(defaultVolume), at(0.6), at(0.4), at(target)]);
 
-  const moved = await waitForState(page, inMainMenu, "the main menu after the drag");
+  const moved = await waitForState(page, inOptions, "the main menu after the drag");
   assert.ok(Math.abs(moved.sliders.MusicSlider - target) < 0.02,
             `the slider is at ${moved.sliders.MusicSlider}, the finger left it at ${target}`);
   // The first tap is the gesture a browser wants before it plays sound.
   assert.equal(moved.audio, "running", "sound started with the first touch");
 
   await page.reload();
-  const again = await waitForState(page, inMainMenu, "the main menu after the reload");
+  const again = await openOptions("the main menu after the reload");
   assert.ok(Math.abs(again.sliders.MusicSlider - moved.sliders.MusicSlider) < 1e-6,
             `after the reload the slider is at ${again.sliders.MusicSlider}, it was left at ${moved.sliders.MusicSlider}`);
 

@@ -8,6 +8,7 @@
 #include "content/enemies/enemy_templates.hpp"
 #include "content/levels/level_table.hpp"
 #include "content/levels/level_waves.hpp"
+#include "content/menu/hints.hpp"
 #include "enemies/wave_file.hpp"
 
 namespace content {
@@ -49,6 +50,8 @@ DataCheck checkData() {
                                      levels::kDefaultsFile};
     const std::vector<enemies::EnemyKind> kinds = enemies::readEnemyKinds(problems);
     const levels::LevelTable table = levels::readLevelTable(problems);
+    menu::readHints(problems);
+    read.push_back(menu::kHintsFile);
     const auto enemyExists = [&kinds](std::string_view name) {
         return std::any_of(kinds.begin(), kinds.end(),
                            [name](const enemies::EnemyKind& k) { return k.name == name; });

@@ -2,8 +2,11 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_clip.hpp"
+
+struct stb_vorbis;
 
 namespace eng {
 
@@ -12,5 +15,37 @@ namespace eng {
 // file cut short keeps what could be decoded, with a warning.
 std::shared_ptr<AudioClip> decodeOggVorbis(std::string name, const unsigned char* data,
                                            std::size_t size);
+
+// The same decoding a piece at a time, so that a long track can be spread over frames (a scene
+// that loads in the background). It keeps its own copy of the file. The warnings are those of
+// decodeOggVorbis, given when the fault is met.
+class OggVorbisDecoding {
+public:
+    OggVorbisDecoding(std::string name, std::vector<unsigned char> file);
+    ~OggVorbisDecoding();
+    OggVorbisDecoding(const OggVorbisDecoding&) = delete;
+    OggVorbisDecoding& operator=(const OggVorbisDecoding&) = delete;
+
+    // Decodes up to `frames` more sample frames (one sample per channel each). True once the
+    // stream is over, decoded whole or given up on.
+    bool decodeSome(long long frames);
+    bool finished() const { return finished_; }
+    // The share of the stream's announced length decoded so far, 0 to 1 (1 once finished).
+    float progress() const;
+    // Once finished: the clip, or nullptr when nothing usable came out. Hands it over once.
+    std::shared_ptr<AudioClip> take();
+
+private:
+    void fail(const std::string& why);
+    void close();
+
+    std::vector<unsigned char> file_;
+    stb_vorbis* vorbis_ = nullptr;
+    std::shared_ptr<AudioClip> clip_;
+    std::vector<float> chunk_;
+    long long expected_ = 0;
+    long long frames_ = 0;
+    bool finished_ = false;
+};
 
 } // namespace eng

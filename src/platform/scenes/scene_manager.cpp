@@ -1,5 +1,7 @@
 #include "platform/scenes/scene_manager.hpp"
 
+#include <algorithm>
+
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
@@ -84,13 +86,25 @@ void SceneManager::loadNow(World& world, int buildIndex) {
 }
 
 void SceneManager::endFrame(World& world) {
-    // One preload step per load per frame keeps frames short on a phone.
+    // One call of one preload step per load per frame keeps frames short on a phone.
     for (auto& op : loads_) {
         const SceneDefinition& def = scenes_[static_cast<std::size_t>(op->buildIndex_)];
         const std::size_t total = def.preload.size();
-        if (op->stepsDone_ < total)
-            def.preload[op->stepsDone_++](world);
-        op->progress_ = total == 0 ? 0.9f : 0.9f * static_cast<float>(op->stepsDone_) / total;
+        if (op->stepsDone_ < total) {
+            const float share = def.preload[op->stepsDone_](world);
+            if (share >= 1.0f) {
+                ++op->stepsDone_;
+                op->stepShare_ = 0.0f;
+            } else {
+                // Never backwards (nor NaN): the bar only moves on.
+                op->stepShare_ = std::max(op->stepShare_, std::min(share, 1.0f));
+            }
+        }
+        // Exactly 0.9 once every step is done: waiting code compares with it.
+        op->progress_ = op->stepsDone_ == total
+                            ? 0.9f
+                            : 0.9f * (static_cast<float>(op->stepsDone_) + op->stepShare_) /
+                                  static_cast<float>(total);
     }
     for (auto it = loads_.begin(); it != loads_.end(); ++it) {
         auto& op = *it;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/system.hpp"
@@ -12,16 +14,39 @@ namespace eng {
 
 class World;
 
-// A scene: a builder that creates its objects, plus optional loading work done a step per
+// One piece of a scene's loading work. A callable that returns nothing runs once. One that
+// returns a float is called again each frame until it returns 1 or more; what it returns is the
+// share of its work done so far, so a long piece (a track to decode) moves the bar as it goes.
+class PreloadStep {
+public:
+    template <class F>
+    requires std::is_invocable_v<F&, World&>
+    PreloadStep(F f) { // NOLINT: implicit, so a scene lists its steps as plain lambdas
+        if constexpr (std::is_void_v<std::invoke_result_t<F&, World&>>)
+            run_ = [f = std::move(f)](World& w) mutable {
+                f(w);
+                return 1.0f;
+            };
+        else
+            run_ = [f = std::move(f)](World& w) mutable { return static_cast<float>(f(w)); };
+    }
+    // The share done after this call: 1 or more when the step is over.
+    float operator()(World& w) const { return run_(w); }
+
+private:
+    std::function<float(World&)> run_;
+};
+
+// A scene: a builder that creates its objects, plus optional loading work done a piece per
 // frame before it is built (decoding music, preparing meshes).
 struct SceneDefinition {
     std::string name;
     std::function<void(World&)> build;
-    std::vector<std::function<void(World&)>> preload;
+    std::vector<PreloadStep> preload;
 };
 
-// A background load. Progress climbs to 0.9 as the preload steps finish and stays there
-// until activation is allowed; it reaches 1 when the scene is built.
+// A background load. Progress climbs to 0.9 as the preload steps go on and stays there until
+// activation is allowed; it reaches 1 when the scene is built.
 class SceneLoad {
 public:
     bool allowSceneActivation = true;
@@ -34,6 +59,7 @@ private:
     std::string scene_;
     int buildIndex_ = -1;
     std::size_t stepsDone_ = 0;
+    float stepShare_ = 0.0f; // of the step under way
     float progress_ = 0.0f;
     bool done_ = false;
 };

@@ -85,6 +85,8 @@ struct ColorBlock {
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // Not drawn for any state: the colour a menu gives its chosen button (ButtonSelected).
+    Color selectedColor{0.96f, 0.96f, 0.96f, 1};
 
     Color forState(WidgetState state) const;
 };

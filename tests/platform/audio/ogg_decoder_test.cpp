@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "audio_test_support.hpp"
-#include "platform/audio/ogg_decoder.hpp"
 #include "platform/audio/magnitude_spectrum.hpp"
+#include "platform/audio/ogg_decoder.hpp"
 #include "platform/core/log.hpp"
 
 namespace {
@@ -60,6 +60,29 @@ INSTANTIATE_TEST_SUITE_P(Formats, OggRoundTrip,
                                            RoundTrip{"Stereo48k", 48000, 2, 0.4},
                                            RoundTrip{"Mono22k", 22050, 1, 1.0}),
                          [](const auto& p) { return std::string(p.param.label); });
+
+TEST(OggDecoder, PieceByPieceGivesTheSameClipAsAllAtOnce) {
+    const auto source = audio_test::tone("Tone", 660.0, 1.0, 44100, 2, 0.4f);
+    const std::vector<unsigned char> file = audio_test::encodeOgg(source->pcm, 2, 44100);
+    const auto whole = eng::decodeOggVorbis("Tone", file.data(), file.size());
+    ASSERT_NE(whole, nullptr);
+
+    eng::log::Capture log;
+    eng::OggVorbisDecoding pieces("Tone", file);
+    std::vector<float> progress;
+    while (!pieces.decodeSome(10000))
+        progress.push_back(pieces.progress());
+    ASSERT_EQ(progress.size(), 4u) << "44100 samples, 10000 a call";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_NEAR(progress[0], 10000.0f / 44100.0f, 1e-4f);
+    EXPECT_EQ(pieces.progress(), 1.0f);
+    const auto clip = pieces.take();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->samples, whole->samples);
+    EXPECT_EQ(clip->pcm, whole->pcm);
+    EXPECT_EQ(pieces.take(), nullptr) << "handed over once";
+    EXPECT_TRUE(log.warnings().empty());
+}
 
 TEST(OggDecoder, BadDataGivesNullAndAWarningNamingTheClip) {
     const auto good = audio_test::encodeOgg(audio_test::tone("T", 440, 0.3, 44100)->pcm, 1, 44100);

@@ -9,7 +9,7 @@ namespace {
 
 // Two scenes, each with one object named after it; "Big" needs three loading steps.
 class SceneLoading : public ::testing::Test {
-  protected:
+protected:
     SceneLoading() {
         auto& s = eng::scenes(world);
         s.add({"Menu", [](eng::World& w) { w.createObject("MenuObject"); }, {}});
@@ -65,6 +65,28 @@ TEST_F(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed)
     EXPECT_EQ(load->progress(), 1.0f);
     EXPECT_EQ(world.find("MenuObject"), nullptr);
     EXPECT_EQ(bigBuilds, 1);
+}
+
+TEST_F(SceneLoading, AStepThatTellsItsShareMovesTheBarAsItGoes) {
+    // Four calls: a quarter, then a step back (ignored), then half, then done.
+    const std::vector<float> shares = {0.25f, 0.1f, 0.5f, 1.0f};
+    std::size_t calls = 0;
+    eng::scenes(world).add(
+        {"Long",
+         [](eng::World& w) { w.createObject("LongObject"); },
+         {[&](eng::World&) { return shares[calls++]; }, [this](eng::World&) { ++steps; }}});
+    auto load = eng::scenes(world).loadAsync("Long");
+    std::vector<float> progress;
+    while (!load->isDone() && progress.size() < 10) {
+        frame();
+        progress.push_back(load->progress());
+    }
+    EXPECT_THAT(progress,
+                ::testing::Pointwise(::testing::FloatNear(1e-6f),
+                                     std::vector<float>{0.1125f, 0.1125f, 0.225f, 0.45f, 1.0f}));
+    EXPECT_EQ(calls, 4u);
+    EXPECT_EQ(steps, 1);
+    EXPECT_NE(world.find("LongObject"), nullptr);
 }
 
 TEST_F(SceneLoading, ReloadBuildsTheActiveSceneAgain) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/application.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/png.hpp"
@@ -28,8 +29,10 @@ void* procAddress(const char* name) {
 SdlApp::SdlApp() = default;
 
 SdlApp::~SdlApp() {
-    if (world_ != nullptr)
+    if (world_ != nullptr) {
         world_->system<RenderSystem>().attach(nullptr);
+        application(*world_).setUrlOpener(nullptr);
+    }
     renderer_.reset(); // its GL objects go while the context is still current
     if (context_ != nullptr)
         SDL_GL_DeleteContext(context_);
@@ -113,6 +116,9 @@ bool SdlApp::open(World& world, const WindowSettings& settings, std::string& err
     updateSize();
     world_ = &world;
     world.system<RenderSystem>().attach(renderer_.get());
+    // Links go to the desktop's default browser.
+    application(world).setUrlOpener(
+        [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     world.input().screenWidth = width_;
     world.input().screenHeight = height_;
     log::info("Window " + std::to_string(width_) + "x" + std::to_string(height_) + " on " +

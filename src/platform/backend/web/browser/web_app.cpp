@@ -10,6 +10,7 @@
 
 #include "platform/audio/audio_output.hpp"
 #include "platform/backend/openal/openal_device.hpp"
+#include "platform/core/application.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
@@ -49,6 +50,13 @@ EM_JS(int, ruvu_audio_state, (int resume), {
     if (resume && ctx.state === "suspended")
         ctx.resume();
     return ctx.state === "running" ? 2 : 1;
+});
+
+// A link in a new tab. The tap that asked for it is a moment ago, within the time a browser
+// lets a page open a window after a gesture.
+EM_JS(int, ruvu_open_url, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener");
+    return 1;
 });
 
 // clang-format on
@@ -230,6 +238,8 @@ bool WebApp::open(std::unique_ptr<World> world, const WebSettings& settings, std
     fitCanvas();
     world_->input().screenWidth = size_.width;
     world_->input().screenHeight = size_.height;
+    application(*world_).setUrlOpener(
+        [](const std::string& url) { return ruvu_open_url(url.c_str()) != 0; });
 
     const char* canvas = settings_.canvas.c_str();
     emscripten_set_touchstart_callback(canvas, this, EM_TRUE, &Events::touch);

@@ -1,0 +1,33 @@
+#include "content/audio_assets.hpp"
+#include "content/game_content.hpp"
+#include "content/levels/level_table.hpp"
+#include "content/menu/loading_screen.hpp"
+#include "flow/scene_loading.hpp"
+
+namespace content {
+
+void buildLoader(eng::World& world) {
+    menu::Layer canvas = menu::screen(world, "Canvas");
+    const menu::LoadingScreen screen = menu::buildLoadingScreen(canvas, true);
+    auto& script = kit::object(world, "LevelLoader").addComponent<LoadSceneScript>();
+    script.m_ProgressBar = *screen.bar;
+    script.m_ProgressText = *screen.percent;
+    script.m_Canvas = *screen.screen;
+}
+
+std::vector<eng::PreloadStep> levelPreload(const levels::LevelRow& row) {
+    // The tracks are the long part: each is decoded a second of sound per frame.
+    std::vector<eng::PreloadStep> steps;
+    for (const std::string* track : {&row.tracks.level, &row.tracks.boss, &row.tracks.victory})
+        if (!track->empty())
+            steps.emplace_back(content::preloadClip(*track));
+    // The sounds of the ship, the enemies and the pickups, each a step, so that building the
+    // level decodes nothing.
+    for (const char* effect :
+         {"Laser", "ShipHit", "Death", "Explosion", "EnemyHit1", "EnemyHit2", "EnemyHit3",
+          "EnemyGun", "EnemyCanon", "EnemyPulse", "StonePickup", "PowerUpCollect", "PowerUpWall"})
+        steps.emplace_back(content::preloadClip(effect));
+    return steps;
+}
+
+} // namespace content

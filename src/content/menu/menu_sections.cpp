@@ -1,0 +1,207 @@
+#include "content/menu/menu_sections.hpp"
+
+#include <string>
+
+#include "audio/audio_button_click.hpp"
+#include "audio/playlist_manager.hpp"
+#include "audio/set_volumes.hpp"
+#include "content/audio_assets.hpp"
+#include "flow/store_keys.hpp"
+#include "interface/gui_hints.hpp"
+#include "interface/menu_navigation.hpp"
+#include "interface/menu_widgets.hpp"
+#include "interface/panel_fader.hpp"
+#include "interface/translation.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/store/preference_store.hpp"
+
+namespace content::menu {
+namespace {
+
+constexpr eng::Color kStone{1.0f, 0.78f, 0.3f, 1.0f};
+constexpr float kLabelSize = 44.0f;
+
+// The stored language picks a text where a behaviour takes one string (the scene is built
+// again when the language changes).
+const std::string& inLanguage(const Layer& layer, const Words& words) {
+    return keys::readInt(layer.world().store(), keys::language) == 1 ? words.english : words.french;
+}
+
+// A volume slider driving the mixer. Its floor is -80 dB: 0 would ask for minus infinity.
+eng::Slider& volumeSlider(Layer& panel, Stack& rows, const char* name, std::string_view key,
+                          void (SetVolumes::*apply)(float)) {
+    const eng::ScreenRect r = rows.take(kMinControlHeight);
+    auto& slider = panel.slider(name, {r.x + 50, r.y, r.width - 100, r.height}, key, 0.8f);
+    slider.minValue = 0.0001f;
+    auto& volumes = slider.gameObject().addComponent<SetVolumes>();
+    volumes.m_Slider = slider;
+    slider.onValueChanged.addListener([ref = eng::Ref<SetVolumes>(volumes), apply](float v) {
+        if (SetVolumes* s = ref.get())
+            (s->*apply)(v);
+    });
+    return slider;
+}
+
+struct Credit {
+    Words words;
+    const char* url;
+};
+const Credit kLibraries[] = {
+    {{"SDL2: window and touch (zlib)", "SDL2 : fenêtre et toucher (zlib)"},
+     "https://www.libsdl.org/"},
+    {{"OpenAL Soft: sound (LGPL)", "OpenAL Soft : son (LGPL)"}, "https://openal-soft.org/"},
+    {{"SQLite: saved progress (public domain)", "SQLite : progression (domaine public)"},
+     "https://www.sqlite.org/"},
+    {{"nlohmann/json: data files (MIT)", "nlohmann/json : fichiers de données (MIT)"},
+     "https://github.com/nlohmann/json"},
+    {{"stb_vorbis, stb_truetype: music, letters (MIT)",
+      "stb_vorbis, stb_truetype : musique, lettres (MIT)"},
+     "https://github.com/nothings/stb"},
+    {{"libvorbis, libogg: music encoding (BSD)", "libvorbis, libogg : encodage (BSD)"},
+     "https://xiph.org/vorbis/"},
+    {{"DejaVu Sans: the font (free licence)", "DejaVu Sans : la police (licence libre)"},
+     "https://dejavu-fonts.github.io/"},
+    {{"Emscripten: the web version (MIT)", "Emscripten : la version web (MIT)"},
+     "https://emscripten.org/"},
+};
+
+// Over the options, opened by their Credits button: the game's and its libraries' credits,
+// each library's line a link to its site.
+void buildCredits(Layer& options, eng::Button& open) {
+    const eng::ScreenRect area = panelArea();
+    Layer credits = options.panel("CreditsPanel", area, false);
+    credits.object().addComponent<CreditsPanel>();
+    credits.object().getComponentInChildren<eng::Image>(true)->raycastTarget = true;
+    credits.object().getComponentInChildren<eng::Image>(true)->color = {0.02f, 0.03f, 0.09f, 0.97f};
+
+    // Opening and closing are the menu's own section switch, over one panel.
+    eng::GameObject& nav = kit::object(options.world(), "CreditsNavigation", &options.object());
+    nav.addComponent<eng::AudioSource>().outputGroup = "Effects";
+    nav.addComponent<AudioButtonClick>().buttonPressed = {content::clip("Click1")};
+    auto& routine = nav.addComponent<OnClickRoutine>();
+    routine.m_UICanvas.emplace_back(credits.object());
+    bindClick(open, routine, &OnClickRoutine::ClickRoutine, std::string("CreditsPanel"));
+
+    Stack rows(inset(area, 40), 20);
+    credits.text("CreditsTitle", rows.take(90), {"Credits", "Crédits"}, 64);
+    credits.text("GameCredit", rows.take(110),
+                 {"Ruvuruzav Skies: game, music and sound effects made for it, in C++20.",
+                  "Ruvuruzav Skies : jeu, musique et effets sonores faits pour lui, en C++20."},
+                 38);
+    credits.text("MadeWith", rows.take(56),
+                 {"Made with (tap to visit):", "Réalisé avec (touchez pour visiter) :"}, 38);
+
+    const eng::ScreenRect listRect = rows.take(540);
+    eng::GameObject& listObject = kit::object(options.world(), "Libraries", &credits.object());
+    auto& list = listObject.addComponent<eng::ScrollList>();
+    list.rect = listRect;
+    Layer libraries{options.world(), listObject};
+    auto& link = credits.object().addComponent<Hyperlink>();
+
+    // A short word that the browser has the page, since the game itself stays as it was.
+    eng::Text& opened = credits.plain(
+        "LinkOpened", rows.take(60),
+        inLanguage(credits, {"Opened in your browser", "Ouvert dans votre navigateur"}), 36);
+    opened.color = {0.6f, 0.9f, 1.0f, 0.0f};
+    auto& fade = opened.gameObject().addComponent<GUIFadeInOut>();
+    fade.textString = opened.text;
+
+    Stack lines(listRect, 16);
+    for (std::size_t i = 0; i < std::size(kLibraries); ++i) {
+        eng::Button& b =
+            libraries.button("Library" + std::to_string(i), lines.take(120), kLibraries[i].words);
+        if (eng::Transform* label = b.transform().find("Text"))
+            label->gameObject().getComponent<eng::Text>()->fontSize = 38;
+        bindClick(b, link, &Hyperlink::OpenBrowserURL, std::string(kLibraries[i].url));
+        bindClick(b, fade, &GUIFadeInOut::CallFadeObject);
+    }
+    credits.button("CloseCredits", centred(rows.take(kControlHeight), 500, kControlHeight),
+                   {"Close", "Fermer"}, routine, &OnClickRoutine::ClickRoutine, std::string());
+}
+
+} // namespace
+
+eng::ScreenRect panelArea() {
+    return {kSideMargin, 380.0f, kScreenWidth - 2 * kSideMargin, 1190.0f};
+}
+
+eng::ScreenRect sectionContent() {
+    const eng::ScreenRect p = panelArea();
+    return {p.x + 30, p.y + 30, p.width - 60, p.height - 60 - 130};
+}
+
+Header buildHeader(Layer& canvas) {
+    Layer header = canvas.group("Header");
+    header.plain("Title", {kSideMargin, 1700, 960, 140}, "Ruvuruzav Skies", 84);
+    header.image("RuvuruzavIcon", {kSideMargin + 10, 1612, 56, 56}, kStone, "Circle");
+    eng::Text& balance =
+        header.plain("RuvuruzavCount", {kSideMargin + 90, 1590, 600, 100}, "0", 56);
+    balance.align = eng::Text::Align::Left;
+    return {&balance};
+}
+
+void buildTitledSection(Layer panel, const Words& title) {
+    const eng::ScreenRect p = panelArea();
+    panel.text("SectionTitle", {p.x + 30, p.top() - 130, p.width - 60, 100}, title, 64);
+}
+
+void buildJukeboxSection(Layer& canvas, Layer panel) {
+    buildTitledSection(panel, {"Jukebox", "Juke-box"});
+    auto& playlist = canvas.group("Jukebox").object().addComponent<PlaylistManager>();
+    const eng::ScreenRect c = sectionContent();
+    const eng::ScreenRect grid{c.x, c.top() - (2 * kControlHeight + kGap), c.width,
+                               2 * kControlHeight + kGap};
+    for (int i = 0; i < 10; ++i)
+        playlist.buttons.emplace_back(kit::button(panel.world(), "Song" + std::to_string(i),
+                                                  &panel.object(), cell(grid, i, 5, 2),
+                                                  std::to_string(i + 1)));
+}
+
+Volumes buildOptionsSection(Layer panel) {
+    buildTitledSection(panel, {"Options", "Options"});
+    Stack rows(sectionContent(), 24);
+    Volumes out;
+    panel.text("MusicLabel", rows.take(60), {"Music", "Musique"}, kLabelSize);
+    out.music =
+        &volumeSlider(panel, rows, "MusicSlider", keys::optionVolume, &SetVolumes::SetMusicLevel);
+    panel.text("SoundLabel", rows.take(60), {"Sound", "Sons"}, kLabelSize);
+    out.sound =
+        &volumeSlider(panel, rows, "SoundSlider", keys::soundVolume, &SetVolumes::SetSoundLevel);
+
+    // The languages: the choice is stored and the menu is built again in it. Each is named in
+    // its own language.
+    panel.text("LanguageLabel", rows.take(60), {"Language", "Langue"}, kLabelSize);
+    const eng::ScreenRect languages = rows.take(kControlHeight);
+    auto& translation = panel.object().addComponent<Translation>();
+    bindClick(kit::button(panel.world(), "EnglishButton", &panel.object(), column(languages, 0, 2),
+                          "English"),
+              translation, &Translation::LanguageToEnglish);
+    bindClick(kit::button(panel.world(), "FrenchButton", &panel.object(), column(languages, 1, 2),
+                          "Français"),
+              translation, &Translation::LanguageToFrench);
+
+    eng::Button& credits = panel.button("CreditsButton", rows.take(kControlHeight),
+                                        {"Credits and links", "Crédits et liens"});
+    eng::Text& tip = panel.plain("Tooltip", rows.take(110), "", 36);
+    tip.color = {0.75f, 0.8f, 0.95f, 1.0f};
+    auto& tooltip = tip.gameObject().addComponent<TooltipManager>();
+    tooltip.tooltipText = tip;
+    tooltip.textArea = inLanguage(panel, {"Volumes and language are kept on this device.",
+                                          "Volumes et langue sont gardés sur cet appareil."});
+    buildCredits(panel, credits);
+    return out;
+}
+
+void buildNotificationPanel(Layer& canvas) {
+    const eng::ScreenRect box{140, 760, 800, 420};
+    Layer notice = canvas.panel("NotificationPanel", box, false);
+    notice.object().getComponentInChildren<eng::Image>(true)->raycastTarget = true;
+    eng::Text& message = notice.text("NotificationText", inset(box, 40), {"", ""}, 44);
+    message.rect = {box.x + 40, box.y + 190, box.width - 80, 190};
+    notice.object().addComponent<NotificationCanvasPanelboard>().m_NotificationText =
+        message.gameObject();
+    notice.button("NotificationOk", {box.x + 200, box.y + 40, 400, kControlHeight}, {"OK", "OK"},
+                  *notice.object().getComponent<PanelFader>(), &PanelFader::FadeOut);
+}
+
+} // namespace content::menu

@@ -1,0 +1,29 @@
+#include "platform/core/application.hpp"
+
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+
+namespace eng {
+
+Application& application(World& world) {
+    return world.system<Application>();
+}
+
+bool Application::openURL(std::string_view url) {
+    if (!url.starts_with("https://") && !url.starts_with("http://")) {
+        log::warning("Not opening '" + std::string(url) + "': only web addresses are opened.");
+        return false;
+    }
+    opened_.emplace_back(url);
+    if (!opener_) {
+        log::info("Open in the browser: " + std::string(url) + " (no browser here)");
+        return true;
+    }
+    if (!opener_(opened_.back())) {
+        log::warning("The browser could not open " + std::string(url) + ".");
+        return false;
+    }
+    return true;
+}
+
+} // namespace eng

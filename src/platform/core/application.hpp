@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/system.hpp"
+
+namespace eng {
+
+class World;
+
+// What the device does for the game outside its own window: opening a web address in the
+// browser. A front end that can installs its way (the desktop's default browser, a new tab
+// on the web); without one (headless, tests) the address is only logged.
+class Application : public System {
+public:
+    // Opens `url`; true when the device took it.
+    using UrlOpener = std::function<bool(const std::string& url)>;
+    void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
+
+    // Only http and https addresses are handed over; another one is refused with a warning.
+    // False when refused or when the device could not open it (also with a warning).
+    bool openURL(std::string_view url);
+    // Every address handed over, in order, opened or not (for headless runs and tests).
+    const std::vector<std::string>& openedUrls() const { return opened_; }
+
+private:
+    UrlOpener opener_;
+    std::vector<std::string> opened_;
+};
+
+Application& application(World& world);
+
+} // namespace eng

@@ -1,0 +1,122 @@
+// The main menu as a player meets it: six sections, one shown at a time, every control big
+// enough for a finger and on the screen, every text in both languages, the credits' links.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flow_fixture.hpp"
+#include "interface/menu_navigation.hpp"
+#include "interface/translate_text.hpp"
+#include "platform/core/application.hpp"
+#include "platform/ui/widgets.hpp"
+
+namespace {
+
+const char* const kPanels[] = {"PlayPanel",    "LevelsPanel",  "HangarPanel",
+                               "JukeboxPanel", "OptionsPanel", "RewardsPanel"};
+const char* const kButtons[] = {"PlaySection",    "LevelsSection",  "HangarSection",
+                                "JukeboxSection", "OptionsSection", "RewardsSection"};
+
+class MainMenu : public FlowFixture {
+protected:
+    MainMenu() {
+        load("MainMenu");
+        frames(1);
+    }
+    void click(const std::string& path) {
+        eng::GameObject* o = world.find(path);
+        ASSERT_NE(o, nullptr) << path;
+        o->getComponent<eng::Button>()->click();
+        frames(1);
+    }
+    std::vector<eng::GameObject*> everything() {
+        std::vector<eng::GameObject*> out;
+        for (eng::GameObject* root : world.rootObjects()) {
+            std::vector<eng::Transform*> open{&root->transform()};
+            while (!open.empty()) {
+                eng::Transform* t = open.back();
+                open.pop_back();
+                out.push_back(&t->gameObject());
+                for (std::size_t i = 0; i < t->childCount(); ++i)
+                    open.push_back(&t->child(i));
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(MainMenu, EachSectionButtonShowsItsPanelAlone) {
+    auto& routine = on<OnClickRoutine>("Canvas/MenuNavigation");
+    ASSERT_EQ(routine.m_UICanvas.size(), std::size(kPanels));
+    for (std::size_t i = 0; i < std::size(kPanels); ++i)
+        EXPECT_EQ(routine.m_UICanvas[i]->name(), kPanels[i]);
+    EXPECT_TRUE(on<ButtonSelected>(std::string("Canvas/SectionBar/") + kButtons[0]).isSelected())
+        << "the Play section is open, and marked, from the start";
+
+    for (std::size_t i : {4u, 1u, 3u, 5u, 2u, 0u}) {
+        click(std::string("Canvas/SectionBar/") + kButtons[i]);
+        for (std::size_t j = 0; j < std::size(kPanels); ++j) {
+            EXPECT_EQ(routine.m_UICanvas[j]->activeSelf(), i == j) << kButtons[i] << " " << j;
+            EXPECT_EQ(routine.m_UIButton[j]->getComponent<ButtonSelected>()->isSelected(), i == j);
+        }
+    }
+}
+
+TEST_F(MainMenu, EveryControlTakesAFingerAndStaysOnTheScreen) {
+    const eng::ScreenRect screen{0, 0, eng::kUiReferenceWidth, eng::kUiReferenceHeight};
+    int controls = 0;
+    for (eng::GameObject* o : everything()) {
+        const bool scrolled = o->getComponentInParent<eng::ScrollList>() != nullptr &&
+                              o->getComponent<eng::ScrollList>() == nullptr;
+        const auto* group = o->getComponentInParent<eng::PanelAlpha>();
+        if (group != nullptr && !group->blocksRaycasts)
+            continue; // no touch reaches it (a loading bar)
+        for (eng::Widget* w : o->getComponents<eng::Widget>()) {
+            if (!w->handlesInput() || dynamic_cast<eng::ScrollList*>(w) != nullptr)
+                continue;
+            ++controls;
+            const eng::ScreenRect r = w->rect;
+            EXPECT_GE(r.height, 120.0f) << o->name();
+            EXPECT_GE(r.width, 120.0f) << o->name();
+            if (!scrolled) {
+                EXPECT_EQ(eng::ScreenRect::intersection(r, screen).width, r.width) << o->name();
+                EXPECT_EQ(eng::ScreenRect::intersection(r, screen).height, r.height) << o->name();
+            }
+        }
+    }
+    EXPECT_GT(controls, 30) << "sections, songs, sliders, languages, credits";
+}
+
+TEST_F(MainMenu, EveryTextIsWrittenInEnglishAndFrench) {
+    int texts = 0;
+    for (eng::GameObject* o : everything())
+        for (TranslateText* t : o->getComponents<TranslateText>()) {
+            if (o->name() == "NotificationText" || o->name().starts_with("Hint"))
+                continue; // written when there is something to say
+            ++texts;
+            EXPECT_FALSE(t->englishSelect.empty()) << o->name();
+            EXPECT_FALSE(t->frenchSelect.empty()) << o->name();
+        }
+    EXPECT_GT(texts, 25);
+}
+
+TEST_F(MainMenu, TheCreditsLinkToEachLibrarysSite) {
+    click("Canvas/SectionBar/OptionsSection");
+    EXPECT_EQ(world.find("Canvas/OptionsPanel/CreditsPanel"), nullptr);
+    click("Canvas/OptionsPanel/CreditsButton");
+    ASSERT_NE(world.find("Canvas/OptionsPanel/CreditsPanel"), nullptr);
+
+    click("Canvas/OptionsPanel/CreditsPanel/Libraries/Library0");
+    EXPECT_EQ(eng::application(world).openedUrls(),
+              std::vector<std::string>{"https://www.libsdl.org/"});
+    frames(40);
+    EXPECT_GE(on<eng::Text>("Canvas/OptionsPanel/CreditsPanel/LinkOpened").color.a, 1.0f)
+        << "a word that the browser has it";
+
+    click("Canvas/OptionsPanel/CreditsPanel/CloseCredits");
+    EXPECT_EQ(world.find("Canvas/OptionsPanel/CreditsPanel"), nullptr);
+    EXPECT_NE(world.find("Canvas/OptionsPanel/CreditsButton"), nullptr);
+}
+
+} // namespace
