@@ -1,0 +1,267 @@
+#include "menus/level_selection_manager.hpp"
+
+#include <algorithm>
+
+#include "audio/audio_button_click.hpp"
+#include "flow/scene_loading.hpp"
+#include "flow/store_keys.hpp"
+#include "interface/panel_fader.hpp"
+#include "interface/translate_text.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/scenes/scene_manager.hpp"
+#include "platform/store/preference_store.hpp"
+#include "platform/ui/widgets.hpp"
+
+namespace {
+
+constexpr int kChapterCount = 3;
+constexpr const char* kLoaderScene = "Loader";
+
+int chapterLevelCount(int chapter) {
+    return chapter == 0 ? 7 : 5;
+}
+
+// Sets a text's two strings through its TranslateText and shows the stored language's one.
+void setTranslated(const eng::Ref<eng::Text>& text, std::string english, std::string french) {
+    eng::Text* t = text.get();
+    if (t == nullptr)
+        return;
+    if (TranslateText* pair = t->getComponent<TranslateText>())
+        pair->set(std::move(english), std::move(french));
+    else
+        t->text = std::move(english);
+}
+
+void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
+    if (eng::GameObject* o = object.get())
+        o->setActive(active);
+}
+
+void setInteractable(const eng::Ref<eng::Button>& button, bool interactable) {
+    if (eng::Button* b = button.get())
+        b->interactable = interactable;
+}
+
+void fadeOut(const eng::Ref<eng::GameObject>& panel) {
+    if (eng::GameObject* p = panel.get())
+        if (PanelFader* fader = p->getComponent<PanelFader>())
+            fader->FadeOut();
+}
+
+// A stored selection outside its range is one warning and the first choice.
+int storedIndex(const eng::PreferenceStore& store, std::string_view key, int last) {
+    const int v = keys::readInt(store, key);
+    if (v >= 0 && v <= last)
+        return v;
+    eng::log::warning("Stored \"" + std::string(key) + "\" = " + std::to_string(v) +
+                      " is out of range; showing 0.");
+    return 0;
+}
+
+keys::Difficulty difficultyOf(int d) {
+    return static_cast<keys::Difficulty>(std::clamp(d, 0, 2));
+}
+
+} // namespace
+
+void LevelSelectionManager::start() {
+    if (eng::GameObject* transport = world().find("_TransportManager"))
+        audioButtonClick = transport->getComponent<AudioButtonClick>();
+    else
+        eng::log::warning("GameObject _TransportManager cannot be found.");
+
+    eng::PreferenceStore& store = world().store();
+    const std::string first = keys::levelUnlocked(keys::levelName(0, 1));
+    if (keys::readInt(store, first) != 1)
+        store.setInt(first, 1);
+
+    chapterSelected = storedIndex(store, keys::chapterSelected, kChapterCount - 1);
+    levelSelected = storedIndex(store, keys::levelSelected, chapterLevelCount(chapterSelected));
+    difficultySelected = storedIndex(store, keys::difficultySelected, 2);
+    ChapterSelection(chapterSelected);
+    FillList();
+}
+
+void LevelSelectionManager::ChapterSelection(int index) {
+    if (index < 0 || index >= kChapterCount)
+        return;
+    chapterSelected = index;
+    LevelArrayResize(chapterLevelCount(index), levelIndex);
+    const std::string number = std::to_string(index + 1);
+    setTranslated(chapterName, "Chapter " + number, "Chapitre " + number);
+    FillList();
+}
+
+std::string LevelSelectionManager::shownLevel() const {
+    return keys::levelName(chapterSelected, levelSelected + 1);
+}
+
+bool LevelSelectionManager::shownLevelExists() const {
+    return eng::scenes(world()).scene(shownLevel()) != nullptr;
+}
+
+bool LevelSelectionManager::unlocked(int levelNumber) const {
+    return keys::readInt(world().store(),
+                         keys::levelUnlocked(keys::levelName(chapterSelected, levelNumber))) == 1;
+}
+
+void LevelSelectionManager::FillList() {
+    eng::PreferenceStore& store = world().store();
+    if (!unlocked(levelSelected + 1))
+        CheckLevelDone();
+    const int n = levelSelected + 1;
+    const std::string L = shownLevel();
+
+    setActive(swipeButtonRight, unlocked(n + 1) && levelSelected < levelCount());
+    setActive(swipeButtonLeft, levelSelected != 0);
+
+    const std::string position = std::to_string(chapterSelected + 1) + "-" + std::to_string(n);
+    setTranslated(levelHeader, "Level " + position, "Niveau " + position);
+
+    setInteractable(difficultyButton[0], true);
+    CheckDifficultyDone();
+    auto record = [&](keys::Difficulty d) {
+        return keys::readInt(store, keys::levelBestKills(L, d));
+    };
+    auto quota = [&](keys::Difficulty d, int k) {
+        return keys::readInt(store, keys::levelStarQuota(L, d, k));
+    };
+    if (record(keys::Difficulty::Hard) < quota(keys::Difficulty::Hard, 3)) {
+        setInteractable(difficultyButton[2], false);
+        setInteractable(difficultyButton[1],
+                        record(keys::Difficulty::Normal) >= quota(keys::Difficulty::Normal, 3));
+    } else {
+        setInteractable(difficultyButton[2], true);
+    }
+
+    static constexpr std::array<const char*, 3> english = {"Normal", "Hard", "Insane"};
+    static constexpr std::array<const char*, 3> french = {"Normal", "Difficile", "Impossible"};
+    const auto d = static_cast<std::size_t>(std::clamp(difficultySelected, 0, 2));
+    setTranslated(difficultyText, english[d], french[d]);
+    markDifficulty();
+
+    const keys::Difficulty D = difficultyOf(difficultySelected);
+    for (int k = 1; k <= 3; ++k)
+        setActive(stars[static_cast<std::size_t>(k - 1)], record(D) >= quota(D, k));
+    const std::string best = std::to_string(keys::readInt(store, keys::levelBestPercent(L, D)));
+    setTranslated(completionText, "Progress : " + best + " %", "Progrès : " + best + " %");
+
+    // A position whose level has no scene yet cannot be launched.
+    const bool exists = shownLevelExists();
+    setInteractable(launchButton, exists);
+    setActive(comingSoon, !exists);
+
+    store.setInt(keys::chapterSelected, chapterSelected);
+    store.setInt(keys::levelSelected, levelSelected);
+    store.setInt(keys::difficultySelected, difficultySelected);
+    LoadingData::m_LoadData = L;
+}
+
+void LevelSelectionManager::markDifficulty() {
+    for (std::size_t i = 0; i < difficultyButton.size(); ++i) {
+        eng::Button* b = difficultyButton[i].get();
+        if (b == nullptr)
+            continue;
+        if (!colorsCaptured_)
+            difficultyColors_[i] = b->colors.normalColor;
+        b->colors.normalColor = static_cast<int>(i) == difficultySelected ? b->colors.selectedColor
+                                                                          : difficultyColors_[i];
+    }
+    colorsCaptured_ = true;
+}
+
+void LevelSelectionManager::CheckLevelDone() {
+    levelSelected = unlocked(levelCount() + 1) ? levelCount() - 1 : 0;
+}
+
+void LevelSelectionManager::CheckDifficultyDone() {
+    const eng::PreferenceStore& store = world().store();
+    const std::string L = shownLevel();
+    auto belowThreeStars = [&](keys::Difficulty d) {
+        return keys::readInt(store, keys::levelBestKills(L, d)) <
+               keys::readInt(store, keys::levelStarQuota(L, d, 3));
+    };
+    if (difficultySelected == 2 && belowThreeStars(keys::Difficulty::Hard))
+        difficultySelected = 1;
+    if (difficultySelected == 1 && belowThreeStars(keys::Difficulty::Normal))
+        difficultySelected = 0;
+}
+
+void LevelSelectionManager::OnSwipeRight() {
+    levelSelected = levelSelected < levelCount() ? levelSelected + 1 : levelCount();
+    FillList();
+}
+
+void LevelSelectionManager::OnSwipeLeft() {
+    levelSelected = std::max(levelSelected - 1, 0);
+    FillList();
+}
+
+void LevelSelectionManager::DifficultySelection(int i) {
+    if (i < 0 || i > 2) {
+        eng::log::warning("DifficultySelection(" + std::to_string(i) + ") is no difficulty.");
+        return;
+    }
+    difficultySelected = i;
+    FillList();
+}
+
+void LevelSelectionManager::LevelArrayResize(int size, std::vector<int>& levelIndex) {
+    levelIndex.resize(static_cast<std::size_t>(std::max(size, 0)));
+}
+
+void LevelSelectionManager::StartLoadLevels() {
+    if (launching_)
+        return; // the menu is already on its way out
+    const eng::SceneManager& scenes = eng::scenes(world());
+    if (!shownLevelExists() || scenes.scene(kLoaderScene) == nullptr) {
+        eng::log::warning("Cannot launch " + shownLevel() + ": no such scene to load.");
+        return;
+    }
+    launching_ = true;
+    fadeOut(menuPanel);
+    fadeOut(chapterPanel);
+    startRoutine(LoadLevels());
+}
+
+eng::Routine LevelSelectionManager::LoadLevels() {
+    if (AudioButtonClick* click = audioButtonClick.get())
+        click->ButtonPressedAudio(3);
+    co_await eng::waitSeconds(kLaunchDelay);
+    eng::scenes(world()).load(kLoaderScene);
+}
+
+void LevelDropDown::start() {
+    if (eng::GameObject* manager = world().find("_LevelSelectionManager"))
+        levelSelectionManager = manager->getComponent<LevelSelectionManager>();
+    PopulateList();
+    eng::Dropdown* dropdown = m_Dropdown.get();
+    if (dropdown == nullptr)
+        return;
+    const int stored = keys::readInt(world().store(), keys::chapterSelected);
+    dropdown->setValueWithoutNotify(
+        dropdown->options.empty() ? 0 : std::clamp(stored, 0, dropdown->optionCount() - 1));
+    if (LevelSelectionManager* m = levelSelectionManager.get())
+        m->ChapterSelection(dropdown->value());
+}
+
+void LevelDropDown::PopulateList() {
+    const eng::PreferenceStore& store = world().store();
+    const int language = keys::readInt(store, keys::language);
+    if (language != 0 && language != 1)
+        return;
+    const std::string word = language == 1 ? "Chapter " : "Chapitre ";
+    chaptersList.push_back(word + "1");
+    if (keys::readInt(store, keys::levelUnlocked("Level08")) == 1)
+        chaptersList.push_back(word + "2");
+    if (keys::readInt(store, keys::levelUnlocked("Level17")) == 1)
+        chaptersList.push_back(word + "3");
+    if (eng::Dropdown* dropdown = m_Dropdown.get())
+        dropdown->options.insert(dropdown->options.end(), chaptersList.begin(), chaptersList.end());
+}
+
+void LevelDropDown::DropdownIndexChanges(int index) {
+    if (LevelSelectionManager* m = levelSelectionManager.get())
+        m->ChapterSelection(index);
+}

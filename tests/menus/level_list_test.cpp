@@ -1,0 +1,94 @@
+// The first chapter's level list, built as the main menu builds it.
+#include <gtest/gtest.h>
+
+#include "content/menu/level_selection_section.hpp"
+#include "flow/store_keys.hpp"
+#include "menu_section_fixture.hpp"
+#include "menus/level_manager.hpp"
+#include "platform/core/log.hpp"
+
+namespace {
+
+class LevelList : public MenuSectionFixture {
+protected:
+    LevelList() {
+        registerScenes("LevelsPanel", content::menu::buildLevelList,
+                       {"Level01", "Level02", "Level03"});
+    }
+    LevelManager& manager() { return on<LevelManager>("_LevelManager"); }
+    eng::GameObject& button(int number) {
+        return *manager().buttons().at(static_cast<std::size_t>(number - 1)).get();
+    }
+    bool pressable(int number) { return button(number).getComponent<eng::Button>()->interactable; }
+    bool starShown(int number) {
+        return button(number).getComponent<LevelButton>()->stars.front().get()->activeSelf();
+    }
+};
+
+TEST_F(LevelList, FreshStoreSeedsTheUnlockKeysOnce) {
+    openMenu();
+    ASSERT_EQ(manager().buttons().size(), 7u);
+    EXPECT_TRUE(pressable(1));
+    for (int n = 2; n <= 7; ++n)
+        EXPECT_FALSE(pressable(n)) << n;
+    EXPECT_EQ(store().getInt("Level01", -1), 1);
+    for (int n = 2; n <= 7; ++n)
+        EXPECT_EQ(store().getInt(keys::levelName(0, n), -1), 0) << n;
+    EXPECT_EQ(textOf("ChapterText"), "Chapitre 1");
+
+    // Once "Level01" exists nothing is written again, whatever the buttons show.
+    store().setInt("Level02", 1);
+    store().setInt("Level01", 0);
+    openMenu();
+    EXPECT_TRUE(pressable(2));
+    EXPECT_TRUE(pressable(1)); // the list's own first entry is open
+    EXPECT_EQ(store().getInt("Level01", -1), 0);
+    EXPECT_EQ(store().entries().size(), 7u);
+}
+
+TEST_F(LevelList, FirstStarNeedsAHundredNormalKills) {
+    // The list reads its own threshold, not the three-star quota the level writes.
+    store().setInt(keys::levelStarQuota("Level01", keys::Difficulty::Normal, 3), 50);
+    for (const auto& [kills, star] : {std::pair{99, false}, std::pair{100, true}}) {
+        store().setInt(keys::levelBestKills("Level01", keys::Difficulty::Normal), kills);
+        openMenu();
+        EXPECT_EQ(starShown(1), star) << kills;
+    }
+}
+
+TEST_F(LevelList, PressLoadsTheLevelDirectly) {
+    for (int n = 1; n <= 3; ++n)
+        store().setInt(keys::levelName(0, n), 1);
+    openMenu();
+    eng::GameObject* panel = world.find("LevelsPanel");
+    button(3).getComponent<eng::Button>()->click();
+    manager().LoadLevels("Level02"); // a second request before the switch
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(world.find("LevelListPanel"));
+    EXPECT_EQ(launchSounds(), 1);
+    stepFrames(2);
+    EXPECT_EQ(builds["Level03"], 1);
+    EXPECT_EQ(builds["Level02"], 0);
+    EXPECT_EQ(eng::scenes(world).activeScene(), "Level03");
+}
+
+TEST_F(LevelList, LevelWithoutASceneStaysShut) {
+    for (int n = 1; n <= 4; ++n)
+        store().setInt(keys::levelName(0, n), 1);
+    store().setInt(keys::language, 1);
+    openMenu();
+    EXPECT_TRUE(pressable(3));
+    EXPECT_FALSE(pressable(4)); // unlocked, but Level04 has no scene
+    const auto& soon = button(4).getComponent<LevelButton>()->comingSoon;
+    ASSERT_TRUE(soon.get()->activeSelf());
+    EXPECT_EQ(soon.get()->getComponent<eng::Text>()->text, "Coming soon");
+    EXPECT_FALSE(button(3).getComponent<LevelButton>()->comingSoon.get()->activeSelf());
+
+    eng::log::Capture capture;
+    manager().LoadLevels("Level04"); // asked for anyway: the menu stays
+    EXPECT_TRUE(world.find("LevelListPanel"));
+    EXPECT_EQ(launchSounds(), 0);
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+} // namespace
