@@ -36,6 +36,7 @@ void PlayerHealth::TakeDamage(int amount) {
     if (PlayerVisualDamage* damage = playerVisualDamage.get())
         damage->InstantiateParticle();
     CurrentHealth -= amount;
+    damageTaken += amount;
     if (CurrentHealth > 0 || isDead)
         return;
     CurrentHealth = 0;

@@ -25,6 +25,8 @@ public:
     eng::Template fxExplosion;
     eng::ClipRef deathSound;
     bool isDead = false;
+    // Every hit point the ship has been asked to lose, for the run's report.
+    int damageTaken = 0;
 
     // The only way to hurt the ship.
     void TakeDamage(int amount);

@@ -2,6 +2,7 @@
 
 #include "content/data/data_files.hpp"
 #include "content/drop_templates.hpp"
+#include "content/enemies/enemy_shot_templates.hpp"
 #include "content/pickup_templates.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -116,6 +117,7 @@ void registerEnemyTemplates(eng::World& world, const std::vector<EnemyKind>& kin
     // First, so that the enemies find their drops.
     registerDropTemplates(world);
     registerPickupTemplates(world);
+    registerEnemyShotTemplates(world);
     eng::TemplateLibrary& library = world.templates();
     for (const EnemyKind& kind : kinds)
         library.add({kind.name, [kind](eng::World& w) -> eng::GameObject& {

@@ -41,5 +41,8 @@ Rendered explosion();
 Rendered laser();
 Rendered powerUpCollect();
 Rendered powerUpWall();
+Rendered enemyCanon();
+Rendered enemyGun();
+Rendered enemyPulse();
 
 } // namespace synth

@@ -1,0 +1,41 @@
+#include "content/models/enemy_shot_models.hpp"
+
+#include "content/models/model_parts.hpp"
+#include "platform/render/mesh_shapes.hpp"
+
+namespace content::models {
+
+eng::Mesh enemyShotOrb(float radius, eng::Color color, int subdivisions) {
+    eng::shapes::MeshBuilder b;
+    const eng::Color light = shade(color, 1.15f), deep = shade(color, 0.7f);
+    bool odd = false;
+    for (const auto& t : eng::shapes::sphereTriangles(subdivisions)) {
+        b.triangle(t[0] * radius, t[1] * radius, t[2] * radius, odd ? deep : light);
+        odd = !odd;
+    }
+    b.closePart();
+    return b.build(10.0f);
+}
+
+eng::Mesh enemyShotDart(float length, float radius, eng::Color color) {
+    eng::shapes::MeshBuilder b;
+    const float z = length * 0.1f;
+    b.loft({{{0, 0, -length * 0.5f}},
+            {{radius, 0, z}, {0, radius, z}, {-radius, 0, z}, {0, -radius, z}},
+            {{0, 0, length * 0.5f}}},
+           color);
+    b.closePart();
+    return b.build();
+}
+
+eng::Material enemyShotMaterial(eng::Color color) {
+    eng::Material m;
+    m.color = color;
+    m.emissionColor = {color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, 1};
+    // Creases a little paler than the shot, never white: a small shot is mostly creases.
+    m.edgeColor = {1.0f, color.g * 1.6f + 0.08f, color.b * 1.2f + 0.08f, 1};
+    m.edgeWidth = 1.0f;
+    return m;
+}
+
+} // namespace content::models
