@@ -28,188 +28,175 @@ constexpr float kDodgeStep = 3.5f;
 // An enemy shot that will pass this close within this many seconds is dodged.
 constexpr float kShotLane = 1.0f;
 constexpr float kShotLookAhead = 0.6f;
-// The bot holds the ship this far above the bottom of its rectangle, leaving
-// room to dodge.
+// The bot holds the ship this far above the bottom of its rectangle, leaving room to dodge.
 constexpr float kCruiseFromBottom = 3.0f;
 constexpr float kStoneReach = 4.0f;
 // Pickups are worth a longer detour than stones.
 constexpr float kPickupReach = 7.0f;
-// This many enemies at once is a crowd worth a power-up charge; after a tap (or
-// a look that found no charge) the bot waits before it looks again.
+// This many enemies at once is a crowd worth a power-up charge; after a tap (or a look that
+// found no charge) the bot waits before it looks again.
 constexpr int kCrowd = 6;
 constexpr double kSpendPause = 3.0;
 constexpr double kCrowdLookPause = 0.5;
-// The bot's finger, on a touch device no backend reports (SDL's mouse-made
-// touches are -1).
+// The bot's finger, on a touch device no backend reports (SDL's mouse-made touches are -1).
 constexpr std::int64_t kBotDevice = -2;
 constexpr std::int64_t kBotFinger = 0;
 } // namespace
 
 void AutoplayPilot::update() {
-  pressReady();
-  if (const levelEnd *end = world().findObjectOfType<levelEnd>();
-      end && end->hasEnded()) {
-    lift();
-    if (quitAtTheEnd)
-      world().requestQuit();
-    return;
-  }
-  spendWhenCrowded();
-  eng::Vec3 target;
-  if (chooseTarget(target))
-    touch(target);
-  else
-    lift();
+    pressReady();
+    if (const levelEnd* end = world().findObjectOfType<levelEnd>(); end && end->hasEnded()) {
+        lift();
+        if (quitAtTheEnd)
+            world().requestQuit();
+        return;
+    }
+    spendWhenCrowded();
+    eng::Vec3 target;
+    if (chooseTarget(target))
+        touch(target);
+    else
+        lift();
 }
 
 void AutoplayPilot::pressReady() {
-  if (GameReady *ready = world().findObjectOfType<GameReady>())
-    if (eng::GameObject *panel = ready->readyPanel.get();
-        panel && panel->activeInHierarchy())
-      if (auto *go = panel->getComponentInChildren<eng::Button>())
-        go->click();
+    if (GameReady* ready = world().findObjectOfType<GameReady>())
+        if (eng::GameObject* panel = ready->readyPanel.get(); panel && panel->activeInHierarchy())
+            if (auto* go = panel->getComponentInChildren<eng::Button>())
+                go->click();
 }
 
-bool AutoplayPilot::chooseTarget(eng::Vec3 &target) {
-  const playerController *ship = world().findObjectOfType<playerController>();
-  if (ship == nullptr || !levelEnd::isEnabledBool)
-    return false;
-  if (const auto *health = ship->getComponent<PlayerHealth>();
-      health && health->isDead)
-    return false;
-  const Boundary &box = ship->boundary;
-  const eng::Vec3 at = ship->transform().position();
-  target = {at.x, at.y, box.zMin + kCruiseFromBottom};
+bool AutoplayPilot::chooseTarget(eng::Vec3& target) {
+    const playerController* ship = world().findObjectOfType<playerController>();
+    if (ship == nullptr || !levelEnd::isEnabledBool)
+        return false;
+    if (const auto* health = ship->getComponent<PlayerHealth>(); health && health->isDead)
+        return false;
+    const Boundary& box = ship->boundary;
+    const eng::Vec3 at = ship->transform().position();
+    target = {at.x, at.y, box.zMin + kCruiseFromBottom};
 
-  // A boss is too big and too quick for the lane dodge: it is fled and fought
-  // on its own.
-  BossPilot &bosses = world().system<BossPilot>();
-  if (bosses.escape(world(), at, box, target))
-    return true;
+    // A boss is too big and too quick for the lane dodge: it is fled and fought on its own.
+    BossPilot& bosses = world().system<BossPilot>();
+    if (bosses.escape(world(), at, box, target))
+        return true;
 
-  // Dodge first: steer away from the rammers in the ship's lane.
-  float threatX = 0.0f;
-  int threats = 0;
-  for (const DamageByCollision *rammer :
-       world().findObjectsOfType<DamageByCollision>()) {
-    const eng::Vec3 p = rammer->transform().position();
-    const float dz = p.z - at.z;
-    if (dz < -kDangerBehind || dz > kDangerAhead ||
-        std::abs(p.x - at.x) > kDangerLane)
-      continue;
-    threatX += p.x;
-    ++threats;
-  }
-  // Enemy fire, as a player reads it: where each shot will pass the ship's
-  // height, if it comes this way within the look-ahead.
-  for (const eng::GameObject *shot : world().findAllWithTag("EnemyShot")) {
-    const eng::Vec3 p = shot->transform().position();
-    const eng::Rigidbody *body = shot->getComponent<eng::Rigidbody>();
-    const eng::Vec3 v = body != nullptr ? body->velocity : eng::Vec3{};
-    const eng::Vec3 rel = p - at;
-    const float speed2 = v.x * v.x + v.z * v.z;
-    // The time of its closest approach, now if it stands still or flies away.
-    const float t = speed2 > 0.0f
-                        ? std::clamp(-(rel.x * v.x + rel.z * v.z) / speed2,
-                                     0.0f, kShotLookAhead)
-                        : 0.0f;
-    const float cx = rel.x + v.x * t, cz = rel.z + v.z * t;
-    if (std::abs(cx) > kShotLane || std::abs(cz) > kShotLane)
-      continue;
-    threatX += at.x + cx;
-    ++threats;
-  }
-  if (threats > 0) {
-    threatX /= static_cast<float>(threats);
-    float side = at.x >= threatX ? 1.0f : -1.0f;
-    // Near a wall, dodge the other way.
-    if (at.x + side * kDodgeStep > box.xMax ||
-        at.x + side * kDodgeStep < box.xMin)
-      side = -side;
-    target.x = at.x + side * kDodgeStep;
-    return true;
-  }
-
-  // A pickup within reach, ahead or beside, is taken first.
-  if (const PowerUp *drops = world().findObjectOfType<PowerUp>())
-    for (const eng::Ref<eng::GameObject> &ref : drops->liveDrops()) {
-      const eng::GameObject *pickup = ref.get();
-      if (pickup == nullptr || pickup->destroyPending())
-        continue;
-      const eng::Vec3 p = pickup->transform().position();
-      if (p.z < at.z - kDangerBehind ||
-          eng::Vec3::distance(p, at) > kPickupReach)
-        continue;
-      target.x = p.x;
-      target.z = std::max(box.zMin, std::min(p.z, box.zMax));
-      return true;
+    // Dodge first: steer away from the rammers in the ship's lane.
+    float threatX = 0.0f;
+    int threats = 0;
+    for (const DamageByCollision* rammer : world().findObjectsOfType<DamageByCollision>()) {
+        const eng::Vec3 p = rammer->transform().position();
+        const float dz = p.z - at.z;
+        if (dz < -kDangerBehind || dz > kDangerAhead || std::abs(p.x - at.x) > kDangerLane)
+            continue;
+        threatX += p.x;
+        ++threats;
+    }
+    // Enemy fire, as a player reads it: where each shot will pass the ship's height, if it comes
+    // this way within the look-ahead.
+    for (const eng::GameObject* shot : world().findAllWithTag("EnemyShot")) {
+        const eng::Vec3 p = shot->transform().position();
+        const eng::Rigidbody* body = shot->getComponent<eng::Rigidbody>();
+        const eng::Vec3 v = body != nullptr ? body->velocity : eng::Vec3{};
+        const eng::Vec3 rel = p - at;
+        const float speed2 = v.x * v.x + v.z * v.z;
+        // The time of its closest approach, now if it stands still or flies away.
+        const float t =
+            speed2 > 0.0f ? std::clamp(-(rel.x * v.x + rel.z * v.z) / speed2, 0.0f, kShotLookAhead)
+                          : 0.0f;
+        const float cx = rel.x + v.x * t, cz = rel.z + v.z * t;
+        if (std::abs(cx) > kShotLane || std::abs(cz) > kShotLane)
+            continue;
+        threatX += at.x + cx;
+        ++threats;
+    }
+    if (threats > 0) {
+        threatX /= static_cast<float>(threats);
+        float side = at.x >= threatX ? 1.0f : -1.0f;
+        // Near a wall, dodge the other way.
+        if (at.x + side * kDodgeStep > box.xMax || at.x + side * kDodgeStep < box.xMin)
+            side = -side;
+        target.x = at.x + side * kDodgeStep;
+        return true;
     }
 
-  // A stone close by is worth the detour.
-  for (const eng::GameObject *stone : world().findAllWithTag("Collectible")) {
-    const eng::Vec3 p = stone->transform().position();
-    if (eng::Vec3::distance(p, at) < kStoneReach) {
-      target.x = p.x;
-      target.z = std::max(box.zMin, std::min(p.z, box.zMax));
-      return true;
-    }
-  }
+    // A pickup within reach, ahead or beside, is taken first.
+    if (const PowerUp* drops = world().findObjectOfType<PowerUp>())
+        for (const eng::Ref<eng::GameObject>& ref : drops->liveDrops()) {
+            const eng::GameObject* pickup = ref.get();
+            if (pickup == nullptr || pickup->destroyPending())
+                continue;
+            const eng::Vec3 p = pickup->transform().position();
+            if (p.z < at.z - kDangerBehind || eng::Vec3::distance(p, at) > kPickupReach)
+                continue;
+            target.x = p.x;
+            target.z = std::max(box.zMin, std::min(p.z, box.zMax));
+            return true;
+        }
 
-  if (bosses.attack(world(), at, box, target))
+    // A stone close by is worth the detour.
+    for (const eng::GameObject* stone : world().findAllWithTag("Collectible")) {
+        const eng::Vec3 p = stone->transform().position();
+        if (eng::Vec3::distance(p, at) < kStoneReach) {
+            target.x = p.x;
+            target.z = std::max(box.zMin, std::min(p.z, box.zMax));
+            return true;
+        }
+    }
+
+    if (bosses.attack(world(), at, box, target))
+        return true;
+
+    // Otherwise line up under the enemy that will come down first.
+    float best = std::numeric_limits<float>::max();
+    for (const eng::GameObject* enemy : world().findAllWithTag("Enemies")) {
+        const eng::Vec3 p = enemy->transform().position();
+        if (p.z < at.z + kDangerBehind || p.z > box.zMax + 8.0f)
+            continue;
+        const float score = std::abs(p.x - at.x) + 0.3f * (p.z - at.z);
+        if (score < best) {
+            best = score;
+            target.x = p.x;
+        }
+    }
     return true;
-
-  // Otherwise line up under the enemy that will come down first.
-  float best = std::numeric_limits<float>::max();
-  for (const eng::GameObject *enemy : world().findAllWithTag("Enemies")) {
-    const eng::Vec3 p = enemy->transform().position();
-    if (p.z < at.z + kDangerBehind || p.z > box.zMax + 8.0f)
-      continue;
-    const float score = std::abs(p.x - at.x) + 0.3f * (p.z - at.z);
-    if (score < best) {
-      best = score;
-      target.x = p.x;
-    }
-  }
-  return true;
 }
 
 void AutoplayPilot::spendWhenCrowded() {
-  const double now = world().time().time;
-  if (!levelEnd::isEnabledBool || now < nextSpend_)
-    return;
-  nextSpend_ = now + kCrowdLookPause;
-  const ObjectiveManager *live = world().findObjectOfType<ObjectiveManager>();
-  if (live == nullptr || live->enemyCount < kCrowd)
-    return;
-  const PlayerPowerUp *charges = world().findObjectOfType<PlayerPowerUp>();
-  if (charges == nullptr || charges->ammo() <= 0)
-    return;
-  if (const auto *health = charges->getComponent<PlayerHealth>();
-      health && health->isDead)
-    return;
-  // The same tap a finger gives the button.
-  if (eng::GameObject *holder = charges->m_PowerUpButton.get())
-    if (auto *button = holder->getComponent<eng::Button>();
-        button && button->interactable) {
-      button->click();
-      nextSpend_ = now + kSpendPause;
-    }
+    const double now = world().time().time;
+    if (!levelEnd::isEnabledBool || now < nextSpend_)
+        return;
+    nextSpend_ = now + kCrowdLookPause;
+    const ObjectiveManager* live = world().findObjectOfType<ObjectiveManager>();
+    if (live == nullptr || live->enemyCount < kCrowd)
+        return;
+    const PlayerPowerUp* charges = world().findObjectOfType<PlayerPowerUp>();
+    if (charges == nullptr || charges->ammo() <= 0)
+        return;
+    if (const auto* health = charges->getComponent<PlayerHealth>(); health && health->isDead)
+        return;
+    // The same tap a finger gives the button.
+    if (eng::GameObject* holder = charges->m_PowerUpButton.get())
+        if (auto* button = holder->getComponent<eng::Button>(); button && button->interactable) {
+            button->click();
+            nextSpend_ = now + kSpendPause;
+        }
 }
 
 void AutoplayPilot::touch(eng::Vec3 worldPoint) {
-  const eng::Camera *camera = eng::Camera::main(world());
-  if (camera == nullptr)
-    return;
-  const eng::Vec3 s = camera->worldToScreenPoint(worldPoint);
-  last_ = {s.x, s.y};
-  eng::PointerTracker &pointers = world().pointers();
-  // A down for a finger already down does nothing; after a cancel (the window
-  // lost focus) it puts the finger back.
-  pointers.fingerDown(kBotDevice, kBotFinger, last_);
-  pointers.fingerMove(kBotDevice, kBotFinger, last_);
+    const eng::Camera* camera = eng::Camera::main(world());
+    if (camera == nullptr)
+        return;
+    const eng::Vec3 s = camera->worldToScreenPoint(worldPoint);
+    last_ = {s.x, s.y};
+    eng::PointerTracker& pointers = world().pointers();
+    // A down for a finger already down does nothing; after a cancel (the window lost focus)
+    // it puts the finger back.
+    pointers.fingerDown(kBotDevice, kBotFinger, last_);
+    pointers.fingerMove(kBotDevice, kBotFinger, last_);
 }
 
 void AutoplayPilot::lift() {
-  // Nothing when the finger is not down.
-  world().pointers().fingerUp(kBotDevice, kBotFinger, last_);
+    // Nothing when the finger is not down.
+    world().pointers().fingerUp(kBotDevice, kBotFinger, last_);
 }
