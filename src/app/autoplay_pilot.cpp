@@ -53,9 +53,13 @@ void AutoplayPilot::update() {
     }
     spendWhenCrowded();
     eng::Vec3 target;
-    if (chooseTarget(target))
+    if (chooseTarget(target)) {
+        // Whatever it is after, the bot's way never passes through a boss.
+        if (const playerController* ship = world().findObjectOfType<playerController>())
+            target = world().system<BossPilot>().safe(world(), ship->transform().position(),
+                                                      ship->boundary, target);
         touch(target);
-    else
+    } else
         lift();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "enemies/boss_life.hpp"
 #include "platform/core/world.hpp"
@@ -13,9 +14,20 @@ namespace {
 constexpr float kShipRadius = 0.7f;
 constexpr float kMargin = 1.2f;
 // How far ahead the bot reads a boss's rush.
-constexpr float kLookAhead = 0.7f;
+constexpr float kLookAhead = 1.5f;
 // Below a boss, the bot keeps this much more between its nose and the boss's reach.
 constexpr float kStandOff = 3.0f;
+// A boss faster than this (units per second) is rushing somewhere.
+constexpr float kRushSpeed = 6.0f;
+// Ways the bot weighs around a boss, and the points it checks along each.
+constexpr int kEscapeWays = 16;
+constexpr int kWaySamples = 8;
+// Under a boss the bot weaves this far either side of its line, once every period (seconds).
+constexpr float kWeave = 2.2f;
+constexpr double kWeavePeriod = 2.4;
+constexpr double kPi = 3.14159265358979;
+// How far above a boss that sits low the bot waits for its rush.
+constexpr float kLureHeight = 12.0f;
 // Where the bot cruises, as its lane dodge does.
 constexpr float kCruiseFromBottom = 3.0f;
 
@@ -74,34 +86,73 @@ const std::vector<BossPilot::Seen>& BossPilot::look(eng::World& world) {
     return seen_;
 }
 
-bool BossPilot::escape(eng::World& world, eng::Vec3 ship, const Boundary& box, eng::Vec3& target) {
-    for (const Seen& s : look(world)) {
-        const float clear = s.reach + kShipRadius + kMargin;
+float BossPilot::clearance(eng::Vec3 point) const {
+    float least = std::numeric_limits<float>::max();
+    for (const Seen& s : seen_) {
         const eng::Vec3 ahead = s.last + s.velocity * kLookAhead;
-        const eng::Vec3 near = nearestOnSegment(s.last, ahead, ship);
-        eng::Vec3 away = flat(ship - near);
-        if (away.magnitude() >= clear)
-            continue;
-        // Straight away from its path; sideways to its rush when there is no better way.
-        if (away.magnitude() < 0.1f)
-            away = flat(eng::Vec3{-s.velocity.z, 0, s.velocity.x});
-        if (away.magnitude() < 0.1f)
-            away = {ship.x >= 0 ? -1.0f : 1.0f, 0, 0};
-        away = away.normalized();
-        const eng::Vec3 side{-away.z, 0, away.x};
-        float best = -1.0f;
-        for (const eng::Vec3 dir :
-             {away, (away + side).normalized(), (away - side).normalized(), side, side * -1.0f}) {
-            const eng::Vec3 to = clamped(near + dir * (clear + kMargin), box);
-            // The way that ends farthest from the rush wins.
-            const float room = flat(to - nearestOnSegment(s.last, ahead, to)).magnitude();
-            if (room > best) {
-                best = room;
-                target = {to.x, ship.y, to.z};
+        const float d = flat(point - nearestOnSegment(s.last, ahead, point)).magnitude();
+        least = std::min(least, d - (s.reach + kShipRadius + kMargin));
+    }
+    return least;
+}
+
+float BossPilot::wayClearance(eng::Vec3 from, eng::Vec3 to) const {
+    float least = std::numeric_limits<float>::max();
+    for (int i = 0; i <= kWaySamples; ++i)
+        least = std::min(least,
+                         clearance(eng::Vec3::lerp(from, to, static_cast<float>(i) / kWaySamples)));
+    return least;
+}
+
+eng::Vec3 BossPilot::safe(eng::World& world, eng::Vec3 ship, const Boundary& box,
+                          eng::Vec3 wanted) {
+    if (look(world).empty())
+        return wanted;
+    wanted = clamped(wanted, box);
+    if (wayClearance(ship, wanted) >= 0.0f)
+        return wanted;
+    // Out of reach, the bot takes the step that brings it nearest to where it wanted to go
+    // without entering any reach on the way (or holds); within reach, the step that takes it
+    // farthest out.
+    const float here = clearance(ship);
+    eng::Vec3 best = ship;
+    float bestScore = here >= 0.0f ? -eng::Vec3::distance(flat(ship), flat(wanted))
+                                   : -std::numeric_limits<float>::max();
+    for (int i = 0; i < kEscapeWays; ++i) {
+        const double a = 2.0 * kPi * i / kEscapeWays;
+        const eng::Vec3 dir{static_cast<float>(std::cos(a)), 0, static_cast<float>(std::sin(a))};
+        for (const float length : {2.5f, 5.0f, 8.0f}) {
+            const eng::Vec3 to = clamped(ship + dir * length, box);
+            float score = 0.0f;
+            if (here >= 0.0f) {
+                if (wayClearance(ship, to) < 0.0f)
+                    continue;
+                score = -eng::Vec3::distance(flat(to), flat(wanted));
+            } else {
+                score = clearance(to);
+            }
+            if (score > bestScore) {
+                bestScore = score;
+                best = to;
             }
         }
+    }
+    return {best.x, ship.y, best.z};
+}
+
+bool BossPilot::escape(eng::World& world, eng::Vec3 ship, const Boundary& box, eng::Vec3& target) {
+    if (look(world).empty())
+        return false;
+    if (clearance(ship) < 0.0f) {
+        target = safe(world, ship, box, ship);
         return true;
     }
+    // Out of its way while it rushes: nothing else (a stone, a pickup) draws the ship in.
+    for (const Seen& s : seen_)
+        if (flat(s.velocity).magnitude() > kRushSpeed) {
+            target = ship;
+            return true;
+        }
     return false;
 }
 
@@ -110,19 +161,23 @@ bool BossPilot::attack(eng::World& world, eng::Vec3 ship, const Boundary& box, e
     if (bosses.empty())
         return false;
     const Seen& s = bosses.front();
+    // Always on the move, from side to side, so shots aimed at where it was fly past.
+    const float weave =
+        kWeave * static_cast<float>(std::sin(world.time().time * 2.0 * kPi / kWeavePeriod));
     const float under = s.last.z - (s.reach + kShipRadius + kStandOff);
     if (under >= box.zMin) {
         // Below it, on its line, no closer than the stand-off and no higher than the cruise.
-        target = {std::clamp(s.last.x, box.xMin, box.xMax), ship.y,
+        target = {std::clamp(s.last.x + weave, box.xMin, box.xMax), ship.y,
                   std::min(under, box.zMin + kCruiseFromBottom)};
         return true;
     }
-    // Too low to get under: wait high, off its line, for it to rush up.
+    // Too low to get under: wait above it, off its line, for it to rush up.
     const float side = ship.x >= s.last.x ? 1.0f : -1.0f;
-    const float off = s.reach + kShipRadius + kMargin + 1.0f;
-    float x = s.last.x + side * off;
-    if (x > box.xMax || x < box.xMin)
-        x = s.last.x - side * off;
-    target = clamped({x, ship.y, box.zMax - 2.0f}, box);
+    const float off = s.reach + kShipRadius + kMargin + kWeave;
+    // On its own side of the boss, against the wall if need be: crossing over would pass it.
+    float x = std::clamp(s.last.x + side * off, box.xMin, box.xMax);
+    if (std::abs(x - s.last.x) < s.reach + kShipRadius + kMargin)
+        x = std::clamp(s.last.x - side * off, box.xMin, box.xMax);
+    target = clamped({x + weave, ship.y, std::min(box.zMax - 2.0f, s.last.z + kLureHeight)}, box);
     return true;
 }

@@ -14,12 +14,15 @@ class BossLife;
 // heading (from how it moved since the last frame).
 class BossPilot : public eng::System {
 public:
-    // A boss about to touch the ship: `target` is where to flee. False when none is.
+    // A boss about to touch the ship, or rushing by: `target` is where to go (out of its way,
+    // or where the ship is, so that nothing draws it into the rush). False when neither.
     bool escape(eng::World& world, eng::Vec3 ship, const Boundary& box, eng::Vec3& target);
     // With a boss about and nothing to flee: where to shoot it from, below it and out of reach,
-    // or, while it sits too low to get under, high up to draw its next rush away from the
-    // bottom. False when no boss lives.
+    // weaving, or, while it sits too low to get under, above it to draw its next rush up.
+    // False when no boss lives.
     bool attack(eng::World& world, eng::Vec3 ship, const Boundary& box, eng::Vec3& target);
+    // `wanted`, or the nearest step towards it whose way does not pass a boss's reach.
+    eng::Vec3 safe(eng::World& world, eng::Vec3 ship, const Boundary& box, eng::Vec3 wanted);
 
 private:
     struct Seen {
@@ -31,6 +34,10 @@ private:
     };
     // The bosses alive this frame, brought up to date once per frame.
     const std::vector<Seen>& look(eng::World& world);
+    // How far `point` is outside the reach of every boss and of where they are heading.
+    float clearance(eng::Vec3 point) const;
+    // The least clearance along the straight way from `from` to `to`.
+    float wayClearance(eng::Vec3 from, eng::Vec3 to) const;
 
     std::vector<Seen> seen_;
     std::uint64_t lookedAt_ = 0;

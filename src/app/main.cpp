@@ -16,6 +16,7 @@
 #include "flow/game_ready.hpp"
 #include "flow/level_initialization.hpp"
 #include "flow/store_keys.hpp"
+#include "interface/boss_health_bar.hpp"
 #include "menus/ship_tables.hpp"
 #include "outcome/level_end.hpp"
 #include "outcome/score.hpp"
@@ -94,6 +95,8 @@ void addWaveSummary(eng::World& world, nlohmann::json& summary) {
     summary["enemiesAlive"] = world.findAllWithTag("Enemies").size();
     const levelEnd* end = world.findObjectOfType<levelEnd>();
     summary["levelCompleted"] = end != nullptr && end->completionReports() > 0;
+    const BossHealthBar* bosses = world.findObjectOfType<BossHealthBar>();
+    summary["bossesDefeated"] = bosses != nullptr ? bosses->bossesDefeated : 0;
 }
 
 // How the run ended, as its end screen shows it, and what it stored.

@@ -35,6 +35,8 @@ using eng::Vec3;
 using eng::World;
 
 constexpr float kShipRadius = 0.7f;
+// What a shield swallows: the shots the ship fires, not its blasts or power-up walls.
+constexpr const char* kPlayerShotTag = "Bullet";
 
 std::shared_ptr<eng::Mesh> shared(eng::Mesh mesh) {
     return std::make_shared<eng::Mesh>(std::move(mesh));
@@ -81,6 +83,7 @@ eng::ParticleSystem& burst(GameObject& o, int count, float speed, float lifetime
 GameObject& buildBullet(World& world, std::shared_ptr<eng::Mesh> mesh, std::string_view name,
                         float radius, Color color) {
     GameObject& o = world.createObject(std::string(name));
+    o.setTag(kPlayerShotTag);
     shotBody<eng::SphereCollider>(o).radius = radius;
     o.addComponent<BulletHits>();
     glow(o, std::move(mesh), color);
@@ -89,6 +92,7 @@ GameObject& buildBullet(World& world, std::shared_ptr<eng::Mesh> mesh, std::stri
 
 GameObject& buildLance(World& world, std::shared_ptr<eng::Mesh> mesh) {
     GameObject& o = world.createObject(std::string(kPlayerLance));
+    o.setTag(kPlayerShotTag);
     // Long enough that a lance at top speed cannot skip an enemy between two physics steps.
     shotBody<eng::BoxCollider>(o).size = {0.4f, 0.8f, 2.6f};
     o.addComponent<BulletLance>();
@@ -98,6 +102,7 @@ GameObject& buildLance(World& world, std::shared_ptr<eng::Mesh> mesh) {
 
 GameObject& buildBomb(World& world, std::shared_ptr<eng::Mesh> mesh) {
     GameObject& o = world.createObject(std::string(kPlayerBomb));
+    o.setTag(kPlayerShotTag);
     shotBody<eng::SphereCollider>(o).radius = 0.45f;
     o.addComponent<eng::AudioSource>().outputGroup = "Effects";
     auto& bomb = o.addComponent<AttackNovaBomb>();

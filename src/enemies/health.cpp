@@ -81,10 +81,19 @@ void Health::Death() {
     if (fxExplosion)
         explosion =
             &world().instantiate(fxExplosion, transform().position(), eng::Quat::identity());
-    DropOnDeath();
-    if (VictoryConditions* kills = victoryConditions.get())
-        kills->victoryCount += victoryCountValue;
-    // Only ordinary enemies go; a boss part stays at 0 hit points, and so does its explosion.
+    // A boss part stays at 0 hit points and dies again on every later hit: were it to pay, each
+    // shot would rain stones, pickups and kills. It pays nothing of its own; a boss pays once,
+    // through its main body (tagged "Enemies"), which goes when it dies. Its explosions go
+    // after a second like any other, or they would pile up hit after hit.
+    const bool bossPart = gameObject().compareTag("Boss");
+    if (!bossPart) {
+        DropOnDeath();
+        if (VictoryConditions* kills = victoryConditions.get())
+            kills->victoryCount += victoryCountValue;
+    }
+    if (bossPart && explosion != nullptr)
+        world().destroy(*explosion, 1.0);
+    // Only ordinary enemies go; a boss part stays.
     if (gameObject().compareTag("Enemies")) {
         if (explosion != nullptr)
             world().destroy(*explosion, 1.0);

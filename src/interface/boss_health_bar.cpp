@@ -7,10 +7,10 @@
 
 namespace {
 
-// Across the top, under the timer and the stone count.
-constexpr eng::ScreenRect kFrame{120, 1688, 840, 50};
+// Across the top, under the timer and the stone count, the boss's name written over it.
+constexpr eng::ScreenRect kFrame{120, 1728, 840, 50};
 constexpr float kBorder = 6;
-constexpr eng::ScreenRect kName{120, 1740, 840, 52};
+constexpr eng::ScreenRect kName = kFrame;
 
 eng::Image& image(eng::World& world, const char* name, eng::GameObject& parent,
                   eng::ScreenRect rect, eng::Color color) {
@@ -41,8 +41,8 @@ BossHealthBar* BossHealthBar::of(eng::World& world) {
     bar.fill = &image(world, "Fill", widgets, inner, {1.0f, 0.22f, 0.12f, 1.0f});
     auto& name = world.createObject("Name", &widgets.transform()).addComponent<eng::Text>();
     name.rect = kName;
-    name.fontSize = 40;
-    name.color = {1.0f, 0.75f, 0.55f, 1};
+    name.fontSize = 34;
+    name.color = {1.0f, 0.95f, 0.85f, 1};
     name.gameObject().addComponent<TranslateText>();
     bar.label = name;
     return &bar;

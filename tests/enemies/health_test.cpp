@@ -150,17 +150,20 @@ TEST_F(EnemyHealth, HitsInTheFrameOfDeathPayOutOnce) {
     EXPECT_EQ(named("Boom").size(), 1u);
 }
 
-TEST_F(EnemyHealth, BossPartStaysAtZeroAndDiesAgainOnEveryHit) {
+// Each hit at 0 explodes again, but a boss part pays no stones and no kill credit of its own
+// (the boss pays once, through its main body), and its explosions do not pile up.
+TEST_F(EnemyHealth, BossPartStaysAtZeroAndDiesAgainOnEveryHitWithoutPaying) {
     build(0);
     Health& boss = spawn({1, 0, 1}, "Boss");
     boss.TakeDamage(3);
     boss.TakeDamage(1);
+    EXPECT_EQ(named("Boom").size(), 2u);
     stepSeconds(1.5);
     EXPECT_EQ(boss.CurrentHealth, 0);
     EXPECT_FALSE(boss.gameObject().destroyPending());
-    EXPECT_EQ(victory->victoryCount, 4);
-    EXPECT_EQ(named("Boom").size(), 2u);
-    EXPECT_EQ(container->transform().childCount(), 6u);
+    EXPECT_EQ(victory->victoryCount, 0);
+    EXPECT_EQ(named("Boom").size(), 0u);
+    EXPECT_EQ(container->transform().childCount(), 0u);
 }
 
 TEST_F(EnemyHealth, EveryHitPlaysTheHitSoundAndAMissingFlashIsReported) {
