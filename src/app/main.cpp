@@ -7,11 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay_pilot.hpp"
+#include "app/campaign_pilot.hpp"
 #include "app/options.hpp"
 #include "content/data/data_check.hpp"
 #include "content/data/data_files.hpp"
 #include "content/game_content.hpp"
 #include "content/timeline/level_timeline.hpp"
+#include "enemies/enemy_fire_record.hpp"
 #include "enemies/spawn_enemy.hpp"
 #include "flow/game_ready.hpp"
 #include "flow/level_initialization.hpp"
@@ -30,6 +32,7 @@
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/ui/widgets.hpp"
+#include "player/player_health.hpp"
 #include "player/player_power_up.hpp"
 #include "player/power_up.hpp"
 
@@ -37,6 +40,8 @@ namespace {
 
 // A headless run without --frames stops after ten minutes of frames.
 constexpr std::uint64_t kDefaultHeadlessSeconds = 60 * 10;
+// A headless campaign without --frames stops after an hour of frames (Level01 takes some 140 s).
+constexpr std::uint64_t kDefaultCampaignSeconds = 60 * 60;
 
 nlohmann::json storeAsJson(const eng::PreferenceStore& store) {
     nlohmann::json out = nlohmann::json::object();
@@ -120,6 +125,10 @@ void addOutcomeSummary(eng::World& world, nlohmann::json& summary) {
         summary["killPercentage"] = kills->CountingKills();
     }
     summary["stones"] = ScoreSystem::aScore;
+    // What the enemies fired, and all the ship lost to their shots and rams.
+    summary["enemyShotsFired"] = world.system<EnemyFireRecord>().shotsFired;
+    const PlayerHealth* ship = world.findObjectOfType<PlayerHealth>();
+    summary["shipDamageTaken"] = ship != nullptr ? ship->damageTaken : 0;
     summary["time"] = end->hasEnded() ? nlohmann::json(end->runTime()) : nlohmann::json();
     nlohmann::json records = nlohmann::json::object();
     for (const levelEnd::StoredRecord& r : end->recordsWritten())
@@ -225,18 +234,25 @@ int main(int argc, char** argv) {
         if (!window)
             std::cerr << "ruvu: no window (" << why << "); running headless.\n";
     }
+    CampaignPilot* campaign = nullptr;
     if (options.autoplay) {
         eng::GameObject& bot = world.createObject("Autoplay");
         world.dontDestroyOnLoad(bot);
-        bot.addComponent<AutoplayPilot>();
+        // The campaign bot goes through the menu and brings the level bot into each level.
+        if (options.campaign)
+            campaign = &bot.addComponent<CampaignPilot>();
+        else
+            bot.addComponent<AutoplayPilot>();
     }
     scenes.loadNow(world, index);
     const std::uint64_t frames =
         window ? window->run(world, options.frames.value_or(0))
-               : eng::runHeadless(world,
-                                  options.frames.value_or(kDefaultHeadlessSeconds *
-                                                          static_cast<std::uint64_t>(options.fps)),
-                                  1.0 / options.fps);
+               : eng::runHeadless(
+                     world,
+                     options.frames.value_or(
+                         (campaign != nullptr ? kDefaultCampaignSeconds : kDefaultHeadlessSeconds) *
+                         static_cast<std::uint64_t>(options.fps)),
+                     1.0 / options.fps);
     bool screenshotFailed = false;
     if (options.screenshot) {
         screenshotFailed = !window || !window->saveScreenshot(world, *options.screenshot);
@@ -249,9 +265,13 @@ int main(int argc, char** argv) {
                               {"frames", frames},
                               {"gameTime", world.time().time},
                               {"liveObjects", world.liveObjectCount()}};
-    addWaveSummary(world, summary);
-    addOutcomeSummary(world, summary);
-    addPickupSummary(world, summary);
+    if (campaign != nullptr) {
+        summary.update(campaign->summary());
+    } else {
+        addWaveSummary(world, summary);
+        addOutcomeSummary(world, summary);
+        addPickupSummary(world, summary);
+    }
     std::cout << summary.dump() << std::endl;
     return screenshotFailed ? 1 : 0;
 }

@@ -60,6 +60,12 @@ const std::vector<Flag>& flags() {
              o.autoplay = true;
              return std::string();
          }},
+        {"--campaign", nullptr,
+         "with --autoplay: play the campaign through the menu from the start-up scene",
+         [](Options& o, const std::string&) {
+             o.campaign = true;
+             return std::string();
+         }},
         {"--difficulty", "N", "store difficulty N (0 Normal, 1 Hard, 2 Insane) before starting",
          [](Options& o, const std::string& v) {
              std::uint64_t n = 0;
@@ -166,6 +172,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         if (!r.error.empty())
             return r;
     }
+    if (r.options.campaign && !r.options.autoplay)
+        r.error = "--campaign needs --autoplay";
+    else if (r.options.campaign && r.options.scene)
+        r.error = "--campaign starts at the start-up scene; it takes no --scene";
     return r;
 }
 

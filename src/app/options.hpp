@@ -19,6 +19,7 @@ struct Options {
     bool printStore = false;
     std::optional<std::string> screenshot; // PNG of the last frame of a windowed run
     bool autoplay = false;
+    bool campaign = false;         // with autoplay: the campaign bot plays from the start-up scene
     std::optional<int> difficulty; // stored as "DifficultySelected" before the first scene
     std::optional<int> ship; // stored as "_character" with its run values before the first scene
     int fps = 60;            // headless frames per game second: the frame step is 1/fps

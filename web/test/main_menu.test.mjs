@@ -23,8 +23,9 @@ const defaultVolume = 0.8;
 let server, browser, context, page;
 const problems = [];
 
+// These run in the page (see waitForState), so each stands on its own.
 const inMainMenu = (s) => s.running && s.scene === "MainMenu";
-const inOptions = (s) => inMainMenu(s) && s.sliders.MusicSlider !== undefined;
+const inOptions = (s) => s.running && s.scene === "MainMenu" && s.sliders.MusicSlider !== undefined;
 
 // Taps the Options section, whose panel holds the volume sliders.
 async function openOptions(what) {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/autoplay_pilot.hpp"
+#include "app/tap_targets.hpp"
 #include "content/game_content.hpp"
+#include "menus/level_selection_manager.hpp"
 #include "outcome/level_end.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/backend/web/browser/browser_storage.hpp"
@@ -46,12 +48,52 @@ int firstScene(const eng::SceneManager& scenes) {
     return index >= 0 ? index : scenes.buildIndexOf("Startup");
 }
 
-// The level's side of ruvu_state(), for the page and its tests.
-std::string levelState(const eng::World& world) {
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// Every button a tap reaches now, by name, as [x, y, width, height] in reference pixels.
+std::string buttonsState(eng::World& world) {
+    const app::TapTargets targets(world);
+    std::string out = "\"buttons\":{";
+    bool first = true;
+    for (const eng::Button* b : world.findObjectsOfType<eng::Button>())
+        if (const auto r = targets.rect(*b)) {
+            out += (first ? "" : ",") + quoted(b->gameObject().name()) + ":[" +
+                   std::to_string(r->x) + "," + std::to_string(r->y) + "," +
+                   std::to_string(r->width) + "," + std::to_string(r->height) + "]";
+            first = false;
+        }
+    return out + "}";
+}
+
+// The Play section's level selection, while the menu has one.
+std::string selectionState(const eng::World& world) {
+    const eng::GameObject* holder = world.find("_LevelSelectionManager");
+    const auto* m = holder != nullptr ? holder->getComponent<LevelSelectionManager>() : nullptr;
+    if (m == nullptr)
+        return "";
+    const eng::Text* header = m->levelHeader.get();
+    const eng::Button* launch = m->launchButton.get();
+    return ",\"selection\":{\"level\":" + quoted(m->shownLevel()) +
+           ",\"header\":" + quoted(header != nullptr ? header->text : "") +
+           ",\"launchable\":" + (launch != nullptr && launch->interactable ? "true" : "false") +
+           "}";
+}
+
+// The game's side of ruvu_state(), for the page and its tests: what a tap reaches, the menu's
+// level selection, and a level's panels, ship and outcome.
+std::string levelState(eng::World& world) {
     const levelEnd* end = world.findObjectOfType<levelEnd>();
     std::string out =
-        std::string("\"readyPanel\":") +
-        (world.find("Canvas/ReadyPanel") != nullptr ? "true" : "false") +
+        buttonsState(world) + selectionState(world) +
+        ",\"readyPanel\":" + (world.find("Canvas/ReadyPanel") != nullptr ? "true" : "false") +
         ",\"endPanel\":" + (world.find("Canvas/EndPanel") != nullptr ? "true" : "false");
     if (end == nullptr)
         return out;
@@ -86,7 +128,8 @@ int main() {
     static eng::WebApp app;
     std::string error;
     eng::WebSettings settings;
-    settings.moreState = levelState;
+    // The page's own world, which the taps are judged in.
+    settings.moreState = [](const eng::World&) { return levelState(*app.world()); };
     if (!app.open(std::move(world), settings, error)) {
         eng::log::warning("ruvu: " + error);
         return 1;

@@ -111,7 +111,7 @@ void buildLevelSelection(eng::World& world, eng::GameObject& playPanel) {
     manager.difficultyText = difficulty;
     manager.completionText = level.text("CompletionText", column(record, 1, 2), {"", ""}, 44);
 
-    static constexpr std::array<Words, 3> difficulties = {
+    static const std::array<Words, 3> difficulties = {
         Words{"Normal", "Normal"}, Words{"Hard", "Difficile"}, Words{"Insane", "Impossible"}};
     const eng::ScreenRect buttons = rows.take(kControlHeight);
     for (int i = 0; i < 3; ++i) {

@@ -1,0 +1,344 @@
+#include "app/campaign_pilot.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "app/autoplay_pilot.hpp"
+#include "app/tap_targets.hpp"
+#include "flow/game_ready.hpp"
+#include "flow/level_initialization.hpp"
+#include "menus/level_selection_manager.hpp"
+#include "outcome/level_end.hpp"
+#include "outcome/victory_conditions.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/scenes/scene_manager.hpp"
+#include "platform/ui/widgets.hpp"
+
+namespace {
+
+// The bot's finger, apart from the level bot's (-2) and SDL's mouse-made touches (-1).
+constexpr std::int64_t kFingerDevice = -3;
+constexpr std::int64_t kFinger = 0;
+// Frames, not seconds: a failed level stops game time, and the bot must still get out.
+constexpr int kReachFrames = 300;  // for a widget to become tappable (a fade, a switch)
+constexpr int kLoadFrames = 3600;  // for a scene to load
+constexpr int kReadEndFrames = 60; // looking at the end screen before leaving it
+constexpr const char* kMenuScene = "MainMenu";
+constexpr std::array<const char*, 3> kDifficultyNames = {"Normal", "Hard", "Insane"};
+
+std::string goalKey(const std::string& level, int difficulty) {
+    return level + "/" + kDifficultyNames[static_cast<std::size_t>(difficulty)];
+}
+
+bool shown(const eng::Ref<eng::GameObject>& object) {
+    const eng::GameObject* o = object.get();
+    return o != nullptr && o->activeInHierarchy();
+}
+
+eng::Widget* buttonOf(const eng::Ref<eng::GameObject>& object) {
+    eng::GameObject* o = object.get();
+    return o != nullptr ? o->getComponent<eng::Button>() : nullptr;
+}
+
+int difficultyFlown(const eng::World& world) {
+    const LevelInitialization* init = world.findObjectOfType<LevelInitialization>();
+    if (init == nullptr)
+        return 0;
+    return init->isInsane ? 2 : init->isHard ? 1 : 0;
+}
+
+// The stars a run's kills earn at a difficulty.
+int starsEarned(const VictoryConditions& v, int difficulty) {
+    const std::array<std::array<int, 3>, 3> quotas = {{
+        {v.v_NormalQuota1S, v.v_NormalQuota2S, v.v_NormalQuota3S},
+        {v.v_HardQuota1S, v.v_HardQuota2S, v.v_HardQuota3S},
+        {v.v_InsaneQuota1S, v.v_InsaneQuota2S, v.v_InsaneQuota3S},
+    }};
+    int stars = 0;
+    for (int quota : quotas[static_cast<std::size_t>(difficulty)])
+        stars += v.victoryCount >= quota ? 1 : 0;
+    return stars;
+}
+
+const char* outcomeName(const levelEnd& end) {
+    switch (end.outcome()) {
+    case levelEnd::Outcome::Victory:
+        return "victory";
+    case levelEnd::Outcome::Failure:
+        return "failure";
+    case levelEnd::Outcome::None:
+        break;
+    }
+    return end.hasEnded() ? "undecided" : "running";
+}
+
+} // namespace
+
+void CampaignPilot::start() {
+    startRoutine(campaign());
+}
+
+nlohmann::json CampaignPilot::summary() const {
+    nlohmann::json levels = nlohmann::json::array();
+    auto add = [&](const Run& r) {
+        levels.push_back({{"level", r.level},
+                          {"difficulty", kDifficultyNames[static_cast<std::size_t>(r.difficulty)]},
+                          {"outcome", r.outcome},
+                          {"kills", r.kills},
+                          {"stars", r.stars},
+                          {"frames", r.frames}});
+    };
+    for (const Run& r : runs_)
+        add(r);
+    if (flying_) {
+        Run live{goal_.level, difficultyFlown_, "running", 0, 0, 0};
+        if (const levelEnd* end = end_.get())
+            live.outcome = outcomeName(*end);
+        if (const VictoryConditions* v = kills_.get())
+            live.kills = v->victoryCount;
+        live.frames = world().time().frameCount - goFrame_;
+        add(live);
+    }
+    return {{"levels", levels},
+            {"stoppedBy", stopped() ? stoppedBy_ : std::string("frames")},
+            {"taps", taps_}};
+}
+
+void CampaignPilot::stop(std::string why) {
+    if (stopped())
+        return;
+    stoppedBy_ = std::move(why);
+    world().pointers().fingerUp(kFingerDevice, kFinger, last_);
+    world().requestQuit();
+}
+
+LevelSelectionManager* CampaignPilot::selection() const {
+    eng::GameObject* o = world().find("_LevelSelectionManager");
+    return o != nullptr ? o->getComponent<LevelSelectionManager>() : nullptr;
+}
+
+int CampaignPilot::shownStars() const {
+    int n = 0;
+    if (const LevelSelectionManager* m = selection())
+        for (const eng::Ref<eng::GameObject>& star : m->stars)
+            n += shown(star) ? 1 : 0;
+    return n;
+}
+
+bool CampaignPilot::menuReady() const {
+    return eng::scenes(world()).activeScene() == kMenuScene && selection() != nullptr;
+}
+
+bool CampaignPilot::playShown() const {
+    const LevelSelectionManager* m = selection();
+    return m != nullptr && shown(m->menuPanel);
+}
+
+bool CampaignPilot::goalSceneActive() const {
+    return eng::scenes(world()).activeScene() == goal_.level;
+}
+
+bool CampaignPilot::chapterReached() const {
+    const LevelSelectionManager* m = selection();
+    return m != nullptr && m->chapterSelected == wantedChapter_;
+}
+
+eng::Routine CampaignPilot::campaign() {
+    while (!stopped())
+        co_await visitMenu();
+}
+
+eng::Routine CampaignPilot::visitMenu() {
+    co_await waitFor(&CampaignPilot::menuReady, kLoadFrames, "the main menu");
+    if (stopped())
+        co_return;
+    co_await spendStones();
+    co_await claimDailyReward();
+    co_await openPlaySection();
+    if (!stopped())
+        co_await choose();
+    if (stopped())
+        co_return;
+    if (!goal_.found()) {
+        stop("campaign end");
+        co_return;
+    }
+    const LevelSelectionManager* m = selection();
+    co_await tap(m != nullptr ? m->launchButton.get() : nullptr, "the launch button");
+    co_await waitFor(&CampaignPilot::goalSceneActive, kLoadFrames, "the level, through the Loader");
+    if (!stopped())
+        co_await fly();
+}
+
+eng::Routine CampaignPilot::spendStones() {
+    // The hangar section has no upgrades to buy yet; once it has, the bot taps its way to the
+    // upgrades of the ship it flies while the balance covers them.
+    co_return;
+}
+
+eng::Routine CampaignPilot::claimDailyReward() {
+    // The rewards section has no daily reward yet; once it has, the bot opens the section and
+    // taps the claim while it is offered.
+    co_return;
+}
+
+eng::Routine CampaignPilot::openPlaySection() {
+    if (playShown())
+        co_return;
+    eng::GameObject* section = world().find("PlaySection");
+    co_await tap(section != nullptr ? section->getComponent<eng::Button>() : nullptr,
+                 "the Play section's button");
+    co_await waitFor(&CampaignPilot::playShown, kReachFrames, "the Play section");
+}
+
+eng::Routine CampaignPilot::choose() {
+    goal_ = {};
+    const LevelDropDown* list = world().findObjectOfType<LevelDropDown>();
+    const eng::Dropdown* dropdown = list != nullptr ? list->m_Dropdown.get() : nullptr;
+    const int chapters = dropdown != nullptr ? std::max(dropdown->optionCount(), 1) : 1;
+    // Taps in the Play section keep the menu, and with it the selection, in place.
+    LevelSelectionManager* m = selection();
+    if (m == nullptr)
+        co_return;
+    for (int chapter = chapters - 1; chapter >= 0 && !stopped(); --chapter) {
+        if (m->chapterSelected != chapter)
+            co_await pickChapter(chapter);
+        // The chapter's furthest level reached, where its right arrow is no longer shown. The
+        // arrows never step further than a chapter's length, so this ends.
+        while (!stopped() && shown(m->swipeButtonRight))
+            co_await tap(buttonOf(m->swipeButtonRight), "the right arrow");
+        // Then back towards the first, replaying for stars.
+        while (!stopped()) {
+            if (m->shownLevelExists()) {
+                const std::string level = m->shownLevel();
+                for (int d = 0; d < 3 && !stopped(); ++d) {
+                    // A difficulty not earned, or dark as the selection may leave Hard, is not
+                    // for a tap; the ones above it may still be.
+                    eng::Button* button = m->difficultyButton[static_cast<std::size_t>(d)].get();
+                    if (button == nullptr || !button->interactable)
+                        continue;
+                    if (m->difficultySelected != d)
+                        co_await tap(button, "a difficulty button");
+                    // A lit button the level has not earned falls back to the one below.
+                    if (stopped() || m->difficultySelected != d)
+                        continue;
+                    const int stars = shownStars();
+                    if (stars < 3 && fruitless_[goalKey(level, d)] < kFruitlessRuns) {
+                        goal_ = {level, d, stars};
+                        co_return;
+                    }
+                }
+            }
+            if (stopped() || !shown(m->swipeButtonLeft))
+                break;
+            co_await tap(buttonOf(m->swipeButtonLeft), "the left arrow");
+        }
+    }
+}
+
+eng::Routine CampaignPilot::pickChapter(int chapter) {
+    const LevelDropDown* list = world().findObjectOfType<LevelDropDown>();
+    eng::Dropdown* dropdown = list != nullptr ? list->m_Dropdown.get() : nullptr;
+    co_await tap(dropdown, "the chapter list");
+    if (stopped())
+        co_return;
+    // The open list lies over everything; the option is tapped where it is drawn.
+    co_await tapAt(dropdown->optionRect(chapter).centre());
+    wantedChapter_ = chapter;
+    co_await waitFor(&CampaignPilot::chapterReached, kReachFrames, "the chapter chosen");
+}
+
+eng::Routine CampaignPilot::fly() {
+    GameReady* ready = world().findObjectOfType<GameReady>();
+    eng::GameObject* panel = ready != nullptr ? ready->readyPanel.get() : nullptr;
+    co_await tap(panel != nullptr ? panel->getComponentInChildren<eng::Button>() : nullptr,
+                 "GO on the ready panel");
+    if (stopped())
+        co_return;
+    // The level bot flies from here, in the level's scene, and goes with it.
+    world().createObject("LevelBot").addComponent<AutoplayPilot>().quitAtTheEnd = false;
+    end_ = world().findObjectOfType<levelEnd>();
+    kills_ = world().findObjectOfType<VictoryConditions>();
+    difficultyFlown_ = difficultyFlown(world());
+    goFrame_ = world().time().frameCount;
+    flying_ = true;
+    // As long as it takes: the frame budget bounds it.
+    while (end_.get() != nullptr && !end_->hasEnded())
+        co_await eng::nextFrame();
+    const levelEnd* end = end_.get();
+    const VictoryConditions* v = kills_.get();
+    if (end == nullptr || v == nullptr) {
+        eng::log::warning("Campaign: " + goal_.level + " closed before its end screen.");
+        stop("stuck");
+        co_return;
+    }
+    Run run{goal_.level,
+            difficultyFlown_,
+            outcomeName(*end),
+            v->victoryCount,
+            0,
+            world().time().frameCount - goFrame_};
+    if (end->outcome() == levelEnd::Outcome::Victory)
+        run.stars = starsEarned(*v, run.difficulty);
+    const std::string key = goalKey(run.level, run.difficulty);
+    fruitless_[key] = run.stars > goal_.starsBefore ? 0 : fruitless_[key] + 1;
+    runs_.push_back(run);
+    flying_ = false;
+
+    co_await frames(kReadEndFrames);
+    eng::GameObject* endPanel = end->endUI.get();
+    eng::Transform* back =
+        endPanel != nullptr ? endPanel->transform().find("EndMenuButton") : nullptr;
+    co_await tap(back != nullptr ? back->gameObject().getComponent<eng::Button>() : nullptr,
+                 "the end screen's menu button");
+}
+
+eng::Routine CampaignPilot::tap(eng::Widget* widget, const char* what) {
+    const eng::Ref<eng::Widget> target =
+        widget != nullptr ? eng::Ref<eng::Widget>(*widget) : eng::Ref<eng::Widget>();
+    std::optional<eng::Vec2> at;
+    for (int i = 0; i < kReachFrames && !at && !stopped(); ++i) {
+        if (const eng::Widget* w = target.get())
+            at = app::TapTargets(world()).point(*w);
+        if (!at)
+            co_await eng::nextFrame();
+    }
+    if (!at) {
+        eng::log::warning(std::string("Campaign: cannot tap ") + what + " in " +
+                          eng::scenes(world()).activeScene() + ": it is not on the screen.");
+        stop("stuck");
+        co_return;
+    }
+    co_await tapAt(*at);
+}
+
+eng::Routine CampaignPilot::tapAt(eng::Vec2 reference) {
+    ++taps_;
+    last_ = app::referenceToScreen(world(), reference);
+    eng::PointerTracker& pointers = world().pointers();
+    pointers.fingerDown(kFingerDevice, kFinger, last_);
+    co_await eng::nextFrame(); // the touch begins at the next frame's input poll
+    pointers.fingerUp(kFingerDevice, kFinger, last_);
+    co_await eng::nextFrame(); // it ends, and the widget clicks, at the one after
+    co_await eng::nextFrame();
+}
+
+eng::Routine CampaignPilot::frames(int n) {
+    for (int i = 0; i < n; ++i)
+        co_await eng::nextFrame();
+}
+
+eng::Routine CampaignPilot::waitFor(Condition ready, int limit, const char* what) {
+    for (int i = 0; i <= limit; ++i) {
+        if ((this->*ready)())
+            co_return;
+        if (i < limit)
+            co_await eng::nextFrame();
+    }
+    eng::log::warning(std::string("Campaign: ") + what + " never came (scene " +
+                      eng::scenes(world()).activeScene() + ").");
+    stop("stuck");
+}

@@ -1,0 +1,116 @@
+// A level chosen by touch on a phone: the Play section opened from the section bar, the arrows
+// stepping to a level that has no scene yet (it cannot launch) and back, the launch through the
+// "Loader" with its bar moving, then GO and a little steering in the level. Every tap goes where
+// the game reports the button drawn (ruvu_state's "buttons", in reference pixels).
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { access } from "node:fs/promises";
+import path from "node:path";
+import {
+  siteDir, serveSite, launchChromium, waitForState, gameState, frames, touchDrag,
+  referenceToPage,
+} from "./harness.mjs";
+
+const phone = { width: 412, height: 915 };
+const pixelRatio = 2.625;
+// The finger's height while it steers: low on the screen, above the HUD's menu button.
+const steerY = { x: 0, y: 450, width: 1080, height: 0 };
+
+let server, browser, context, page;
+const problems = [];
+
+// Taps the middle of the button the game reports under `name`.
+async function tap(name) {
+  const s = await waitForState(page, (st, n) => st.buttons && st.buttons[n] !== undefined,
+                               `the button ${name} on the screen`, name);
+  const [x, y, width, height] = s.buttons[name];
+  const r = referenceToPage(phone, { x, y, width, height });
+  await touchDrag(page, [{ x: r.x + r.width / 2, y: r.y + r.height / 2 }]);
+}
+
+before(async () => {
+  await access(path.join(siteDir, "ruvu.js")).catch(() => {
+    throw new Error(`no web build in ${siteDir} (cmake --preset web && cmake --build --preset web)`);
+  });
+  server = await serveSite();
+  browser = await launchChromium();
+  context = await browser.newContext({
+    viewport: phone, deviceScaleFactor: pixelRatio, isMobile: true, hasTouch: true,
+  });
+  // A player who has won Level01 once: Level02 is unlocked, and it has no scene yet.
+  await context.addInitScript(() => {
+    if (localStorage.getItem("ruvu:Level02") === null)
+      localStorage.setItem("ruvu:Level02", "i:1");
+  });
+  page = await context.newPage();
+  page.on("console", (m) => { if (m.type() === "error") problems.push(`console error: ${m.text()}`); });
+  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+  page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()}`));
+  page.on("response", (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+  await page.goto(server.url);
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+test("the Play section steps to a level, and a position without a scene cannot launch", async () => {
+  await waitForState(page, (s) => s.running && s.scene === "MainMenu" && s.selection, "the main menu");
+  // Away to Options and back, as a player finds the section bar.
+  await tap("OptionsSection");
+  await waitForState(page, (s) => s.buttons.LaunchButton === undefined, "the Options section");
+  await tap("PlaySection");
+  let s = await waitForState(page, (st) => st.buttons.LaunchButton !== undefined, "the Play section");
+  assert.equal(s.selection.level, "Level01");
+  assert.equal(s.buttons.SwipeLeft, undefined, "no left arrow on the first level");
+
+  await tap("SwipeRight");
+  s = await waitForState(page, (st) => st.selection.level === "Level02", "Level 1-2");
+  assert.match(s.selection.header, /1-2$/);
+  assert.equal(s.selection.launchable, false, "a level without a scene does not launch");
+  assert.equal(s.buttons.LaunchButton, undefined, "nor does its button take a tap");
+
+  await tap("SwipeLeft");
+  s = await waitForState(page, (st) => st.selection.level === "Level01" && st.selection.launchable,
+                         "Level 1-1 again");
+  assert.match(s.selection.header, /1-1$/);
+  assert.deepEqual(problems, []);
+});
+
+test("the launch goes through the Loader, whose bar moves, into the level", async () => {
+  await tap("LaunchButton");
+  let s = await waitForState(page, (st) => st.scene === "Loader" || st.scene === "Level01", "the Loader");
+  const seen = [];
+  while (s.scene === "Loader") {
+    if (s.sliders.ProgressBar !== undefined)
+      seen.push(s.sliders.ProgressBar);
+    await page.waitForTimeout(25);
+    s = await gameState(page);
+  }
+  assert.equal(s.scene, "Level01");
+  const distinct = [...new Set(seen)];
+  assert.ok(distinct.length >= 3, `the bar showed ${JSON.stringify(distinct)}`);
+  for (let i = 1; i < seen.length; i++)
+    assert.ok(seen[i] >= seen[i - 1], `the bar went back from ${seen[i - 1]} to ${seen[i]}`);
+  assert.ok(distinct.some((v) => v > 0 && v < 1), "the bar stood part of the way at some point");
+  console.log(`the Loader's bar showed ${distinct.length} values: ${distinct.join(" ")}`);
+  assert.deepEqual(problems, []);
+});
+
+test("GO starts the run, and the ship follows a finger", async () => {
+  await waitForState(page, (s) => s.scene === "Level01" && s.readyPanel, "Level01's ready panel");
+  await tap("ReadyButton");
+  const started = await waitForState(page, (s) => !s.readyPanel && s.ship, "the run after GO");
+  assert.equal(started.ended, false);
+
+  const y = referenceToPage(phone, steerY).y;
+  const points = [];
+  for (let i = 0; i <= 8; i++)
+    points.push({ x: phone.width * (0.15 + 0.0875 * i), y });
+  const from = (await gameState(page)).ship[0];
+  await touchDrag(page, points);
+  const to = (await frames(page, 10)).ship[0];
+  assert.ok(to - from > 4, `the ship went from x ${from.toFixed(2)} to ${to.toFixed(2)}`);
+  assert.deepEqual(problems, []);
+});
