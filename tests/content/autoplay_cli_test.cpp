@@ -28,6 +28,9 @@ TEST_F(Autoplay, PlaysTheWholeWaveScheduleOnTheChosenDifficulty) {
     EXPECT_EQ(summary["currentWave"], summary["waveEntries"]);
     EXPECT_GT(summary["enemiesSpawned"].get<int>(), 0);
     EXPECT_EQ(summary["enemiesAlive"], 0);
+    // Hard brings enemies that shoot back, and they hit.
+    EXPECT_GT(summary["enemyShotsFired"].get<int>(), 0);
+    EXPECT_GT(summary["shipDamageTaken"].get<int>(), 0);
     EXPECT_TRUE(summary["levelCompleted"].get<bool>());
     // The run ends with the level, well before the track does.
     EXPECT_LT(summary["gameTime"].get<double>(), 150.0);

@@ -126,6 +126,7 @@ BlockRegistry makeRegistry() {
         r.add("model", shape, modelOf(shape));
     r.add("health", "", readHealth);
     addMovementBlocks(r);
+    addWeaponBlocks(r);
     addBossBlocks(r);
     return r;
 }

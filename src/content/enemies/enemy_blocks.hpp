@@ -70,6 +70,7 @@ private:
 
 // The kinds of each block, by the file that reads them.
 void addMovementBlocks(BlockRegistry& registry);
+void addWeaponBlocks(BlockRegistry& registry);
 void addBossBlocks(BlockRegistry& registry);
 
 // The game's registry, with every block kind it knows.
