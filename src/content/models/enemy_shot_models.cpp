@@ -1,6 +1,7 @@
 #include "content/models/enemy_shot_models.hpp"
 
 #include "content/models/model_parts.hpp"
+#include "content/models/shot_models.hpp"
 #include "platform/render/mesh_shapes.hpp"
 
 namespace content::models {
@@ -18,14 +19,7 @@ eng::Mesh enemyShotOrb(float radius, eng::Color color, int subdivisions) {
 }
 
 eng::Mesh enemyShotDart(float length, float radius, eng::Color color) {
-    eng::shapes::MeshBuilder b;
-    const float z = length * 0.1f;
-    b.loft({{{0, 0, -length * 0.5f}},
-            {{radius, 0, z}, {0, radius, z}, {-radius, 0, z}, {0, -radius, z}},
-            {{0, 0, length * 0.5f}}},
-           color);
-    b.closePart();
-    return b.build();
+    return bolt(length, radius, color, 0.1f);
 }
 
 eng::Material enemyShotMaterial(eng::Color color) {
