@@ -57,6 +57,26 @@ TEST_F(LevelRunControl, MissingRunValuesComeFromTheChosenShipsStoredLevels) {
     EXPECT_NE(levels.structure, ships::runValues(0, {}).structure);
 }
 
+// A stored difficulty the game does not know leaves the flags as the level scene sets them: it
+// presets Normal, so the waves still come and the level can end.
+TEST_F(LevelRunControl, UnknownStoredDifficultyFliesAsNormalAndTheWavesCome) {
+    for (const int stored : {3, -1, 7}) {
+        SCOPED_TRACE(stored);
+        resetRunState();
+        store().setInt(keys::difficultySelected, stored);
+        load("Level01");
+        frames(1);
+        const auto& init = on<LevelInitialization>("LevelInitialization");
+        EXPECT_TRUE(init.isNormal);
+        EXPECT_FALSE(init.isHard || init.isInsane);
+        world.find("Canvas/ReadyPanel/ReadyButton")->getComponent<eng::Button>()->click();
+        const SpawnEnemy& spawner = on<SpawnEnemy>("EnemyManager");
+        for (int i = 0; i < 20 * 60 && spawner.enemiesSpawned() == 0; ++i)
+            frames(1);
+        EXPECT_GT(spawner.enemiesSpawned(), 0);
+    }
+}
+
 TEST_F(LevelRunControl, StoredShipAndRunValuesAreLoaded) {
     store().setInt(keys::character, 4);
     store().setFloat(keys::movement, 7.5f);
