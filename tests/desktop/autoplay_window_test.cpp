@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
-#include "desktop/desktop_support.hpp"
-#include "support/temp_folder.hpp"
+#include "desktop/display_test.hpp"
 
 namespace {
 
@@ -32,22 +29,7 @@ nlohmann::json summaryOf(const std::string& output) {
     return nlohmann::json(nlohmann::json::value_t::discarded);
 }
 
-class AutoplayWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (desktop::Xvfb::program().empty())
-            GTEST_SKIP() << "Xvfb is not installed";
-        std::string error;
-        ASSERT_TRUE(xvfb.start(error)) << error;
-        folder.emplace("ruvu-autoplay-window-");
-        dir = folder->path();
-    }
-    void TearDown() override { folder.reset(); }
-
-    desktop::Xvfb xvfb;
-    std::optional<ruvu_test::TempFolder> folder;
-    fs::path dir;
-};
+using AutoplayWindow = desktop::DisplayTest;
 
 TEST_F(AutoplayWindow, ScoresAsTheHeadlessRunDoes) {
     const auto fly = [this](bool headless) {
@@ -58,12 +40,9 @@ TEST_F(AutoplayWindow, ScoresAsTheHeadlessRunDoes) {
             argv.emplace_back("--headless");
         // The level plays in real time in the window: about 130 s. Two render threads keep
         // Mesa's software GL from taking every core while other tests run.
-        const desktop::Run r = desktop::run(argv,
-                                            {{"DISPLAY", xvfb.display()},
-                                             {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                                             {"LP_NUM_THREADS", "2"},
-                                             {"WAYLAND_DISPLAY", ""}},
-                                            400);
+        std::map<std::string, std::string> e = env();
+        e["LP_NUM_THREADS"] = "2";
+        const desktop::Run r = desktop::run(argv, e, 400);
         EXPECT_EQ(r.exitCode, 0) << r.output;
         if (!headless) {
             EXPECT_NE(r.output.find("Window "), std::string::npos) << r.output;

@@ -164,6 +164,28 @@ float Picture::brightShare(int x0, int y0, int x1, int y1, float threshold) cons
     return all > 0 ? static_cast<float>(bright) / static_cast<float>(all) : 0.0f;
 }
 
+Patch Picture::mean(int cx, int cy, int half, float above) const {
+    Patch p;
+    int n = 0;
+    for (int y = cy - half; y <= cy + half; ++y)
+        for (int x = cx - half; x <= cx + half; ++x)
+            if (x >= 0 && y >= 0 && x < width && y < height && luma(x, y) > above) {
+                const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+                p.r += rgba[i];
+                p.g += rgba[i + 1];
+                p.b += rgba[i + 2];
+                p.luma += luma(x, y);
+                ++n;
+            }
+    if (n > 0) {
+        p.r /= static_cast<float>(n);
+        p.g /= static_cast<float>(n);
+        p.b /= static_cast<float>(n);
+        p.luma /= static_cast<float>(n);
+    }
+    return p;
+}
+
 int Picture::distinctColours(int cap) const {
     std::set<std::uint32_t> seen;
     for (std::size_t i = 0; i + 3 < rgba.size() && static_cast<int>(seen.size()) < cap; i += 4)

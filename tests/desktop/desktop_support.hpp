@@ -34,6 +34,11 @@ struct Run {
 Run run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
         int limitSeconds = 120);
 
+// Mean colour of some pixels, channels and brightness 0..255.
+struct Patch {
+    float r = 0, g = 0, b = 0, luma = 0;
+};
+
 struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba; // rows from the top
@@ -44,6 +49,9 @@ struct Picture {
     float luma(int x, int y) const;
     // Share of the pixels in [x0, x1) x [y0, y1) brighter than `threshold`.
     float brightShare(int x0, int y0, int x1, int y1, float threshold) const;
+    // Mean colour of the pixels within `half` of (x, y) from the top left that are brighter
+    // than `above`; zero when there are none.
+    Patch mean(int x, int y, int half, float above = -1.0f) const;
     // Number of different colours, counting at most `cap`.
     int distinctColours(int cap = 4096) const;
 };

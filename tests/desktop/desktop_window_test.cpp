@@ -3,15 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "content/models/enemy_meshes.hpp"
 #include "content/models/ship_models.hpp"
 #include "content/models/stone_model.hpp"
-#include "desktop/desktop_support.hpp"
+#include "desktop/display_test.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
@@ -19,8 +17,6 @@
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
-#include "platform/store/memory_store.hpp"
-#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -28,33 +24,7 @@ namespace fs = std::filesystem;
 
 // The game's window on a private X display with Mesa's software GL, as on a machine with no
 // screen. Pictures are kept in $RUVU_SCREENSHOT_DIR when it is set.
-class DesktopWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (desktop::Xvfb::program().empty())
-            GTEST_SKIP() << "Xvfb is not installed";
-        std::string error;
-        ASSERT_TRUE(xvfb.start(error)) << error;
-        folder.emplace("ruvu-desktop-");
-        dir = folder->path();
-    }
-    void TearDown() override { folder.reset(); }
-    std::map<std::string, std::string> env() const {
-        return {
-            {"DISPLAY", xvfb.display()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"WAYLAND_DISPLAY", ""}};
-    }
-    void keep(const fs::path& picture) const {
-        if (const char* d = std::getenv("RUVU_SCREENSHOT_DIR"); d != nullptr && *d != '\0') {
-            std::error_code ec;
-            fs::copy_file(picture, fs::path(d) / picture.filename(),
-                          fs::copy_options::overwrite_existing, ec);
-        }
-    }
-
-    desktop::Xvfb xvfb;
-    std::optional<ruvu_test::TempFolder> folder;
-    fs::path dir;
-};
+using DesktopWindow = desktop::DisplayTest;
 
 TEST_F(DesktopWindow, MainMenuShowsItsTitleOverTheDarkSky) {
     const fs::path png = dir / "menu.png";
@@ -72,7 +42,7 @@ TEST_F(DesktopWindow, MainMenuShowsItsTitleOverTheDarkSky) {
 
     const desktop::Picture p = desktop::Picture::load(png.string());
     ASSERT_FALSE(p.empty()) << r.output;
-    keep(png);
+    desktop::keep(png);
     ASSERT_EQ(p.width, 540);
     ASSERT_EQ(p.height, 960);
     EXPECT_GT(p.distinctColours(), 200) << "a blank picture";
@@ -96,15 +66,9 @@ TEST_F(DesktopWindow, MainMenuShowsItsTitleOverTheDarkSky) {
 
 TEST_F(DesktopWindow, ShipsEnemiesParticlesAndLinesAreDrawn) {
     const fs::path png = dir / "showcase.png";
-    std::map<std::string, std::string> e = env();
-    e["RUVU_SHOWCASE_PNG"] = png.string();
-    const desktop::Run r = desktop::run(
-        {fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=DesktopShowcase.*"}, e);
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("SKIPPED"), std::string::npos) << r.output;
+    showcase("DesktopShowcase", "RUVU_SHOWCASE_PNG", png.string());
     if (fs::exists(png))
-        keep(png);
+        desktop::keep(png);
 }
 
 // Drawn inside the display of the test above, which reads its result.
@@ -112,13 +76,10 @@ TEST(DesktopShowcase, PixelsWhereTheSceneSaysThingsAre) {
     const char* out = std::getenv("RUVU_SHOWCASE_PNG");
     if (out == nullptr)
         GTEST_SKIP() << "runs inside DesktopWindow.ShipsEnemiesParticlesAndLinesAreDrawn";
-    eng::World world;
-    world.setStore(std::make_unique<eng::MemoryStore>());
-    eng::SdlApp app;
-    eng::WindowSettings settings;
-    settings.vsync = false;
+    desktop::Window window;
+    eng::World& world = window.world;
     std::string why;
-    ASSERT_TRUE(app.open(world, settings, why)) << why;
+    ASSERT_TRUE(window.open(why)) << why;
 
     using eng::Vec3;
     eng::Camera* camera = nullptr;
@@ -194,11 +155,10 @@ TEST(DesktopShowcase, PixelsWhereTheSceneSaysThingsAre) {
     }
     // Fixed steps, not the real clock: on a busy machine longer frames would carry the sparks
     // away from where the test looks for them.
-    for (int i = 0; i < 30; ++i)
-        app.frame(world, 1.0 / 60.0);
-    ASSERT_TRUE(app.saveScreenshot(world, out));
-    const desktop::Picture pic = desktop::Picture::load(out);
-    ASSERT_EQ(pic.width, app.drawableWidth());
+    window.frames(30);
+    const desktop::Picture pic = window.shoot(out);
+    ASSERT_FALSE(pic.empty());
+    ASSERT_EQ(pic.width, window.app.drawableWidth());
 
     // Mean brightness in a small square around a world point.
     const auto around = [&](Vec3 point, int half) {

@@ -6,22 +6,17 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "audio/audio_dida_hit.hpp"
 #include "content/drop_templates.hpp"
 #include "content/enemy_models.hpp"
-#include "content/models/ship_models.hpp"
 #include "content/player_kit.hpp"
-#include "desktop/desktop_support.hpp"
+#include "desktop/display_test.hpp"
 #include "enemies/health.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/render/mesh_renderer.hpp"
-#include "platform/store/memory_store.hpp"
 #include "player/player_controller.hpp"
 
 namespace {
@@ -31,66 +26,24 @@ using eng::Vec3;
 
 // A kill in front of the level's camera, drawn by the game's renderer on a private X display
 // with Mesa's software GL. Pictures are kept in $RUVU_SCREENSHOT_DIR when it is set.
-TEST(DesktopKill, TheExplosionFlashesAndTheStonesShineAsTheyFlyToTheShip) {
-    if (desktop::Xvfb::program().empty())
-        GTEST_SKIP() << "Xvfb is not installed";
-    desktop::Xvfb xvfb;
-    std::string error;
-    ASSERT_TRUE(xvfb.start(error)) << error;
-    const fs::path dir = fs::temp_directory_path() / ("ruvu-kill-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    struct Cleanup {
-        fs::path dir;
-        ~Cleanup() { fs::remove_all(dir); }
-    } cleanup{dir};
+using DesktopKill = desktop::DisplayTest;
 
-    const desktop::Run r = desktop::run(
-        {fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=DesktopShowcaseKill.*"},
-        {{"DISPLAY", xvfb.display()},
-         {"LIBGL_ALWAYS_SOFTWARE", "1"},
-         {"WAYLAND_DISPLAY", ""},
-         {"RUVU_KILL_DIR", dir.string()}});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("SKIPPED"), std::string::npos) << r.output;
-    if (const char* keep = std::getenv("RUVU_SCREENSHOT_DIR"); keep != nullptr && *keep != '\0')
-        for (const auto& f : fs::directory_iterator(dir)) {
-            std::error_code ec;
-            fs::copy_file(f.path(), fs::path(keep) / f.path().filename(),
-                          fs::copy_options::overwrite_existing, ec);
-        }
+TEST_F(DesktopKill, TheExplosionFlashesAndTheStonesShineAsTheyFlyToTheShip) {
+    showcase("DesktopShowcaseKill", "RUVU_KILL_DIR", dir.string());
+    desktop::keepAll(dir);
 }
 
-// Mean colour of a square of pixels around a point of the picture.
-struct Patch {
-    float r = 0, g = 0, b = 0, luma = 0;
-};
+using desktop::Patch;
 
-class KillScene {
+class KillScene : public desktop::FlightWindow {
 public:
-    static constexpr double kFrame = 1.0 / 60.0;
-
-    bool open(std::string& why) {
-        world.setStore(std::make_unique<eng::MemoryStore>());
-        eng::WindowSettings settings;
-        settings.vsync = false;
-        return app.open(world, settings, why);
-    }
-
     // The flight camera over a ship near the bottom, a fighter to kill in the upper middle
     // and two more beside it for scale.
     void build() {
         const float h = playerController::kFlightHeight;
         eng::World::BuildScope scope(world);
         content::registerDropTemplates(world);
-        camera = content::buildFlightCamera(world).getComponent<eng::Camera>();
-        eng::GameObject& ship = world.createObject("Player");
-        ship.setTag("Player");
-        ship.transform().localPosition = {0, h, -11};
-        const content::models::ShipStyle style = content::models::shipStyle(2);
-        ship.addComponent<eng::MeshRenderer>(
-            std::make_shared<eng::Mesh>(content::models::ship(style)),
-            content::models::shipMaterial(style));
+        const eng::GameObject& ship = buildFlight();
         const auto fighter = content::enemyModel("fighter");
         for (const Vec3 at : {Vec3{-6, h, 8}, Vec3{6, h, 8}, Vec3{2, h, 5}}) {
             eng::GameObject& e = world.createObject("Enemy");
@@ -110,40 +63,8 @@ public:
         shipPoint = ship.transform().position();
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            app.frame(world, kFrame);
-    }
-
     desktop::Picture shoot(const std::string& name) {
-        const fs::path png = fs::path(std::getenv("RUVU_KILL_DIR")) / name;
-        if (!app.saveScreenshot(world, png.string()))
-            return {};
-        return desktop::Picture::load(png.string());
-    }
-
-    Patch around(const desktop::Picture& pic, Vec3 point, int half) const {
-        const Vec3 s = camera->worldToScreenPoint(point);
-        const int cx = static_cast<int>(s.x), cy = pic.height - static_cast<int>(s.y);
-        Patch p;
-        int n = 0;
-        for (int y = cy - half; y <= cy + half; ++y)
-            for (int x = cx - half; x <= cx + half; ++x)
-                if (x >= 0 && y >= 0 && x < pic.width && y < pic.height) {
-                    const std::size_t i = (static_cast<std::size_t>(y) * pic.width + x) * 4;
-                    p.r += pic.rgba[i];
-                    p.g += pic.rgba[i + 1];
-                    p.b += pic.rgba[i + 2];
-                    p.luma += pic.luma(x, y);
-                    ++n;
-                }
-        if (n > 0) {
-            p.r /= static_cast<float>(n);
-            p.g /= static_cast<float>(n);
-            p.b /= static_cast<float>(n);
-            p.luma /= static_cast<float>(n);
-        }
-        return p;
+        return Window::shoot(fs::path(std::getenv("RUVU_KILL_DIR")) / name);
     }
 
     // Pixels a spark lights between `inner` and `outer` units of the kill, on the side away
@@ -174,9 +95,6 @@ public:
         return out;
     }
 
-    eng::World world;
-    eng::SdlApp app;
-    eng::Camera* camera = nullptr;
     Health* victim = nullptr;
     Vec3 killPoint, shipPoint;
 };

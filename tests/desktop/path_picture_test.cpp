@@ -7,18 +7,15 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "content/levels/level_kit.hpp"
 #include "content/levels/level_table.hpp"
 #include "content/player_kit.hpp"
-#include "desktop/desktop_support.hpp"
+#include "desktop/display_test.hpp"
 #include "enemies/path_editor.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/line_renderer.hpp"
-#include "platform/store/memory_store.hpp"
 
 namespace {
 
@@ -29,34 +26,11 @@ using eng::Vec3;
 // The first level's paths, meeting points and spawn points as the level designer sees them,
 // drawn by the game's renderer on a private X display. The picture is kept in
 // $RUVU_SCREENSHOT_DIR when it is set.
-TEST(DesktopPaths, TheLevelPathsAreDrawnInTheirColoursOverTheField) {
-    if (desktop::Xvfb::program().empty())
-        GTEST_SKIP() << "Xvfb is not installed";
-    desktop::Xvfb xvfb;
-    std::string error;
-    ASSERT_TRUE(xvfb.start(error)) << error;
-    const fs::path dir = fs::temp_directory_path() / ("ruvu-paths-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    struct Cleanup {
-        fs::path dir;
-        ~Cleanup() { fs::remove_all(dir); }
-    } cleanup{dir};
+using DesktopPaths = desktop::DisplayTest;
 
-    const desktop::Run r = desktop::run(
-        {fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=DesktopShowcasePaths.*"},
-        {{"DISPLAY", xvfb.display()},
-         {"LIBGL_ALWAYS_SOFTWARE", "1"},
-         {"WAYLAND_DISPLAY", ""},
-         {"RUVU_PATHS_DIR", dir.string()}});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("SKIPPED"), std::string::npos) << r.output;
-    if (const char* keep = std::getenv("RUVU_SCREENSHOT_DIR"); keep != nullptr && *keep != '\0')
-        for (const auto& f : fs::directory_iterator(dir)) {
-            std::error_code ec;
-            fs::copy_file(f.path(), fs::path(keep) / f.path().filename(),
-                          fs::copy_options::overwrite_existing, ec);
-        }
+TEST_F(DesktopPaths, TheLevelPathsAreDrawnInTheirColoursOverTheField) {
+    showcase("DesktopShowcasePaths", "RUVU_PATHS_DIR", dir.string());
+    desktop::keepAll(dir);
 }
 
 eng::LineRenderer& line(eng::World& world, std::vector<Vec3> points, Color color, float width,
@@ -111,13 +85,10 @@ TEST(DesktopShowcasePaths, Level01) {
     ASSERT_NE(row, nullptr);
     ASSERT_FALSE(row->paths.empty());
 
-    eng::World world;
-    world.setStore(std::make_unique<eng::MemoryStore>());
-    eng::SdlApp app;
-    eng::WindowSettings settings;
-    settings.vsync = false;
+    desktop::Window window;
+    eng::World& world = window.world;
     std::string why;
-    ASSERT_TRUE(app.open(world, settings, why)) << why;
+    ASSERT_TRUE(window.open(why)) << why;
     eng::Camera* camera = nullptr;
     {
         eng::World::BuildScope scope(world);
@@ -127,11 +98,8 @@ TEST(DesktopShowcasePaths, Level01) {
         drawDiagonals(world, *row);
         drawBoundary(world, *row);
     }
-    for (int i = 0; i < 3; ++i)
-        app.frame(world, 1.0 / 60.0);
-    const fs::path png = fs::path(out) / "level01_paths.png";
-    ASSERT_TRUE(app.saveScreenshot(world, png.string()));
-    const desktop::Picture pic = desktop::Picture::load(png.string());
+    window.frames(3);
+    const desktop::Picture pic = window.shoot(fs::path(out) / "level01_paths.png");
     ASSERT_FALSE(pic.empty());
 
     // Halfway along each path's segments the line shows in its colour; just off it, the sky.

@@ -5,20 +5,15 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
-#include "content/models/ship_models.hpp"
 #include "content/pickup_templates.hpp"
 #include "content/player_kit.hpp"
-#include "desktop/desktop_support.hpp"
+#include "desktop/display_test.hpp"
 #include "flow/level_initialization.hpp"
 #include "flow/store_keys.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/render/mesh_renderer.hpp"
-#include "platform/store/memory_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_power_up.hpp"
@@ -31,50 +26,20 @@ using eng::Vec3;
 // The three pickups side by side over the ship, then the power-up wall on its way up, drawn by
 // the game's renderer on a private X display with Mesa's software GL. Pictures are kept in
 // $RUVU_SCREENSHOT_DIR when it is set.
-TEST(DesktopPickups, TheThreePickupsAndTheWallReadAtAGlance) {
-    if (desktop::Xvfb::program().empty())
-        GTEST_SKIP() << "Xvfb is not installed";
-    desktop::Xvfb xvfb;
-    std::string error;
-    ASSERT_TRUE(xvfb.start(error)) << error;
-    const fs::path dir = fs::temp_directory_path() / ("ruvu-pickups-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    struct Cleanup {
-        fs::path dir;
-        ~Cleanup() { fs::remove_all(dir); }
-    } cleanup{dir};
+using DesktopPickups = desktop::DisplayTest;
 
-    const desktop::Run r = desktop::run(
-        {fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=DesktopShowcasePickups.*"},
-        {{"DISPLAY", xvfb.display()},
-         {"LIBGL_ALWAYS_SOFTWARE", "1"},
-         {"WAYLAND_DISPLAY", ""},
-         {"RUVU_PICKUPS_DIR", dir.string()}});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("SKIPPED"), std::string::npos) << r.output;
-    if (const char* keep = std::getenv("RUVU_SCREENSHOT_DIR"); keep != nullptr && *keep != '\0')
-        for (const auto& f : fs::directory_iterator(dir)) {
-            std::error_code ec;
-            fs::copy_file(f.path(), fs::path(keep) / f.path().filename(),
-                          fs::copy_options::overwrite_existing, ec);
-        }
+TEST_F(DesktopPickups, TheThreePickupsAndTheWallReadAtAGlance) {
+    showcase("DesktopShowcasePickups", "RUVU_PICKUPS_DIR", dir.string());
+    desktop::keepAll(dir);
 }
 
-struct Patch {
-    float r = 0, g = 0, b = 0, luma = 0;
-};
+using desktop::Patch;
 
-class PickupScene {
+class PickupScene : public desktop::FlightWindow {
 public:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     bool open(std::string& why) {
-        world.setStore(std::make_unique<eng::MemoryStore>());
         world.store().setInt(keys::shipPowerUp(2), 2);
-        eng::WindowSettings settings;
-        settings.vsync = false;
-        return app.open(world, settings, why);
+        return Window::open(why);
     }
 
     // The flight camera over a ship near the bottom, the pickups in a row across the middle and
@@ -85,14 +50,7 @@ public:
         LevelInitialization::_attackStrength = 5;
         eng::World::BuildScope scope(world);
         content::registerPickupTemplates(world);
-        camera = content::buildFlightCamera(world).getComponent<eng::Camera>();
-        eng::GameObject& ship = world.createObject("Player");
-        ship.setTag("Player");
-        ship.transform().localPosition = {0, h, -11};
-        const content::models::ShipStyle style = content::models::shipStyle(2);
-        ship.addComponent<eng::MeshRenderer>(
-            std::make_shared<eng::Mesh>(content::models::ship(style)),
-            content::models::shipMaterial(style));
+        eng::GameObject& ship = buildFlight();
         const std::string_view kinds[] = {content::kAttackPickup, content::kRepairPickup,
                                           content::kLuckPickup};
         for (int i = 0; i < 3; ++i) {
@@ -103,54 +61,21 @@ public:
         content::buildPowerUpControls(world, hud, ship);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            app.frame(world, kFrame);
-    }
-
     desktop::Picture shoot(const std::string& name) {
-        const fs::path png = fs::path(std::getenv("RUVU_PICKUPS_DIR")) / name;
-        if (!app.saveScreenshot(world, png.string()))
-            return {};
-        return desktop::Picture::load(png.string());
+        return Window::shoot(fs::path(std::getenv("RUVU_PICKUPS_DIR")) / name);
     }
 
     // The mean colour of the brightest pixels within `half` pixels of a point: the emblem and
     // its rim, not the sky between its points.
     Patch lit(const desktop::Picture& pic, Vec3 point, int half) const {
-        const Vec3 s = camera->worldToScreenPoint(point);
-        const int cx = static_cast<int>(s.x), cy = pic.height - static_cast<int>(s.y);
-        Patch p;
-        int n = 0;
-        for (int y = cy - half; y <= cy + half; ++y)
-            for (int x = cx - half; x <= cx + half; ++x)
-                if (x >= 0 && y >= 0 && x < pic.width && y < pic.height && pic.luma(x, y) > 60) {
-                    const std::size_t i = (static_cast<std::size_t>(y) * pic.width + x) * 4;
-                    p.r += pic.rgba[i];
-                    p.g += pic.rgba[i + 1];
-                    p.b += pic.rgba[i + 2];
-                    p.luma += pic.luma(x, y);
-                    ++n;
-                }
-        if (n > 0) {
-            p.r /= static_cast<float>(n);
-            p.g /= static_cast<float>(n);
-            p.b /= static_cast<float>(n);
-            p.luma /= static_cast<float>(n);
-        }
-        return p;
+        return around(pic, point, half, 60);
     }
 
     // Pixels lit within `half` pixels of a point, as a share of the square.
     float litShare(const desktop::Picture& pic, Vec3 point, int half) const {
-        const Vec3 s = camera->worldToScreenPoint(point);
-        const int cx = static_cast<int>(s.x), cy = pic.height - static_cast<int>(s.y);
-        return pic.brightShare(cx - half, cy - half, cx + half, cy + half, 60);
+        return brightShare(pic, point, half, 60);
     }
 
-    eng::World world;
-    eng::SdlApp app;
-    eng::Camera* camera = nullptr;
     Vec3 at[3];
 };
 

@@ -94,6 +94,42 @@ export async function launchChromium() {
   });
 }
 
+// The web build served and Chromium opened with a touch-screen phone of `viewport` CSS
+// pixels at `pixelRatio`: { server, browser, context }. Fails with how to build when the web
+// build is missing.
+export async function openPhone(viewport, pixelRatio) {
+  await access(path.join(siteDir, "ruvu.js")).catch(() => {
+    throw new Error(`no web build in ${siteDir} (cmake --preset web && cmake --build --preset web)`);
+  });
+  const server = await serveSite();
+  let browser;
+  try {
+    browser = await launchChromium();
+    const context = await browser.newContext({
+      viewport, deviceScaleFactor: pixelRatio, isMobile: true, hasTouch: true,
+    });
+    return { server, browser, context };
+  } catch (e) {
+    await browser?.close();
+    await server.close();
+    throw e;
+  }
+}
+
+// Closes what openPhone opened; any of them may be missing when it failed.
+export async function closePhone(phone) {
+  await phone?.browser?.close();
+  await phone?.server?.close();
+}
+
+// Adds to `problems` each console error, page error, failed request and HTTP error of the page.
+export function watchProblems(page, problems) {
+  page.on("console", (m) => { if (m.type() === "error") problems.push(`console error: ${m.text()}`); });
+  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+  page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()}`));
+  page.on("response", (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+}
+
 // The game's own report (see WebApp::stateJson), or null before the module is up.
 export async function gameState(page) {
   return page.evaluate(() => {

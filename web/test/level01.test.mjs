@@ -4,13 +4,12 @@
 // headless. An address with an unknown scene still gets the game.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { access } from "node:fs/promises";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {
-  siteDir, serveSite, launchChromium, waitForState, gameState, frames, touchDrag,
+  openPhone, closePhone, watchProblems, waitForState, gameState, frames, touchDrag,
   referenceToPage, pictureStats, repoRoot,
 } from "./harness.mjs";
 
@@ -23,7 +22,7 @@ const steerY = { x: 0, y: 450, width: 1080, height: 0 };
 // Level01's track is some 140 s long; this only bounds a stuck run.
 const runLimitMs = 240000;
 
-let server, browser, context;
+let opened, server, browser, context;
 
 // The same run headless, when the native build is there: its summary, or null.
 function headlessRun() {
@@ -44,33 +43,17 @@ async function phonePage() {
   const page = await context.newPage();
   const problems = [];
   const warnings = [];
-  page.on("console", (m) => {
-    if (m.type() === "error")
-      problems.push(`console error: ${m.text()}`);
-    else if (m.type() === "warning")
-      warnings.push(m.text());
-  });
-  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
-  page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()}`));
-  page.on("response", (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+  watchProblems(page, problems);
+  page.on("console", (m) => { if (m.type() === "warning") warnings.push(m.text()); });
   return { page, problems, warnings };
 }
 
 before(async () => {
-  await access(path.join(siteDir, "ruvu.js")).catch(() => {
-    throw new Error(`no web build in ${siteDir} (cmake --preset web && cmake --build --preset web)`);
-  });
-  server = await serveSite();
-  browser = await launchChromium();
-  context = await browser.newContext({
-    viewport: phone, deviceScaleFactor: pixelRatio, isMobile: true, hasTouch: true,
-  });
+  opened = await openPhone(phone, pixelRatio);
+  ({ server, browser, context } = opened);
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+after(() => closePhone(opened));
 
 test("Level01 steers by touch: the ship follows a finger swept across the screen", async () => {
   const { page, problems } = await phonePage();

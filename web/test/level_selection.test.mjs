@@ -4,10 +4,8 @@
 // the game reports the button drawn (ruvu_state's "buttons", in reference pixels).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { access } from "node:fs/promises";
-import path from "node:path";
 import {
-  siteDir, serveSite, launchChromium, waitForState, gameState, frames, touchDrag,
+  openPhone, closePhone, watchProblems, waitForState, gameState, frames, touchDrag,
   referenceToPage,
 } from "./harness.mjs";
 
@@ -16,7 +14,7 @@ const pixelRatio = 2.625;
 // The finger's height while it steers: low on the screen, above the HUD's menu button.
 const steerY = { x: 0, y: 450, width: 1080, height: 0 };
 
-let server, browser, context, page;
+let opened, server, browser, context, page;
 const problems = [];
 
 // Taps the middle of the button the game reports under `name`.
@@ -29,31 +27,19 @@ async function tap(name) {
 }
 
 before(async () => {
-  await access(path.join(siteDir, "ruvu.js")).catch(() => {
-    throw new Error(`no web build in ${siteDir} (cmake --preset web && cmake --build --preset web)`);
-  });
-  server = await serveSite();
-  browser = await launchChromium();
-  context = await browser.newContext({
-    viewport: phone, deviceScaleFactor: pixelRatio, isMobile: true, hasTouch: true,
-  });
+  opened = await openPhone(phone, pixelRatio);
+  ({ server, browser, context } = opened);
   // A player who has won Level01 once: Level02 is unlocked, and it has no scene yet.
   await context.addInitScript(() => {
     if (localStorage.getItem("ruvu:Level02") === null)
       localStorage.setItem("ruvu:Level02", "i:1");
   });
   page = await context.newPage();
-  page.on("console", (m) => { if (m.type() === "error") problems.push(`console error: ${m.text()}`); });
-  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
-  page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()}`));
-  page.on("response", (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+  watchProblems(page, problems);
   await page.goto(server.url);
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+after(() => closePhone(opened));
 
 test("the Play section steps to a level, and a position without a scene cannot launch", async () => {
   await waitForState(page, (s) => s.running && s.scene === "MainMenu" && s.selection, "the main menu");

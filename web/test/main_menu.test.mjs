@@ -3,10 +3,8 @@
 // finger, and the value it was left at is there again after a reload.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { access } from "node:fs/promises";
-import path from "node:path";
 import {
-  siteDir, serveSite, launchChromium, waitForState, frames, touchDrag, referenceToPage,
+  openPhone, closePhone, watchProblems, waitForState, frames, touchDrag, referenceToPage,
   pictureStats,
 } from "./harness.mjs";
 
@@ -20,7 +18,7 @@ const optionsSection = { x: 390, y: 60, width: 300, height: 130 };
 const musicSlider = { x: 140, y: 1206, width: 800, height: 120 };
 const defaultVolume = 0.8;
 
-let server, browser, context, page;
+let opened, server, browser, context, page;
 const problems = [];
 
 // These run in the page (see waitForState), so each stands on its own.
@@ -36,26 +34,14 @@ async function openOptions(what) {
 }
 
 before(async () => {
-  await access(path.join(siteDir, "ruvu.js")).catch(() => {
-    throw new Error(`no web build in ${siteDir} (cmake --preset web && cmake --build --preset web)`);
-  });
-  server = await serveSite();
-  browser = await launchChromium();
-  context = await browser.newContext({
-    viewport: phone, deviceScaleFactor: pixelRatio, isMobile: true, hasTouch: true,
-  });
+  opened = await openPhone(phone, pixelRatio);
+  ({ server, browser, context } = opened);
   page = await context.newPage();
-  page.on("console", (m) => { if (m.type() === "error") problems.push(`console error: ${m.text()}`); });
-  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
-  page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()}`));
-  page.on("response", (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+  watchProblems(page, problems);
   await page.goto(server.url);
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+after(() => closePhone(opened));
 
 test("the main menu comes up and is drawn", async () => {
   const s = await openOptions("the main menu");
