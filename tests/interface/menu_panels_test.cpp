@@ -83,7 +83,7 @@ TEST_F(MenuPanels, TheShownPanelsButtonIsSelectedBeforeAnyClick) {
     EXPECT_FALSE(selected(1));
     EXPECT_EQ(colour(1), kDefault);
     EXPECT_FALSE(sparks(1)->isPlaying());
-    // "C" has no sparks: said once, as the spec's plain log line.
+    // "C" has no sparks: said once, as a plain log line.
     EXPECT_TRUE(log.contains("Button selection VFX is null."));
     EXPECT_TRUE(log.warnings().empty());
 }

@@ -8,6 +8,7 @@
 #include "audio_check.hpp"
 #include "content/audio_assets.hpp"
 #include "platform/core/log.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -17,16 +18,16 @@ namespace fs = std::filesystem;
 class AudioFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = audio_check::scratchFolder();
         ::setenv("RUVU_AUDIO_DIR", dir.c_str(), 1);
         content::clearClipCache();
     }
     void TearDown() override {
         ::unsetenv("RUVU_AUDIO_DIR");
         content::clearClipCache();
-        fs::remove_all(dir);
     }
-    fs::path dir;
+    // Removed with everything in it when the test ends, passed or failed.
+    ruvu_test::TempFolder folder{"ruvu-audio-"};
+    fs::path dir = folder.path();
 };
 
 TEST(AudioAssets, LoadsAGeneratedTrackOnceAndSharesIt) {

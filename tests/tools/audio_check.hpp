@@ -2,9 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -31,18 +28,6 @@ inline double rmsSeconds(const eng::AudioClip& c, double from, double to) {
 
 inline float sample(const eng::AudioClip& c, long long frame, int channel) {
     return c.pcm[static_cast<std::size_t>(frame * c.channels + channel)];
-}
-
-// A fresh, empty folder for one test.
-inline std::filesystem::path scratchFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "ruvu_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                       std::to_string(::getpid());
-    std::replace(name.begin(), name.end(), '/', '_');
-    const auto dir = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 } // namespace audio_check

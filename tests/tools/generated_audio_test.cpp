@@ -14,6 +14,7 @@
 #include "audio_check.hpp"
 #include "content/audio_assets.hpp"
 #include "platform/core/log.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -185,7 +186,8 @@ std::vector<char> bytesOf(const fs::path& path) {
 }
 
 TEST(SynthTool, TwoRunsWriteTheSameBytes) {
-    const fs::path again = audio_check::scratchFolder();
+    const ruvu_test::TempFolder folder("ruvu-synth-");
+    const fs::path& again = folder.path();
     const std::string command =
         std::string(RUVU_SYNTH_TOOL) + " '" + again.string() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -200,16 +202,14 @@ TEST(SynthTool, TwoRunsWriteTheSameBytes) {
         EXPECT_TRUE(first == second) << entry.path().filename() << " differs between runs";
     }
     EXPECT_GT(files, 0);
-    fs::remove_all(again);
 }
 
 TEST(SynthTool, RejectsAnUnknownPiece) {
-    const fs::path dir = audio_check::scratchFolder();
+    const ruvu_test::TempFolder folder("ruvu-synth-");
     const std::string command =
-        std::string(RUVU_SYNTH_TOOL) + " '" + dir.string() + "' NoSuchTrack 2> /dev/null";
+        std::string(RUVU_SYNTH_TOOL) + " '" + folder.path().string() + "' NoSuchTrack 2> /dev/null";
     EXPECT_NE(std::system(command.c_str()), 0);
-    EXPECT_TRUE(fs::is_empty(dir));
-    fs::remove_all(dir);
+    EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
 } // namespace
