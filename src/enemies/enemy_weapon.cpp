@@ -6,25 +6,15 @@
 #include "flow/level_initialization.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/numbers.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody.hpp"
 
-namespace {
-std::int32_t scaled(std::int32_t value, float factor) {
-    return eng::roundToInt(static_cast<double>(factor * static_cast<float>(value)));
-}
-} // namespace
-
 void EnemyWeapon::awake() {
     record_ = &world().system<EnemyFireRecord>();
-    eng::GameObject* control = world().find("LevelInitialization");
-    if (control == nullptr) {
+    if (findDifficulty(world(), difficultyModifiers, levelInitialization) == nullptr) {
         eng::log::warning(typeName() + ": Can't find LevelInitialization game object.");
         return;
     }
-    difficultyModifiers = control->getComponent<DifficultyModifier>();
-    levelInitialization = control->getComponent<LevelInitialization>();
     const DifficultyModifier* mod = difficultyModifiers.get();
     const LevelInitialization* flags = levelInitialization.get();
     if (mod == nullptr || flags == nullptr)
@@ -33,13 +23,13 @@ void EnemyWeapon::awake() {
         delay *= mod->dModH_AttackDelay;
         attackSpeed *= mod->dModH_AttackSpeed;
         bulletSpeed *= mod->dModH_BulletVelocity;
-        bulletStrenght = scaled(bulletStrenght, mod->dModH_BulletStrength);
+        bulletStrenght = scaledWhole(bulletStrenght, mod->dModH_BulletStrength);
     }
     if (flags->isInsane) {
         delay *= mod->dModI_AttackDelay;
         attackSpeed *= mod->dModI_AttackSpeed;
         bulletSpeed *= mod->dModI_BulletVelocity;
-        bulletStrenght = scaled(bulletStrenght, mod->dModI_BulletStrength);
+        bulletStrenght = scaledWhole(bulletStrenght, mod->dModI_BulletStrength);
     }
 }
 

@@ -7,18 +7,11 @@
 #include "outcome/objective_manager.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/numbers.hpp"
 #include "platform/core/world.hpp"
 #include "player/power_up.hpp"
 
-namespace {
-int scaled(std::int32_t value, float factor) {
-    return eng::roundToInt(static_cast<double>(factor * static_cast<float>(value)));
-}
-} // namespace
-
 void Health::awake() {
-    eng::GameObject* control = world().find("LevelInitialization");
+    eng::GameObject* control = findDifficulty(world(), difficultyModifiers, levelInitialization);
     if (control == nullptr) {
         eng::log::warning("Health: Can't find LevelInitialization game object.");
         return;
@@ -27,19 +20,17 @@ void Health::awake() {
     if (ObjectiveManager* count = objManager.get())
         ++count->enemyCount;
     victoryConditions = control->getComponent<VictoryConditions>();
-    difficultyModifiers = control->getComponent<DifficultyModifier>();
-    levelInitialization = control->getComponent<LevelInitialization>();
 
     const DifficultyModifier* mod = difficultyModifiers.get();
     const LevelInitialization* flags = levelInitialization.get();
     if (mod == nullptr || flags == nullptr)
         return;
     if (flags->isHard) {
-        MaxHealth = scaled(MaxHealth, mod->dModH_MaxHealth);
+        MaxHealth = scaledWhole(MaxHealth, mod->dModH_MaxHealth);
         ruvuruzavsNumber *= mod->dModH_RuvuruzavDrop;
     }
     if (flags->isInsane) {
-        MaxHealth = scaled(MaxHealth, mod->dModI_MaxHealth);
+        MaxHealth = scaledWhole(MaxHealth, mod->dModI_MaxHealth);
         ruvuruzavsNumber *= mod->dModI_RuvuruzavDrop;
     }
 }

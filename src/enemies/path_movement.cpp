@@ -9,11 +9,8 @@ void PathMovement::start() {
     if (PathEditor* own = getComponentInChildren<PathEditor>())
         pathToFollow = own;
     // Without the level's control object the speed stays as the template set it.
-    eng::GameObject* control = world().find("LevelInitialization");
-    if (control == nullptr)
+    if (findDifficulty(world(), difficultyModifiers, levelInitialization) == nullptr)
         return;
-    difficultyModifiers = control->getComponent<DifficultyModifier>();
-    levelInitialization = control->getComponent<LevelInitialization>();
     const DifficultyModifier* mod = difficultyModifiers.get();
     const LevelInitialization* flags = levelInitialization.get();
     if (mod == nullptr || flags == nullptr)
