@@ -44,8 +44,7 @@ void readBlock(const BlockRegistry::Block& block, Object& fields, EnemyKind& kin
         kind.steps.push_back(std::move(*step));
 }
 
-std::optional<EnemyKind> readKind(const std::string& name, Object& blocks,
-                                  eng::data::Document& empty) {
+EnemyKind readKind(const std::string& name, Object& blocks, eng::data::Document& empty) {
     EnemyKind kind;
     kind.name = name;
     for (const BlockRegistry::Block& block : enemyBlocks().blocks()) {
@@ -97,8 +96,7 @@ std::vector<EnemyKind> readEnemyKinds(std::string_view text, std::string label,
         std::optional<Object> blocks = value.object();
         if (!blocks)
             continue;
-        if (std::optional<EnemyKind> kind = readKind(name, *blocks, empty))
-            out.push_back(std::move(*kind));
+        out.push_back(readKind(name, *blocks, empty));
     }
     return out;
 }
