@@ -60,6 +60,12 @@ int column(int level) {
 
 } // namespace
 
+int upgradePrice(int level) {
+    constexpr std::array<int, maxLevel> kPrices = {466, 1096, 1632, 2309, 0};
+    const int at = column(level);
+    return at < 0 ? 0 : kPrices[static_cast<std::size_t>(at)];
+}
+
 const ShipTable* table(int ship) {
     return ship >= 0 && ship < shipCount ? &kShips[static_cast<std::size_t>(ship)] : nullptr;
 }

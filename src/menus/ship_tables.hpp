@@ -28,6 +28,10 @@ struct ShipTable {
 // nullptr outside 0 to 4.
 const ShipTable* table(int ship);
 
+// Ruvuruzavs that raise an attribute from `level` to the next one, the same for every ship and
+// attribute; 0 at the top level (nothing left to buy) and outside 1 to maxLevel.
+int upgradePrice(int level);
+
 // A ship's four upgrade levels, as the hangar stores them.
 struct AttributeLevels {
     int thruster = 1;

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <utility>
 
 #include "flow/store_keys.hpp"
 #include "menus/ship_tables.hpp"
@@ -73,6 +74,13 @@ TEST(ShipTables, CodesAndNamesMatchTheStoredKeys) {
 }
 
 // ------------------------------------------------------------ choosing a ship to fly
+
+TEST(ShipTables, PriceOfTheNextLevel) {
+    const std::pair<int, int> cases[] = {{1, 466}, {2, 1096}, {3, 1632}, {4, 2309},
+                                         {5, 0},   {0, 0},    {6, 0}};
+    for (const auto& [level, price] : cases)
+        EXPECT_EQ(ships::upgradePrice(level), price) << "level " << level;
+}
 
 TEST(FlyShip, AnEmptyStoreFliesTheShipAtLevelOne) {
     eng::MemoryStore store;
