@@ -1,19 +1,195 @@
 // The one translation unit that holds stb_vorbis: memory decoding only, no file access (the
 // web build has none) and no push API.
+#include <climits>
+#include <cstddef>
+
+// stb_vorbis takes its allocation sizes as int, though many are size_t products of counts the
+// file gives: these overloads see them before they are cut to int and refuse what cannot fit.
+struct stb_vorbis;
+static void* setup_malloc(stb_vorbis* f, std::size_t sz);
+static void* setup_temp_malloc(stb_vorbis* f, std::size_t sz);
+
 #define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
 #define STB_VORBIS_NO_INTEGER_CONVERSION
 #include <stb/stb_vorbis.h>
 
+namespace {
+// Room for stb_vorbis's rounding up to 8 bytes without overflowing its int.
+constexpr std::size_t kLargestAllocation = static_cast<std::size_t>(INT_MAX) - 16;
+} // namespace
+
+static void* setup_malloc(stb_vorbis* f, std::size_t sz) {
+    void* p = sz == 0 || sz > kLargestAllocation ? nullptr : setup_malloc(f, static_cast<int>(sz));
+    // A failed open walks the comment list to free it: a list that was never allocated must
+    // not be walked.
+    if (p == nullptr && f->comment_list == nullptr)
+        f->comment_list_length = 0;
+    return p;
+}
+
+static void* setup_temp_malloc(stb_vorbis* f, std::size_t sz) {
+    return sz > kLargestAllocation ? nullptr : setup_temp_malloc(f, static_cast<int>(sz));
+}
+
 #include "platform/audio/ogg_decoder.hpp"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/core/log.hpp"
 
 namespace eng {
+
+namespace {
+
+// stb_vorbis allocates from one block of ours and never frees into the heap: whatever a
+// damaged file does to its bookkeeping, closing it is dropping the block. Most files need
+// well under the first size; a file whose setup asks for more gets a larger block, up to
+// the last size.
+constexpr std::size_t kFirstArenaBytes = std::size_t{512} << 10;
+constexpr std::size_t kLastArenaBytes = std::size_t{32} << 20;
+
+// Sample rates a clip may have (Vorbis allows any 32-bit rate; the mixer resamples these).
+constexpr unsigned kLowestRate = 1000;
+constexpr unsigned kHighestRate = 384000;
+
+// The longest clip decoded: longer ones keep their first part, with a warning. It bounds the
+// memory and decode time a file can ask for.
+constexpr long long kLongestSeconds = 20 * 60;
+
+// The reservation made from the length the file announces is at most this many sample frames
+// per byte of file (a quiet Vorbis stream stays well below); a longer clip grows as it decodes.
+constexpr long long kReservedFramesPerByte = 64;
+
+std::uint32_t le32(std::span<const unsigned char> b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
+           static_cast<std::uint32_t>(b[at + 2]) << 16 |
+           static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+// What the Ogg pages say about the file, read before stb_vorbis sees it.
+struct OggLayout {
+    std::string unsafe; // why stb_vorbis must not open it, empty when it may
+    bool chained = false;
+    bool cutShort = false;
+};
+
+// Whether the comment header's lengths fit inside its packet: stb_vorbis trusts them.
+std::string checkCommentPacket(std::span<const unsigned char> p) {
+    if (p.size() < 7 || p[0] != 3)
+        return {}; // not a comment header: stb_vorbis refuses it before reading any length
+    std::size_t at = 7;
+    auto length = [&](std::size_t& out) {
+        if (p.size() - at < 4)
+            return false;
+        out = le32(p, at);
+        at += 4;
+        return true;
+    };
+    std::size_t vendor = 0;
+    if (!length(vendor) || vendor > p.size() - at)
+        return "its comment header is damaged (vendor length)";
+    at += vendor;
+    std::size_t count = 0;
+    if (!length(count) || count > (p.size() - at) / 4)
+        return "its comment header is damaged (comment count)";
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t n = 0;
+        if (!length(n) || n > p.size() - at)
+            return "its comment header is damaged (comment length)";
+        at += n;
+    }
+    return {};
+}
+
+// Walks the pages from the start as stb_vorbis reads them: the first page holds the
+// identification packet alone, the comment packet starts on the second.
+OggLayout inspectPages(std::span<const unsigned char> file) {
+    OggLayout out;
+    std::vector<unsigned char> comment;
+    bool commentDone = false;
+    bool commentCut = false;
+    std::uint32_t serial = 0;
+    std::size_t at = 0;
+    int page = 0;
+    bool lastFlag = false;
+    bool walkedToEnd = false;
+    while (true) {
+        if (at == file.size()) {
+            walkedToEnd = true;
+            break;
+        }
+        const std::size_t left = file.size() - at;
+        const bool pattern = left >= 4 && file[at] == 'O' && file[at + 1] == 'g' &&
+                             file[at + 2] == 'g' && file[at + 3] == 'S';
+        if (!pattern)
+            break; // not a page where one should start: the decoder judges the rest
+        if (left < 27 || left < 27u + file[at + 26]) {
+            out.cutShort = true;
+            break;
+        }
+        const unsigned flags = file[at + 5];
+        const std::uint32_t pageSerial = le32(file, at + 14);
+        const std::size_t segments = file[at + 26];
+        std::size_t body = 0;
+        for (std::size_t s = 0; s < segments; ++s)
+            body += file[at + 27 + s];
+        const std::size_t header = 27 + segments;
+        if (left - header < body) {
+            out.cutShort = true;
+            if (page >= 1 && !commentDone)
+                commentCut = true;
+            break;
+        }
+        if (page == 0)
+            serial = pageSerial;
+        else if ((flags & 0x02) != 0 || pageSerial != serial)
+            out.chained = true;
+        if (page >= 1 && !commentDone) {
+            std::size_t offset = at + header;
+            for (std::size_t s = 0; s < segments && !commentDone; ++s) {
+                const std::size_t n = file[at + 27 + s];
+                comment.insert(comment.end(), file.begin() + static_cast<std::ptrdiff_t>(offset),
+                               file.begin() + static_cast<std::ptrdiff_t>(offset + n));
+                offset += n;
+                commentDone = n < 255;
+            }
+        }
+        lastFlag = (flags & 0x04) != 0;
+        at += header + body;
+        ++page;
+    }
+    if (page >= 1 && !commentDone)
+        commentCut = true;
+    // A file that ends on a page boundary without its last page was cut there.
+    if (walkedToEnd && page > 0 && !lastFlag)
+        out.cutShort = true;
+    if (commentCut && page >= 1)
+        out.unsafe = "its headers are cut short";
+    else if (commentDone)
+        out.unsafe = checkCommentPacket(comment);
+    return out;
+}
+
+std::string errorText(int error) {
+    switch (error) {
+    case VORBIS_outofmem:
+        return "its setup needs more memory than a clip may have";
+    case VORBIS_unexpected_eof:
+        return "it ends inside its headers";
+    case VORBIS_too_many_channels:
+        return "too many channels";
+    case VORBIS_ogg_skeleton_not_supported:
+        return "an Ogg skeleton stream is not supported";
+    default:
+        return "not an Ogg Vorbis stream (error " + std::to_string(error) + ")";
+    }
+}
+
+} // namespace
 
 std::shared_ptr<AudioClip> decodeOggVorbis(std::string name, const unsigned char* data,
                                            std::size_t size) {
@@ -38,22 +214,45 @@ OggVorbisDecoding::OggVorbisDecoding(std::string name, std::vector<unsigned char
         fail("file too large");
         return;
     }
+    const OggLayout layout = inspectPages(file_);
+    if (!layout.unsafe.empty()) {
+        fail(layout.unsafe);
+        return;
+    }
+    if (layout.chained)
+        notes_.push_back("it holds more than one stream; only the first plays");
+    if (layout.cutShort)
+        notes_.push_back("the file is cut short");
+
     int error = 0;
-    vorbis_ = stb_vorbis_open_memory(file_.data(), static_cast<int>(file_.size()), &error, nullptr);
+    for (std::size_t bytes = kFirstArenaBytes;; bytes *= 2) {
+        arena_.reset(new std::uint64_t[bytes / sizeof(std::uint64_t)]);
+        const stb_vorbis_alloc block{reinterpret_cast<char*>(arena_.get()),
+                                     static_cast<int>(bytes)};
+        vorbis_ =
+            stb_vorbis_open_memory(file_.data(), static_cast<int>(file_.size()), &error, &block);
+        if (vorbis_ != nullptr || error != VORBIS_outofmem || bytes >= kLastArenaBytes)
+            break;
+    }
     if (vorbis_ == nullptr) {
-        fail("not an Ogg Vorbis stream (error " + std::to_string(error) + ")");
+        fail(errorText(error));
         return;
     }
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis_);
-    if (info.channels <= 0 || info.sample_rate == 0) {
-        fail("no channels or sample rate");
+    if (info.channels <= 0 || info.sample_rate < kLowestRate || info.sample_rate > kHighestRate) {
+        fail("unsupported channels or sample rate (" + std::to_string(info.channels) + ", " +
+             std::to_string(info.sample_rate) + " Hz)");
         return;
     }
     clip_->frequency = static_cast<int>(info.sample_rate);
     clip_->channels = info.channels;
-    expected_ = stb_vorbis_stream_length_in_samples(vorbis_);
-    clip_->pcm.reserve(static_cast<std::size_t>(expected_) *
-                       static_cast<std::size_t>(info.channels));
+    limit_ = kLongestSeconds * clip_->frequency;
+    // The announced length is the last page's claim: trusted for progress and the warning of
+    // a short clip, never for memory.
+    expected_ = std::min<long long>(stb_vorbis_stream_length_in_samples(vorbis_), limit_);
+    const long long reserve =
+        std::min(expected_, static_cast<long long>(file_.size()) * kReservedFramesPerByte);
+    clip_->pcm.reserve(static_cast<std::size_t>(reserve) * static_cast<std::size_t>(info.channels));
     constexpr int kChunkFrames = 4096;
     chunk_.resize(static_cast<std::size_t>(kChunkFrames * info.channels));
 }
@@ -66,13 +265,30 @@ void OggVorbisDecoding::close() {
     if (vorbis_ != nullptr)
         stb_vorbis_close(vorbis_);
     vorbis_ = nullptr;
+    arena_.reset();
     file_ = {};
     chunk_ = {};
 }
 
 void OggVorbisDecoding::fail(const std::string& why) {
-    log::warning("Audio clip '" + clip_->name + "' could not be decoded: " + why);
+    log::warning("Audio clip '" + clip_->name + "' could not be decoded: " + why +
+                 "; it is silent.");
     clip_.reset();
+    finished_ = true;
+    close();
+}
+
+void OggVorbisDecoding::finish() {
+    clip_->samples = frames_;
+    if (!notes_.empty()) {
+        std::string why;
+        for (const std::string& note : notes_)
+            why += (why.empty() ? "" : "; ") + note;
+        log::warning("Audio clip '" + clip_->name + "' is damaged (" + why + "); kept " +
+                     std::to_string(frames_) +
+                     (expected_ > 0 ? " of " + std::to_string(expected_) : std::string()) +
+                     " samples.");
+    }
     finished_ = true;
     close();
 }
@@ -83,26 +299,29 @@ bool OggVorbisDecoding::decodeSome(long long frames) {
     const int channels = clip_->channels;
     long long left = frames;
     while (left > 0) {
+        if (frames_ >= limit_) {
+            notes_.push_back("longer than " + std::to_string(kLongestSeconds / 60) +
+                             " minutes; the rest is left out");
+            finish();
+            return true;
+        }
         const long long room = static_cast<long long>(chunk_.size()) / channels;
-        const int want = static_cast<int>(std::min(left, room) * channels);
+        const int want = static_cast<int>(std::min({left, room, limit_ - frames_}) * channels);
         const int got =
             stb_vorbis_get_samples_float_interleaved(vorbis_, channels, chunk_.data(), want);
         if (got <= 0) {
             const int late = stb_vorbis_get_error(vorbis_);
-            clip_->samples = frames_;
             // stb_vorbis reports running out of data as an error even for a whole file.
             const bool damaged = late != VORBIS__no_error && late != VORBIS_need_more_data;
             if (frames_ == 0 && (expected_ > 0 || damaged)) {
                 fail("no sound could be decoded");
                 return true;
             }
-            if (damaged || (expected_ > 0 && frames_ < expected_))
-                log::warning("Audio clip '" + clip_->name + "' is damaged; kept " +
-                             std::to_string(frames_) +
-                             (expected_ > 0 ? " of " + std::to_string(expected_) : std::string()) +
-                             " samples.");
-            finished_ = true;
-            close();
+            if (damaged)
+                notes_.push_back("a packet could not be decoded");
+            else if (expected_ > 0 && frames_ < expected_ && notes_.empty())
+                notes_.push_back("shorter than its last page announces");
+            finish();
             return true;
         }
         clip_->pcm.insert(clip_->pcm.end(), chunk_.begin(),

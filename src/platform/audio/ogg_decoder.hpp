@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,9 @@ struct stb_vorbis;
 namespace eng {
 
 // Decodes an Ogg Vorbis file held in memory into a clip named `name`: interleaved float PCM
-// with the file's rate and channels. Bad data gives nullptr and a warning naming the clip; a
-// file cut short keeps what could be decoded, with a warning.
+// with the file's rate and channels. Bad data gives nullptr (a silent clip) and one warning
+// naming the clip; a file cut short, chained or damaged after some sound keeps what could be
+// decoded, with one warning. Memory and time are bounded whatever the file claims.
 std::shared_ptr<AudioClip> decodeOggVorbis(std::string name, const unsigned char* data,
                                            std::size_t size);
 
@@ -37,14 +39,19 @@ public:
 
 private:
     void fail(const std::string& why);
+    void finish();
     void close();
 
     std::vector<unsigned char> file_;
+    // The block stb_vorbis allocates from; vorbis_ lives inside it.
+    std::unique_ptr<std::uint64_t[]> arena_;
     stb_vorbis* vorbis_ = nullptr;
     std::shared_ptr<AudioClip> clip_;
     std::vector<float> chunk_;
     long long expected_ = 0;
     long long frames_ = 0;
+    long long limit_ = 0;            // the most sample frames decoded
+    std::vector<std::string> notes_; // what is wrong with a clip that still plays
     bool finished_ = false;
 };
 
