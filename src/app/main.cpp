@@ -12,6 +12,7 @@
 #include "content/data/data_check.hpp"
 #include "content/data/data_files.hpp"
 #include "content/game_content.hpp"
+#include "content/menu/progress_controls.hpp"
 #include "content/timeline/level_timeline.hpp"
 #include "enemies/enemy_fire_record.hpp"
 #include "enemies/spawn_enemy.hpp"
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
     eng::NumberFormat::detectFromEnvironment();
     if (options.dataDir)
         content::useDataFolder(*options.dataDir);
+    content::setAdminControls(options.admin);
     if (options.checkData) {
         if (options.checkDir)
             content::useDataFolder(*options.checkDir);

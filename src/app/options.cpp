@@ -82,6 +82,12 @@ const std::vector<Flag>& flags() {
              o.ship = static_cast<int>(n);
              return std::string();
          }},
+        {"--admin", nullptr,
+         "show the admin controls: Ruvuruzav buttons in the menu, a ship list in levels",
+         [](Options& o, const std::string&) {
+             o.admin = true;
+             return std::string();
+         }},
         {"--fps", "N", "headless: N frames per second, a frame step of 1/N s (default 60)",
          [](Options& o, const std::string& v) {
              std::uint64_t n = 0;

@@ -22,6 +22,7 @@ struct Options {
     bool campaign = false;         // with autoplay: the campaign bot plays from the start-up scene
     std::optional<int> difficulty; // stored as "DifficultySelected" before the first scene
     std::optional<int> ship; // stored as "_character" with its run values before the first scene
+    bool admin = false;      // the admin controls: crediting buttons, the ship list in a level
     int fps = 60;            // headless frames per game second: the frame step is 1/fps
     bool help = false;
     bool listScenes = false;             // print the scene names as a JSON array, then exit

@@ -2,6 +2,7 @@
 #include "audio/audio_button_click.hpp"
 #include "content/audio_assets.hpp"
 #include "content/game_content.hpp"
+#include "content/menu/hangar_section.hpp"
 #include "content/menu/level_selection_section.hpp"
 #include "content/menu/menu_kit.hpp"
 #include "content/menu/menu_sections.hpp"
@@ -110,7 +111,6 @@ void buildMainMenu(eng::World& world) {
         panels.push_back(&canvas.panel(kSections[i].panel, menu::panelArea(), i == 0).object());
     menu::buildLevelSelection(world, *panels[0]);
     menu::buildLevelList(world, *panels[1]);
-    menu::buildTitledSection(Layer{world, *panels[2]}, kSections[2].label);
     menu::buildJukeboxSection(canvas, Layer{world, *panels[3]});
     const menu::Volumes volumes = menu::buildOptionsSection(Layer{world, *panels[4]});
     menu::buildTitledSection(Layer{world, *panels[5]}, kSections[5].label);
@@ -130,6 +130,8 @@ void buildMainMenu(eng::World& world) {
     gm.ruvuruzavCount = *header.balance;
     gm.m_MusicSlider = *volumes.music;
     gm.m_SoundSlider = *volumes.sound;
+    if (eng::Transform* notice = canvas.object().transform().find("NotificationPanel"))
+        menu::buildHangarSection(Layer{world, *panels[2]}, manager, notice->gameObject());
 }
 
 std::vector<eng::PreloadStep> mainMenuPreload() {

@@ -4,6 +4,7 @@
 #include "content/game_content.hpp"
 #include "content/levels/end_screen_kit.hpp"
 #include "content/levels/level_kit.hpp"
+#include "content/menu/progress_controls.hpp"
 #include "content/pickup_templates.hpp"
 #include "content/player_kit.hpp"
 #include "content/scene_kit.hpp"
@@ -66,6 +67,7 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     kit::returnsToMenu(
         kit::translatedButton(world, "ReturnToMenu", &hud, {40, 40, 300, 100}, "Menu", "Menu"));
     content::buildPowerUpControls(world, hud, ship);
+    level::buildAdminDropdown(world, control, hud);
 
     eng::GameObject& panel = kit::object(world, "ReadyPanel", &canvas);
     kit::translated(world, "ReadyTitle", &panel, {90, 1100, 900, 160}, "Ready?", "Prêt ?", 96);

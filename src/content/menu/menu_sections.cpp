@@ -6,6 +6,7 @@
 #include "audio/playlist_manager.hpp"
 #include "audio/set_volumes.hpp"
 #include "content/audio_assets.hpp"
+#include "content/menu/progress_controls.hpp"
 #include "flow/store_keys.hpp"
 #include "interface/gui_hints.hpp"
 #include "interface/menu_navigation.hpp"
@@ -180,8 +181,13 @@ Volumes buildOptionsSection(Layer panel) {
                           "Français"),
               translation, &Translation::LanguageToFrench);
 
-    eng::Button& credits = panel.button("CreditsButton", rows.take(kControlHeight),
+    // The credits beside the progress reset, which asks before it erases anything.
+    const eng::ScreenRect lastRow = rows.take(kControlHeight);
+    eng::Button& credits = panel.button("CreditsButton", column(lastRow, 0, 2),
                                         {"Credits and links", "Crédits et liens"});
+    if (eng::Transform* label = credits.transform().find("Text"))
+        label->gameObject().getComponent<eng::Text>()->fontSize = 40;
+    buildReset(panel, column(lastRow, 1, 2));
     eng::Text& tip = panel.plain("Tooltip", rows.take(110), "", 36);
     tip.color = {0.75f, 0.8f, 0.95f, 1.0f};
     auto& tooltip = tip.gameObject().addComponent<TooltipManager>();

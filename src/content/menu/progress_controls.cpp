@@ -1,0 +1,91 @@
+#include "content/menu/progress_controls.hpp"
+
+#include <string>
+
+#include "content/menu/menu_sections.hpp"
+#include "menus/progress_reset.hpp"
+
+namespace content {
+namespace {
+
+bool gAdminControls = false;
+
+} // namespace
+
+void setAdminControls(bool on) {
+    gAdminControls = on;
+}
+
+bool adminControls() {
+    return gAdminControls;
+}
+
+namespace menu {
+
+void buildReset(Layer& options, eng::ScreenRect rect) {
+    eng::Button& open = options.button("ResetButton", rect, {"Reset progress", "Remise à zéro"});
+    if (eng::Transform* label = open.transform().find("Text"))
+        label->gameObject().getComponent<eng::Text>()->fontSize = 40;
+
+    // Over the whole options panel, so nothing behind the question takes a tap.
+    Layer confirm = options.group("ResetConfirm");
+    auto& shade = confirm.image("Shade", panelArea(), {0.0f, 0.0f, 0.03f, 0.6f}, "");
+    shade.raycastTarget = true;
+    const eng::ScreenRect box{140, 760, 800, 480};
+    Layer question = confirm.panel("ResetNotification", box, true);
+    question.object().getComponentInChildren<eng::Image>(true)->raycastTarget = true;
+    eng::Text& text =
+        question.text("ResetQuestion", {box.x + 40, box.y + 200, box.width - 80, 240},
+                      {"This will erase all your progress. Are you sure you want to continue ?",
+                       "Toutes vos progrès seront effacés. Êtes-vous sûr?"},
+                      44);
+    const eng::ScreenRect answers{box.x + 60, box.y + 40, box.width - 120, kControlHeight};
+    question.button("YesButton", column(answers, 0, 2), {"Yes", "Oui"});
+    question.button("NoButton", column(answers, 1, 2), {"No", "Non"});
+    confirm.object().setActive(false);
+
+    auto& reset = open.gameObject().addComponent<Reset>();
+    reset.notificationCanvas = question.object();
+    reset.optionPanel = confirm.object();
+    reset.notificationText = text;
+    bindClick(open, reset, &Reset::ResetButton);
+}
+
+void buildAdminButtons(Layer& canvas, AdminPanelControl& admin) {
+    if (!adminControls())
+        return;
+    Layer buttons = canvas.group("AdminPanel");
+    struct Amount {
+        int amount;
+        const char* label;
+        const char* name;
+    };
+    const Amount amounts[] = {{100, "+100", "AddRuvuruzav100"},
+                              {1000, "+1000", "AddRuvuruzav1000"}};
+    for (int i = 0; i < 2; ++i) {
+        const Amount& a = amounts[i];
+        buttons.button(a.name, {700.0f + 165.0f * static_cast<float>(i), 1580, 150, 120},
+                       {a.label, a.label}, admin, &AdminPanelControl::AddRuvuruzav, a.amount);
+    }
+}
+
+} // namespace menu
+
+namespace level {
+
+void buildAdminDropdown(eng::World& world, eng::GameObject& control, eng::GameObject& hud) {
+    if (!adminControls())
+        return;
+    auto& list = kit::object(world, "AdminDropdown", &hud).addComponent<eng::Dropdown>();
+    list.rect = {600, 1660, 440, 120};
+    list.itemHeight = 120;
+    auto& admin = control.addComponent<AdminDropdown>();
+    admin.dropdown = list;
+    list.onValueChanged.addListener([ref = eng::Ref<AdminDropdown>(admin)](int index) {
+        if (AdminDropdown* a = ref.get())
+            a->DropDownIndex(index);
+    });
+}
+
+} // namespace level
+} // namespace content
