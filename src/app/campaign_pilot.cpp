@@ -9,8 +9,12 @@
 #include "app/tap_targets.hpp"
 #include "flow/game_ready.hpp"
 #include "flow/level_initialization.hpp"
+#include "flow/store_keys.hpp"
 #include "menus/level_selection_manager.hpp"
+#include "menus/player_level_manager.hpp"
+#include "menus/time_manager.hpp"
 #include "outcome/level_end.hpp"
+#include "outcome/score.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -26,6 +30,7 @@ constexpr std::int64_t kFinger = 0;
 constexpr int kReachFrames = 300;  // for a widget to become tappable (a fade, a switch)
 constexpr int kLoadFrames = 3600;  // for a scene to load
 constexpr int kReadEndFrames = 60; // looking at the end screen before leaving it
+constexpr int kUpgradesPerVisit = 20;
 constexpr const char* kMenuScene = "MainMenu";
 constexpr std::array<const char*, 3> kDifficultyNames = {"Normal", "Hard", "Insane"};
 
@@ -89,7 +94,8 @@ nlohmann::json CampaignPilot::summary() const {
                           {"outcome", r.outcome},
                           {"kills", r.kills},
                           {"stars", r.stars},
-                          {"frames", r.frames}});
+                          {"frames", r.frames},
+                          {"stones", r.stones}});
     };
     for (const Run& r : runs_)
         add(r);
@@ -100,11 +106,14 @@ nlohmann::json CampaignPilot::summary() const {
         if (const VictoryConditions* v = kills_.get())
             live.kills = v->victoryCount;
         live.frames = world().time().frameCount - goFrame_;
+        live.stones = ScoreSystem::aScore;
         add(live);
     }
     return {{"levels", levels},
             {"stoppedBy", stopped() ? stoppedBy_ : std::string("frames")},
-            {"taps", taps_}};
+            {"taps", taps_},
+            {"dailyRewards", rewardsClaimed_},
+            {"spent", spent_}};
 }
 
 void CampaignPilot::stop(std::string why) {
@@ -155,6 +164,10 @@ eng::Routine CampaignPilot::visitMenu() {
     co_await waitFor(&CampaignPilot::menuReady, kLoadFrames, "the main menu");
     if (stopped())
         co_return;
+    // What the last level paid into the balance when it closed.
+    if (stonesPending_ && !runs_.empty())
+        runs_.back().stones = ScoreSystem::aScore;
+    stonesPending_ = false;
     co_await spendStones();
     co_await claimDailyReward();
     co_await openPlaySection();
@@ -173,16 +186,92 @@ eng::Routine CampaignPilot::visitMenu() {
         co_await fly();
 }
 
+bool CampaignPilot::hangarShown() const {
+    return world().find("Canvas/HangarPanel") != nullptr;
+}
+
+eng::Widget* CampaignPilot::nextUpgrade() const {
+    eng::GameObject* manager = world().find("_GameManager");
+    const PlayerLevelManager* h =
+        manager != nullptr ? manager->getComponent<PlayerLevelManager>() : nullptr;
+    if (h == nullptr)
+        return nullptr;
+    // Damage first, then fire rate, hull and thruster, when the prices are the same.
+    struct Choice {
+        const char* button;
+        int level, price;
+    };
+    const std::array<Choice, 4> choices = {{
+        {"Canvas/HangarPanel/AttackStrenght/Upgrade", h->attackStrenghtLevel,
+         h->AttStrNeededAValue},
+        {"Canvas/HangarPanel/AttackSpeed/Upgrade", h->attackSpeedLevel, h->AttSpNeededAValue},
+        {"Canvas/HangarPanel/ShipStructure/Upgrade", h->hullLevel, h->HullNeededAValue},
+        {"Canvas/HangarPanel/ThrusterSpeed/Upgrade", h->thrusterLevel, h->MoveNeededAValue},
+    }};
+    const int balance = keys::readInt(world().store(), keys::count);
+    const Choice* best = nullptr;
+    for (const Choice& c : choices)
+        if (c.level >= 1 && c.level < h->maxLevel && c.price <= balance &&
+            (best == nullptr || c.price < best->price))
+            best = &c;
+    eng::GameObject* button = best != nullptr ? world().find(best->button) : nullptr;
+    return button != nullptr ? button->getComponent<eng::Button>() : nullptr;
+}
+
 eng::Routine CampaignPilot::spendStones() {
-    // The hangar section has no upgrades to buy yet; once it has, the bot taps its way to the
-    // upgrades of the ship it flies while the balance covers them.
-    co_return;
+    eng::GameObject* section = world().find("HangarSection");
+    if (section == nullptr)
+        co_return; // a menu without a hangar
+    if (!hangarShown()) {
+        co_await tap(section->getComponent<eng::Button>(), "the Hangar section's button");
+        co_await waitFor(&CampaignPilot::hangarShown, kReachFrames, "the hangar");
+    }
+    for (int bought = 0; bought < kUpgradesPerVisit && !stopped(); ++bought) {
+        eng::Widget* upgrade = nextUpgrade();
+        if (upgrade == nullptr)
+            break;
+        const int before = keys::readInt(world().store(), keys::count);
+        co_await tap(upgrade, "an upgrade button");
+        spent_ += before - keys::readInt(world().store(), keys::count);
+        // The purchase's notice lies over the upgrades until it is closed.
+        eng::GameObject* ok = world().find("Canvas/NotificationPanel/NotificationOk");
+        co_await tap(ok != nullptr ? ok->getComponent<eng::Button>() : nullptr,
+                     "the notice's OK button");
+    }
+}
+
+bool CampaignPilot::rewardsShown() const {
+    return world().find("Canvas/RewardsPanel") != nullptr;
+}
+
+bool CampaignPilot::rewardMessageShown() const {
+    return world().find("AdVideo") == nullptr &&
+           world().find("Canvas/NotificationPanel") != nullptr;
 }
 
 eng::Routine CampaignPilot::claimDailyReward() {
-    // The rewards section has no daily reward yet; once it has, the bot opens the section and
-    // taps the claim while it is offered.
-    co_return;
+    // The day is asked for when the menu opens; closed, or no day yet: nothing to claim.
+    const DailyReward* daily = world().findObjectOfType<DailyReward>();
+    eng::GameObject* section = world().find("RewardsSection");
+    if (daily == nullptr || daily->state() != DailyReward::State::Open || section == nullptr)
+        co_return;
+    if (!rewardsShown()) {
+        co_await tap(section->getComponent<eng::Button>(), "the Rewards section's button");
+        co_await waitFor(&CampaignPilot::rewardsShown, kReachFrames, "the rewards");
+    }
+    eng::GameObject* claim = world().find("Canvas/RewardsPanel/DailyRewardButton");
+    co_await tap(claim != nullptr ? claim->getComponent<eng::Button>() : nullptr,
+                 "the daily reward button");
+    // The bot watches the video to its end (real time: frames at the frame step).
+    const float step = std::max(world().time().unscaledDeltaTime, 1.0f / 1000.0f);
+    co_await waitFor(&CampaignPilot::rewardMessageShown, static_cast<int>(20.0f / step),
+                     "the daily reward's message");
+    if (stopped())
+        co_return;
+    ++rewardsClaimed_;
+    eng::GameObject* ok = world().find("Canvas/NotificationPanel/NotificationOk");
+    co_await tap(ok != nullptr ? ok->getComponent<eng::Button>() : nullptr,
+                 "the notice's OK button");
 }
 
 eng::Routine CampaignPilot::openPlaySection() {
@@ -287,6 +376,7 @@ eng::Routine CampaignPilot::fly() {
     fruitless_[key] = run.stars > goal_.starsBefore ? 0 : fruitless_[key] + 1;
     runs_.push_back(run);
     flying_ = false;
+    stonesPending_ = true;
 
     co_await frames(kReadEndFrames);
     eng::GameObject* endPanel = end->endUI.get();

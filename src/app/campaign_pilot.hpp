@@ -39,6 +39,7 @@ public:
         int kills = 0;
         int stars = 0;            // the quotas this run's kills met, when it was won
         std::uint64_t frames = 0; // from GO to the end screen
+        int stones = 0;           // collected, added to the balance when the level closes
     };
     const std::vector<Run>& runs() const { return runs_; }
     // Why the campaign stopped: "" while it goes on, "campaign end", or "stuck" (a widget it
@@ -46,7 +47,7 @@ public:
     const std::string& stoppedBy() const { return stoppedBy_; }
 
     // The runs (a level still being flown last), how the campaign stopped ("frames" when the
-    // budget ran out first) and how many taps it made.
+    // budget ran out first), how many taps it made and the stones it spent in the hangar.
     nlohmann::json summary() const;
 
     void start() override;
@@ -63,9 +64,11 @@ private:
     // only numbers, pointers and literals; what they work on is in the members below.
     eng::Routine campaign();
     eng::Routine visitMenu();
-    // Hooks for the menu sections still to come: the hangar, where stones buy upgrades, and the
-    // daily reward. Both sections are empty today, so there is nothing to tap.
+    // In the hangar, buys the cheapest upgrades of the ship it flies while the balance covers
+    // them, closing each purchase's notice.
     eng::Routine spendStones();
+    // While the daily reward is open: the Rewards section, its button, the whole video, then
+    // the thanks' OK.
     eng::Routine claimDailyReward();
     eng::Routine openPlaySection();
     // Leaves the selection on the goal's position and difficulty, or finds none.
@@ -86,6 +89,11 @@ private:
     bool playShown() const;
     bool goalSceneActive() const;
     bool chapterReached() const;
+    bool hangarShown() const;
+    bool rewardsShown() const;
+    bool rewardMessageShown() const;
+    // The upgrade button the balance pays for next, null when none.
+    eng::Widget* nextUpgrade() const;
 
     void stop(std::string why);
     bool stopped() const { return !stoppedBy_.empty(); }
@@ -96,6 +104,9 @@ private:
     std::string stoppedBy_;
     std::map<std::string, int> fruitless_; // by level and difficulty
     int taps_ = 0;
+    int rewardsClaimed_ = 0;
+    int spent_ = 0;              // in the hangar
+    bool stonesPending_ = false; // the last run's stones are known once its level has closed
     Goal goal_;
     int wantedChapter_ = 0;
     // The level being flown, for a summary taken before its end.
