@@ -21,10 +21,12 @@
 #include "flow/store_keys.hpp"
 #include "interface/boss_health_bar.hpp"
 #include "menus/ship_tables.hpp"
+#include "menus/time_manager.hpp"
 #include "outcome/level_end.hpp"
 #include "outcome/score.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/audio/audio_output.hpp"
+#include "platform/backend/curl/curl_transport.hpp"
 #include "platform/backend/headless/headless_loop.hpp"
 #include "platform/backend/openal/openal_device.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
@@ -246,6 +248,11 @@ int main(int argc, char** argv) {
         else
             bot.addComponent<AutoplayPilot>();
     }
+    // HTTP on the main loop; a headless frame waits for its replies, so a run replays the same.
+    eng::useCurlHttp(world, window == nullptr);
+    if (options.timeSource)
+        setTimeSourceUrl(*options.timeSource);
+    daydate::detectCulture();
     scenes.loadNow(world, index);
     const std::uint64_t frames =
         window ? window->run(world, options.frames.value_or(0))
@@ -267,6 +274,9 @@ int main(int argc, char** argv) {
                               {"frames", frames},
                               {"gameTime", world.time().time},
                               {"liveObjects", world.liveObjectCount()}};
+    // The main menu's daily reward: open, closed, or unknown while no day came.
+    if (const DailyReward* daily = world.findObjectOfType<DailyReward>())
+        summary["dailyReward"] = DailyReward::stateName(daily->state());
     if (campaign != nullptr) {
         summary.update(campaign->summary());
     } else {

@@ -138,6 +138,17 @@ const std::vector<Flag>& flags() {
              o.compileWaves = v;
              return std::string();
          }},
+        {"--time-source", "URL",
+         "ask URL (http or https, its path ending in set_date.php) for the day instead of the "
+         "build's address",
+         [](Options& o, const std::string& v) {
+             if (!(v.starts_with("http://") || v.starts_with("https://")) ||
+                 !v.ends_with("set_date.php"))
+                 return "--time-source needs an http(s) address ending in set_date.php, not '" + v +
+                        "'";
+             o.timeSource = v;
+             return std::string();
+         }},
         {"--help", nullptr, "show this help",
          [](Options& o, const std::string&) {
              o.help = true;

@@ -31,6 +31,8 @@ struct Options {
     std::optional<std::string> checkDir; // the folder --check-data checks (else --data's)
     // Compile each level's wave timeline into this folder, then exit.
     std::optional<std::string> compileWaves;
+    // The web time source's address, instead of the build's.
+    std::optional<std::string> timeSource;
 };
 
 struct ParseResult {

@@ -6,6 +6,7 @@
 #include "content/menu/level_selection_section.hpp"
 #include "content/menu/menu_kit.hpp"
 #include "content/menu/menu_sections.hpp"
+#include "content/menu/rewards_section.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/singleton.hpp"
 #include "interface/menu_navigation.hpp"
@@ -113,8 +114,9 @@ void buildMainMenu(eng::World& world) {
     menu::buildLevelList(world, *panels[1]);
     menu::buildJukeboxSection(canvas, Layer{world, *panels[3]});
     const menu::Volumes volumes = menu::buildOptionsSection(Layer{world, *panels[4]});
-    menu::buildTitledSection(Layer{world, *panels[5]}, kSections[5].label);
     menu::buildNotificationPanel(canvas);
+    if (eng::Transform* notice = canvas.object().transform().find("NotificationPanel"))
+        menu::buildRewardsSection(canvas, Layer{world, *panels[5]}, notice->gameObject());
     buildNavigation(world, canvas, panels);
 
     // The menu clicks: 0 a section switched, 1 an upgrade bought, 2 going back, 3 a level

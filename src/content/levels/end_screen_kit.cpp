@@ -4,6 +4,7 @@
 
 #include "audio/audio_score_collect.hpp"
 #include "content/audio_assets.hpp"
+#include "content/menu/rewards_section.hpp"
 #include "content/scene_kit.hpp"
 #include "flow/store_keys.hpp"
 #include "outcome/level_end.hpp"
@@ -54,6 +55,9 @@ eng::GameObject& buildEndScreen(eng::World& world, eng::GameObject& canvas, eng:
 
     kit::returnsToMenu(kit::translatedButton(world, "EndMenuButton", &panel, {240, 380, 600, 150},
                                              "Main menu", "Menu principal"));
+
+    // A rewarded video doubles the figure, once per end screen.
+    content::menu::buildDoubleIt({world, panel});
 
     end.endUI = panel;
     end.gameStateObject = title.gameObject();

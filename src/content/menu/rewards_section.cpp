@@ -1,0 +1,61 @@
+#include "content/menu/rewards_section.hpp"
+
+#include "content/menu/ad_video.hpp"
+#include "content/menu/menu_sections.hpp"
+#include "interface/menu_widgets.hpp"
+#include "menus/game_ads.hpp"
+#include "menus/time_manager.hpp"
+
+namespace content::menu {
+
+void buildRewardsSection(Layer& canvas, Layer panel, eng::GameObject& notification) {
+    eng::World& world = panel.world();
+    ensureAdProvider(world);
+    // A second menu visit makes another, which leaves at once: the first one lives on.
+    kit::object(world, "TimeManager").addComponent<TimeManager>();
+    kit::object(world, "_GameAds").addComponent<GameAds>();
+
+    buildTitledSection(panel, {"Rewards", "Récompenses"});
+    Stack rows(sectionContent(), kGap);
+    panel.text("DailyRewardTitle", rows.take(90), {"Daily reward", "Récompense du jour"}, 56);
+    panel.text("DailyRewardHint", rows.take(150),
+               {"Watch a video once a day for Ruvuruzav stones.",
+                "Regardez une vidéo une fois par jour pour des pierres Ruvuruzav."},
+               38);
+    const eng::ScreenRect line = rows.take(kControlHeight);
+    constexpr float kMarker = 70.0f;
+    eng::Button& button = panel.button("DailyRewardButton",
+                                       {line.x, line.y, line.width - kMarker - kGap, line.height},
+                                       {"Watch a video", "Regarder une vidéo"});
+    // Closed until the time source says the day: the device clock never opens it.
+    button.interactable = false;
+    eng::Image& marker = panel.image(
+        "ReadyMarker",
+        {line.right() - kMarker, line.y + (line.height - kMarker) * 0.5f, kMarker, kMarker},
+        {0.5f, 0.5f, 0.5f, 1.0f}, "Circle");
+
+    eng::GameObject& holder = canvas.group("DailyReward").object();
+    auto& daily = holder.addComponent<DailyReward>();
+    daily.timerButton = button;
+    daily.readyMarker = marker.gameObject();
+    auto& caller = holder.addComponent<AdsCaller>();
+    caller.m_NotificationCanvas = notification;
+    if (const auto* board = notification.getComponent<NotificationCanvasPanelboard>())
+        caller.m_NotificationText = board->m_NotificationText;
+    bindClick(button, caller, &AdsCaller::StartAds);
+}
+
+void buildDoubleIt(Layer panel) {
+    eng::World& world = panel.world();
+    ensureAdProvider(world);
+    kit::object(world, "_GameAds").addComponent<GameAds>();
+    eng::Button& button = panel.button("DoubleButton", {740, 985, 280, kControlHeight},
+                                       {"Video \u00D72", "Vidéo \u00D72"});
+    buildNotificationPanel(panel);
+    auto& doubler = button.gameObject().addComponent<DoubleIt>();
+    if (eng::Transform* notice = panel.object().transform().find("NotificationPanel"))
+        doubler.notificationCanvas = notice->gameObject();
+    bindClick(button, doubler, &DoubleIt::OnDoubleClick);
+}
+
+} // namespace content::menu
