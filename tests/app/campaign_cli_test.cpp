@@ -50,7 +50,7 @@ TEST_F(Campaign, NeedsTheLevelBotAndStartsAtTheStartUpScene) {
     }
 }
 
-// Level02 stands in as a copy of Level01 while the table has no row of its own for it.
+// Level02 is the table's own row; a copy of Level01 stands in for it in a table without one.
 TEST_F(Campaign, NewStorePlaysLevel01ThenLevel02ThroughTheMenu) {
     const std::string data = dataWith([](json& levels) {
         for (const json& row : levels)

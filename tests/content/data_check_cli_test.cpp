@@ -95,7 +95,7 @@ TEST_F(DataCheck, TheGamePlaysFromADataFolderAndListsItsScenes) {
     // A second level that only this folder has, on the first level's waves and track.
     std::string table = readText(copy / "levels.json");
     const std::size_t end = table.rfind(']');
-    table.insert(end, R"(, {"name": "Level02", "chapter": 0, "number": 2,
+    table.insert(end, R"(, {"name": "Level27", "chapter": 2, "number": 7,
         "tracks": {"level": "Level01"}, "waveFile": "waves/Level01.json",
         "quotas": {"Normal": [1, 2, 3], "Hard": [1, 2, 3], "Insane": [1, 2, 3]}})");
     std::ofstream(copy / "levels.json", std::ios::trunc) << table;
@@ -108,13 +108,13 @@ TEST_F(DataCheck, TheGamePlaysFromADataFolderAndListsItsScenes) {
     EXPECT_EQ(scenes[1], "MainMenu");
     EXPECT_EQ(scenes[2], "Loader");
     EXPECT_EQ(scenes[3], "Level01");
-    EXPECT_EQ(scenes.back(), "Level02");
+    EXPECT_EQ(scenes.back(), "Level27");
     EXPECT_EQ(nlohmann::json::parse(runRuvu("--list-scenes").out)[3], "Level01");
 
     const RuvuRun run = runRuvu("--headless --data " + copy.string() +
-                                " --scene Level02 --frames 5 --store " + store);
+                                " --scene Level27 --frames 5 --store " + store);
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(nlohmann::json::parse(run.out)["scene"], "Level02");
+    EXPECT_EQ(nlohmann::json::parse(run.out)["scene"], "Level27");
 }
 
 } // namespace

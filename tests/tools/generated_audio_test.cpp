@@ -1,4 +1,5 @@
 // The music and sounds the synthesiser generated into the build tree, as the game decodes them.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -31,18 +32,54 @@ struct Expected {
 };
 
 const Expected kSounds[] = {
-    {"MenuTheme", 2, 60.0, 90.0, 0.05, 0.3},  {"Level01", 2, 135.0, 145.0, 0.05, 0.3},
-    {"Boss", 2, 55.0, 65.0, 0.05, 0.3},       {"Victory", 2, 8.0, 12.0, 0.05, 0.3},
-    {"Death", 2, 2.5, 3.5, 0.03, 0.3},        {"EnemyHit1", 1, 0.05, 0.6, 0.02, 0.35},
-    {"EnemyHit2", 1, 0.05, 0.6, 0.02, 0.35},  {"EnemyHit3", 1, 0.05, 0.6, 0.02, 0.35},
-    {"ShipHit", 1, 0.1, 0.8, 0.02, 0.35},     {"StonePickup", 1, 0.2, 1.2, 0.02, 0.35},
-    {"Click1", 1, 0.02, 0.3, 0.02, 0.35},     {"Click2", 1, 0.02, 0.3, 0.02, 0.35},
-    {"Click3", 1, 0.02, 0.3, 0.02, 0.35},     {"Click4", 1, 0.1, 0.8, 0.02, 0.35},
-    {"Explosion", 1, 0.5, 2.5, 0.02, 0.35},   {"Laser", 1, 0.05, 0.4, 0.02, 0.35},
-    {"EnemyCanon", 1, 0.1, 0.6, 0.02, 0.35},  {"EnemyGun", 1, 0.05, 0.4, 0.02, 0.35},
-    {"EnemyPulse", 1, 0.1, 0.5, 0.02, 0.35},  {"PowerUpCollect", 1, 0.3, 1.2, 0.02, 0.35},
+    {"MenuTheme", 2, 60.0, 90.0, 0.05, 0.3},
+    {"Level01", 2, 135.0, 145.0, 0.05, 0.3},
+    {"Boss", 2, 55.0, 65.0, 0.05, 0.3},
+    {"Victory", 2, 8.0, 12.0, 0.05, 0.3},
+    {"Death", 2, 2.5, 3.5, 0.03, 0.3},
+    {"EnemyHit1", 1, 0.05, 0.6, 0.02, 0.35},
+    {"EnemyHit2", 1, 0.05, 0.6, 0.02, 0.35},
+    {"EnemyHit3", 1, 0.05, 0.6, 0.02, 0.35},
+    {"ShipHit", 1, 0.1, 0.8, 0.02, 0.35},
+    {"StonePickup", 1, 0.2, 1.2, 0.02, 0.35},
+    {"Click1", 1, 0.02, 0.3, 0.02, 0.35},
+    {"Click2", 1, 0.02, 0.3, 0.02, 0.35},
+    {"Click3", 1, 0.02, 0.3, 0.02, 0.35},
+    {"Click4", 1, 0.1, 0.8, 0.02, 0.35},
+    {"Explosion", 1, 0.5, 2.5, 0.02, 0.35},
+    {"Laser", 1, 0.05, 0.4, 0.02, 0.35},
+    {"EnemyCanon", 1, 0.1, 0.6, 0.02, 0.35},
+    {"EnemyGun", 1, 0.05, 0.4, 0.02, 0.35},
+    {"EnemyPulse", 1, 0.1, 0.5, 0.02, 0.35},
+    {"PowerUpCollect", 1, 0.3, 1.2, 0.02, 0.35},
     {"PowerUpWall", 1, 0.6, 2.0, 0.02, 0.35},
+    // The campaign's level tracks: two to three minutes each.
+    {"Level02", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level03", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level04", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level05", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level06", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level07", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level08", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level11", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level12", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level13", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level14", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level15", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level16", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level21", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level22", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level23", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level24", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level25", 2, 120.0, 180.0, 0.05, 0.3},
+    {"Level26", 2, 120.0, 180.0, 0.05, 0.3},
 };
+
+// Every level track, each one the music of its level.
+const char* const kLevelTracks[] = {"Level01", "Level02", "Level03", "Level04", "Level05",
+                                    "Level06", "Level07", "Level08", "Level11", "Level12",
+                                    "Level13", "Level14", "Level15", "Level16", "Level21",
+                                    "Level22", "Level23", "Level24", "Level25", "Level26"};
 
 // Test names show the sound, not the bytes of the struct.
 void PrintTo(const Expected& e, std::ostream* os) {
@@ -115,7 +152,9 @@ TEST_P(LoopingTrack, EndJoinsTheStartWithoutAClick) {
 INSTANTIATE_TEST_SUITE_P(Music, LoopingTrack, ::testing::Values("MenuTheme", "Boss"));
 
 TEST(GeneratedMusic, OneShotsEndInSilence) {
-    for (const char* name : {"Level01", "Victory", "Death"}) {
+    std::vector<const char*> names = {"Victory", "Death"};
+    names.insert(names.end(), std::begin(kLevelTracks), std::end(kLevelTracks));
+    for (const char* name : names) {
         const eng::ClipRef c = decoded(name);
         ASSERT_FALSE(c->pcm.empty()) << name;
         EXPECT_LT(audio_check::rms(*c, c->samples - 441, c->samples), 0.01) << name;
@@ -145,10 +184,11 @@ TEST_P(TrackSections, CoverTheTrackEndToEndOnBarLines) {
     const eng::ClipRef c = decoded(GetParam());
     EXPECT_EQ(j.at("track"), GetParam());
     const double bpm = j.at("bpm").get<double>();
-    EXPECT_GE(bpm, 120.0);
-    EXPECT_LE(bpm, 128.0);
-    const double bar = j.at("barSeconds").get<double>();
-    EXPECT_NEAR(bar, 60.0 / bpm * j.at("beatsPerBar").get<double>(), 1e-3);
+    EXPECT_GE(bpm, 110.0);
+    EXPECT_LE(bpm, 160.0);
+    // The file rounds the bar's length; bars are counted on the exact one.
+    const double bar = 60.0 / bpm * j.at("beatsPerBar").get<double>();
+    EXPECT_NEAR(j.at("barSeconds").get<double>(), bar, 1e-3);
     EXPECT_NEAR(j.at("length").get<double>(), c->length(), 0.01);
 
     double at = 0.0;
@@ -162,10 +202,14 @@ TEST_P(TrackSections, CoverTheTrackEndToEndOnBarLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Music, TrackSections, ::testing::Values("Level01", "Boss"));
+INSTANTIATE_TEST_SUITE_P(Levels, TrackSections, ::testing::ValuesIn(kLevelTracks));
 
-TEST(LevelSections, DropsHitHarderThanTheIntroAndTheBreakdown) {
-    const auto j = sections();
-    const eng::ClipRef c = decoded("Level01");
+// The loud sections a timeline saves its heaviest waves for must sound it.
+class LevelSections : public testing::TestWithParam<const char*> {};
+
+TEST_P(LevelSections, DropsHitHarderThanTheIntroAndTheBreak) {
+    const auto j = sections(GetParam());
+    const eng::ClipRef c = decoded(GetParam());
     auto level = [&](const std::string& name) {
         for (const auto& s : j.at("sections"))
             if (s.at("name") == name)
@@ -173,11 +217,33 @@ TEST(LevelSections, DropsHitHarderThanTheIntroAndTheBreakdown) {
         ADD_FAILURE() << "no section " << name;
         return 0.0;
     };
+    const std::string quiet = std::string(GetParam()) == "Level01" ? "breakdown" : "break";
     for (const char* drop : {"drop1", "drop2", "final"}) {
         EXPECT_GT(level(drop), 1.5 * level("intro")) << drop;
-        EXPECT_GT(level(drop), 1.3 * level("breakdown")) << drop;
+        EXPECT_GT(level(drop), 1.3 * level(quiet)) << drop;
     }
     EXPECT_GT(level("build"), level("intro"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSections, ::testing::ValuesIn(kLevelTracks));
+
+// Each level's music is a piece of its own, not another level's notes again.
+TEST(LevelTracks, NoTwoShareTheirSound) {
+    std::vector<eng::ClipRef> clips;
+    for (const char* name : kLevelTracks)
+        clips.push_back(decoded(name));
+    for (std::size_t a = 0; a < clips.size(); ++a)
+        for (std::size_t b = a + 1; b < clips.size(); ++b) {
+            const long long n = std::min(clips[a]->samples, clips[b]->samples);
+            double same = 0.0, both = 0.0;
+            for (long long i = 0; i < n * clips[a]->channels; i += 97) {
+                const double x = clips[a]->pcm[static_cast<std::size_t>(i)];
+                const double y = clips[b]->pcm[static_cast<std::size_t>(i)];
+                same += x * y;
+                both += std::sqrt(x * x * y * y);
+            }
+            EXPECT_LT(same, 0.5 * both) << kLevelTracks[a] << " sounds like " << kLevelTracks[b];
+        }
 }
 
 std::vector<char> bytesOf(const fs::path& path) {

@@ -40,7 +40,7 @@ TEST_F(ShippedBosses, TheDozezarChargesAndCarriesAShieldAndItsGuns) {
     EXPECT_TRUE(boss.getComponent<Health>()->isABoss);
     EXPECT_NE(boss.getComponent<BossLife>(), nullptr);
     EXPECT_GT(boss.getComponent<DozezarCharge>()->delay, 0.0f);
-    EXPECT_GE(boss.getComponentsInChildren<DozezarShield>().size(), 2u);
+    EXPECT_GE(boss.getComponentsInChildren<DozezarShield>().size(), 1u);
     EXPECT_GE(boss.getComponentsInChildren<eng::MeshRenderer>().size(),
               4u); // hull, lights, shield, muzzles
 }

@@ -24,6 +24,26 @@ const std::vector<Piece>& allPieces();
 
 Rendered menuTheme();
 Rendered level01();
+// The campaign's level tracks (chapter1_tracks.cpp ... chapter3_tracks.cpp).
+Rendered level02();
+Rendered level03();
+Rendered level04();
+Rendered level05();
+Rendered level06();
+Rendered level07();
+Rendered level08();
+Rendered level11();
+Rendered level12();
+Rendered level13();
+Rendered level14();
+Rendered level15();
+Rendered level16();
+Rendered level21();
+Rendered level22();
+Rendered level23();
+Rendered level24();
+Rendered level25();
+Rendered level26();
 Rendered boss();
 Rendered victory();
 Rendered death();
