@@ -21,10 +21,23 @@ const types = {
   ".png": "image/png",
 };
 
-// Serves `root` on a free loopback port; resolves to { url, close }.
+// The web time source's record for `date`: "MM-dd-yyyy/HH:mm:ss" in UTC.
+export function timeRecord(date) {
+  const two = (n) => String(n).padStart(2, "0");
+  return `${two(date.getUTCMonth() + 1)}-${two(date.getUTCDate())}-${date.getUTCFullYear()}/` +
+    `${two(date.getUTCHours())}:${two(date.getUTCMinutes())}:${two(date.getUTCSeconds())}`;
+}
+
+// Serves `root` on a free loopback port, and the day at /set_date.php as the time source does;
+// resolves to { url, close }.
 export async function serveSite(root = siteDir) {
   const server = createServer(async (req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    if (name === "/set_date.php") {
+      res.writeHead(200, { "Content-Type": "text/plain", "Cache-Control": "no-store" });
+      res.end(timeRecord(new Date()));
+      return;
+    }
     const file = path.join(root, name === "/" ? "index.html" : name);
     if (!file.startsWith(root + path.sep)) {
       res.writeHead(403).end();

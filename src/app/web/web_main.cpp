@@ -8,16 +8,20 @@
 #include "app/autoplay_pilot.hpp"
 #include "app/tap_targets.hpp"
 #include "content/game_content.hpp"
+#include "flow/store_keys.hpp"
 #include "menus/level_selection_manager.hpp"
+#include "menus/time_manager.hpp"
 #include "outcome/level_end.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/backend/web/browser/browser_storage.hpp"
 #include "platform/backend/web/browser/console_log.hpp"
+#include "platform/backend/web/browser/fetch_transport.hpp"
 #include "platform/backend/web/browser/web_app.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/numbers.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
+#include "platform/store/preference_store.hpp"
 #include "player/player_controller.hpp"
 
 // clang-format off
@@ -95,6 +99,11 @@ std::string levelState(eng::World& world) {
         buttonsState(world) + selectionState(world) +
         ",\"readyPanel\":" + (world.find("Canvas/ReadyPanel") != nullptr ? "true" : "false") +
         ",\"endPanel\":" + (world.find("Canvas/EndPanel") != nullptr ? "true" : "false");
+    // The menu's daily reward, the rewarded video on screen, and the balance.
+    if (const DailyReward* daily = world.findObjectOfType<DailyReward>())
+        out += std::string(",\"dailyReward\":\"") + DailyReward::stateName(daily->state()) + "\"";
+    out += std::string(",\"adVideo\":") + (world.find("AdVideo") != nullptr ? "true" : "false") +
+           ",\"balance\":" + std::to_string(keys::readInt(world.store(), keys::count));
     if (end == nullptr)
         return out;
     // Where the ship is on the flight plane, and the kill count, so tests see it fly and fight.
@@ -122,6 +131,9 @@ int main() {
 
     auto world = std::make_unique<eng::World>(1);
     world->setStore(eng::openLocalStorageStore());
+    // HTTP through the browser's fetch; the day is asked of the page's own site.
+    eng::useFetchHttp(*world);
+    daydate::detectCulture();
     content::registerGame(*world);
 
     // Lives as long as the page: main returns while the browser runs the frames.
