@@ -47,6 +47,17 @@ const std::vector<Piece>& allPieces() {
         {"EnemyCanon", enemyCanon},
         {"EnemyGun", enemyGun},
         {"EnemyPulse", enemyPulse},
+        // The jukebox songs.
+        {"Song0", song0},
+        {"Song1", song1},
+        {"Song2", song2},
+        {"Song3", song3},
+        {"Song4", song4},
+        {"Song5", song5},
+        {"Song6", song6},
+        {"Song7", song7},
+        {"Song8", song8},
+        {"Song9", song9},
     };
     return pieces;
 }

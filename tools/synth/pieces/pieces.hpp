@@ -65,4 +65,16 @@ Rendered enemyCanon();
 Rendered enemyGun();
 Rendered enemyPulse();
 
+// The jukebox songs.
+Rendered song0();
+Rendered song1();
+Rendered song2();
+Rendered song3();
+Rendered song4();
+Rendered song5();
+Rendered song6();
+Rendered song7();
+Rendered song8();
+Rendered song9();
+
 } // namespace synth
