@@ -60,10 +60,37 @@ void SpawnEnemy::SpawnNextEnemy() {
     startRoutine(SpawnEnemies());
 }
 
-float SpawnEnemy::musicPosition() const {
-    if (const eng::AudioSource* source = audioSource.get(); source != nullptr && source->clip)
-        return static_cast<float>(source->timeSamples());
-    return static_cast<float>(world().time().time - scheduleStartTime_) * kFallbackRate;
+float SpawnEnemy::musicPosition() {
+    const eng::AudioSource* source = audioSource.get();
+    const double now = world().time().time;
+    if (source == nullptr || !source->clip)
+        return static_cast<float>(now - scheduleStartTime_) * kFallbackRate;
+    if (source->clip == gameTime_.clip)
+        return gameTime_.position + static_cast<float>(now - gameTime_.since) * gameTime_.rate;
+    const auto position = static_cast<float>(source->timeSamples());
+    if (source->isPlaying())
+        heard_ = {source->clip, position, now, 0.0f};
+    return position;
+}
+
+void SpawnEnemy::followGameTimeIfUnreachable(float target) {
+    const eng::AudioSource* source = audioSource.get();
+    if (source == nullptr || !source->clip || source->clip == gameTime_.clip)
+        return;
+    const eng::ClipRef& clip = source->clip;
+    // The position never reaches the clip's length: it wraps or stops at 0 first.
+    const bool beyondEnd = target >= static_cast<float>(clip->samples);
+    // Played out or stopped (back at 0) after it was heard playing.
+    const bool ended = !source->isPlaying() && source->timeSamples() == 0 && heard_.clip == clip;
+    if (!beyondEnd && !ended)
+        return;
+    const double now = world().time().time;
+    const float from = ended ? heard_.position : static_cast<float>(source->timeSamples());
+    gameTime_ = {clip, from, now, static_cast<float>(clip->frequency)};
+    eng::log::warning("SpawnEnemy: the music '" + clip->name + "' ends before entry " +
+                      std::to_string(currentWave) + " (at " +
+                      std::to_string(target / static_cast<float>(clip->frequency)) +
+                      " s of it); the waves go on by game time.");
 }
 
 float SpawnEnemy::targetPosition(float seconds) const {
@@ -84,10 +111,13 @@ eng::Routine SpawnEnemy::SpawnEnemies() {
             co_await eng::nextFrame();
 
         // The music is the clock: the wait goes on at time scale 0 and starts over with the
-        // boss music.
+        // boss music. A time the track cannot reach goes by game time from its end instead.
         const float target = targetPosition(entry.timeOfSpawn);
         if (target > musicPosition())
-            co_await eng::waitUntil([this, target] { return !(target > musicPosition()); });
+            co_await eng::waitUntil([this, target] {
+                followGameTimeIfUnreachable(target);
+                return !(target > musicPosition());
+            });
 
         // The flags are read after the wait: the level's control object may be gone by then.
         const LevelInitialization* flags = levelInitialization.get();

@@ -5,6 +5,7 @@
 
 #include "enemies/wave.hpp"
 #include "enemies/wave_file.hpp"
+#include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
 
 namespace eng {
@@ -42,9 +43,22 @@ public:
 private:
     // Finds the partners and reads the wave file, once.
     void prepare();
-    // The music position, and the target of an entry, in samples.
-    float musicPosition() const;
+    // The music position, and the target of an entry, in samples. Game time stands in when
+    // the level has no music, and from the moment its track ends before an entry's time.
+    float musicPosition();
     float targetPosition(float seconds) const;
+    // Switches the clock of the clip now playing to game time, with a warning, when `target`
+    // lies past its end or it has ended: the wait would otherwise never end.
+    void followGameTimeIfUnreachable(float target);
+
+    struct ClockMark {
+        eng::ClipRef clip;
+        float position = 0.0f; // samples
+        double since = 0.0;    // game time
+        float rate = 0.0f;     // samples per second of game time
+    };
+    ClockMark heard_;    // the last position heard while the music played
+    ClockMark gameTime_; // set while the clip on the source counts by game time
 
     eng::Ref<audioController> theBGM;
     eng::Ref<eng::AudioSource> audioSource;
