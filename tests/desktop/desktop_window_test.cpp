@@ -34,8 +34,8 @@ TEST_F(DesktopWindow, MainMenuShowsItsTitleOverTheDarkSky) {
                      env());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     // The windowed run ends with the same summary line as a headless one.
-    const auto line = r.output.find("{\"frames\"");
-    ASSERT_NE(line, std::string::npos) << r.output;
+    const auto line = r.output.rfind("\n{\"") + 1;
+    ASSERT_NE(line, 0u) << r.output;
     EXPECT_EQ(
         nlohmann::json::parse(r.output.substr(line, r.output.find('\n', line) - line))["frames"],
         20);
