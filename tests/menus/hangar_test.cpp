@@ -3,6 +3,7 @@
 // controls.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,38 @@ TEST_F(Hangar, TheChooserLightsTheChosenIconAndShowsItsShip) {
     openHangar();
     lit(4);
     EXPECT_EQ(text("Canvas/HangarPanel/ShipName"), "Raging Pony");
+}
+
+TEST_F(Hangar, AFingerDraggedAcrossThePictureTurnsTheShip) {
+    openHangar();
+    eng::Transform& turntable = world.find("Canvas/HangarPanel/Turntable")->transform();
+    const auto yaw = [&turntable] {
+        const eng::Quat q = turntable.localRotation;
+        return 2.0f * std::atan2(q.y, q.w) * 180.0f / 3.14159265f;
+    };
+    // The default screen is the reference one: screen pixels are reference pixels.
+    const eng::Vec2 inPicture = on<eng::Image>("Canvas/HangarPanel/CharacterImage").rect.centre();
+    const eng::Vec2 onAnIcon =
+        on<eng::Button>("Canvas/HangarPanel/CharacterIcons/Icon0").rect.centre();
+    struct Case {
+        const char* name;
+        eng::Vec2 from;
+        float turned; // degrees, after a press and a drag of 100 pixels to the right
+    };
+    const Case cases[] = {{"in the picture", inPicture, -40.0f},
+                          {"elsewhere", onAnIcon, 2 * 18.0f / 60.0f}}; // it turns by itself
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float before = yaw();
+        world.input().touches = {eng::Touch{0, c.from, {}, eng::TouchPhase::Began}};
+        frames(1);
+        world.input().touches = {eng::Touch{0, c.from, {100, 0}, eng::TouchPhase::Moved}};
+        world.input().pointerDelta = {100, 0};
+        frames(1);
+        world.input().touches.clear();
+        world.input().pointerDelta = {};
+        EXPECT_NEAR(yaw() - before, c.turned, 0.05f);
+    }
 }
 
 TEST_F(Hangar, NoOnTheResetChangesNothingAndYesErasesEverything) {
