@@ -5,6 +5,7 @@
 #include "audio/audio_dida_hit.hpp"
 #include "content/drop_templates.hpp"
 #include "content/enemy_models.hpp"
+#include "content/models/enemy_meshes.hpp"
 #include "enemies/damage_by_collision.hpp"
 #include "enemies/health.hpp"
 #include "enemies/on_hit_effect.hpp"
@@ -69,11 +70,29 @@ std::optional<BuildStep> readBody(Object& f, KindFigures&) {
     };
 }
 
+// The shape in a kind's own colours: `color` for the body, `accent` for the fighter's trim or
+// the saucer's dome; without either, the shape's usual colours.
+std::shared_ptr<eng::Mesh> colouredModel(const std::string& shape, Object& f) {
+    if (!f["color"].present() && !f["accent"].present())
+        return enemyModel(shape);
+    if (shape == "saucer") {
+        const eng::Color body = f["color"].color({0.45f, 0.5f, 0.55f, 1});
+        return std::make_shared<eng::Mesh>(
+            models::enemySaucer(body, f["accent"].color({0.4f, 1.0f, 0.6f, 1})));
+    }
+    if (shape == "mine")
+        return std::make_shared<eng::Mesh>(
+            models::enemyMine(f["color"].color({0.6f, 0.3f, 0.8f, 1})));
+    const eng::Color body = f["color"].color({0.75f, 0.2f, 0.2f, 1});
+    return std::make_shared<eng::Mesh>(
+        models::enemyFighter(body, f["accent"].color({0.3f, 0.08f, 0.1f, 1})));
+}
+
 BlockReader modelOf(std::string shape) {
     return [shape](Object& f, KindFigures&) -> std::optional<BuildStep> {
         const float scale = f["scale"].number(1.0f, 0.1f, 10.0f);
         // One mesh for every copy; each copy gets a material of its own for its flash.
-        std::shared_ptr<eng::Mesh> mesh = enemyModel(shape);
+        std::shared_ptr<eng::Mesh> mesh = colouredModel(shape, f);
         return [mesh, scale](EnemyBuild& b) {
             b.model = addEnemyModel(b.world, b.enemy, mesh);
             if (eng::MeshRenderer* r = b.model.get())
