@@ -103,6 +103,11 @@ TEST(DesktopShowcaseHangar, EachShipInEnglishAndFrench) {
         w.click("Canvas/HangarPanel/AttackStrenght/Upgrade");
         w.shoot(fs::path(out) / ("hangar_" + std::string(code) + "_upgraded.png"));
         w.click("Canvas/NotificationPanel/NotificationOk");
+        // The reset's question over the options.
+        w.click("Canvas/SectionBar/OptionsSection");
+        w.click("Canvas/OptionsPanel/ResetButton");
+        w.shoot(fs::path(out) / ("reset_" + std::string(code) + "_question.png"));
+        w.click("NoButton");
     }
 }
 

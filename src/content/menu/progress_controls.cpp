@@ -33,7 +33,9 @@ void buildReset(Layer& options, eng::ScreenRect rect) {
     shade.raycastTarget = true;
     const eng::ScreenRect box{140, 760, 800, 480};
     Layer question = confirm.panel("ResetNotification", box, true);
-    question.object().getComponentInChildren<eng::Image>(true)->raycastTarget = true;
+    eng::Image& back = *question.object().getComponentInChildren<eng::Image>(true);
+    back.raycastTarget = true;
+    back.color = {0.04f, 0.06f, 0.16f, 0.98f}; // the options behind must not read through
     eng::Text& text =
         question.text("ResetQuestion", {box.x + 40, box.y + 200, box.width - 80, 240},
                       {"This will erase all your progress. Are you sure you want to continue ?",
