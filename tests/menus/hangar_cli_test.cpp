@@ -40,7 +40,8 @@ TEST_F(HangarCommandLine, AFirstMenuStoresShipTwosRunValuesAndLevels) {
 }
 
 TEST_F(HangarCommandLine, TheCampaignBotSpendsWhatItsLevelsEarned) {
-    const RuvuRun r = runRuvu("--headless --autoplay --campaign --store " + store);
+    // Some four levels of the first chapter, the last one cut off.
+    const RuvuRun r = runRuvu("--headless --autoplay --campaign --frames 30000 --store " + store);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const json summary = json::parse(r.out);
     ASSERT_GE(summary["levels"].size(), 2u) << summary;
@@ -61,9 +62,10 @@ TEST_F(HangarCommandLine, TheCampaignBotSpendsWhatItsLevelsEarned) {
             cheapest = std::min(cheapest, ships::upgradePrice(level));
     }
     EXPECT_GT(highest, 1);
-    if (summary["stoppedBy"] == "campaign end") {
-        EXPECT_LT(prefs["_count"]["value"].get<int>(), cheapest)
-            << "the last visit bought all it could";
+    // The bot's last visit bought all it could before the level it was flying paid in.
+    const json& last = summary["levels"].back();
+    if (last["outcome"] == "running") {
+        EXPECT_LT(prefs["_count"]["value"].get<int>() - last["stones"].get<int>(), cheapest);
     }
 }
 
