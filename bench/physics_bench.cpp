@@ -9,7 +9,9 @@
 #include "platform/physics/rigidbody.hpp"
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -53,6 +55,7 @@ public:
                 b.velocity = {0.5f * unit(rng) - 0.25f, 0, 10 + 4 * unit(rng)};
             }
             bodies_.push_back(&b);
+            specs.push_back({o.transform().localPosition, b.velocity, c.radius, isEnemy});
         }
     }
 
@@ -65,7 +68,16 @@ public:
         }
     }
 
+    struct Spec {
+        eng::Vec3 position, velocity;
+        float radius;
+        bool enemy;
+    };
+    float width() const { return width_; }
+    float depth() const { return depth_; }
+
     eng::World world;
+    std::vector<Spec> specs; // the bodies as made, for a copy in another engine
 
 private:
     static float wrapped(float v, float span) {
@@ -73,6 +85,9 @@ private:
     }
     float width_, depth_;
     std::vector<eng::Rigidbody*> bodies_;
+
+public:
+    static float wrap(float v, float span) { return wrapped(v, span); }
 };
 
 void runSteps(benchmark::State& state, Field& field) {
@@ -128,5 +143,110 @@ void BM_PhysicsStepCrowdedField(benchmark::State& state) {
     runSteps(state, field);
 }
 BENCHMARK(BM_PhysicsStepCrowdedField)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The same field in Box2D 2.4: the game's x-z plane as Box2D's x-y, every body a dynamic body
+// with one sensor circle (Box2D pairs no two kinematic bodies), the boundary a static sensor
+// box, no gravity. Bullets and enemies meet each other and the boundary, nothing else, as the
+// collision layers have it.
+class Box2dField : public b2ContactListener {
+public:
+    enum : std::uint16_t { kBoundary = 1, kEnemy = 2, kShot = 4 };
+
+    explicit Box2dField(const Field& field)
+        : world_(b2Vec2(0, 0)) {
+        world_.SetContactListener(this);
+        b2BodyDef boundaryDef;
+        b2Body* boundary = world_.CreateBody(&boundaryDef);
+        b2PolygonShape box;
+        box.SetAsBox((field.width() + 2) / 2, (field.depth() + 2) / 2);
+        b2FixtureDef boxFixture;
+        boxFixture.shape = &box;
+        boxFixture.isSensor = true;
+        boxFixture.filter.categoryBits = kBoundary;
+        boxFixture.filter.maskBits = kEnemy | kShot;
+        boundary->CreateFixture(&boxFixture);
+        for (const Field::Spec& s : field.specs) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(s.position.x, s.position.z);
+            def.linearVelocity.Set(s.velocity.x, s.velocity.z);
+            def.gravityScale = 0;
+            b2Body* body = world_.CreateBody(&def);
+            b2CircleShape circle;
+            circle.m_radius = s.radius;
+            b2FixtureDef fixture;
+            fixture.shape = &circle;
+            fixture.isSensor = true;
+            fixture.filter.categoryBits = s.enemy ? kEnemy : kShot;
+            fixture.filter.maskBits = s.enemy ? (kBoundary | kShot) : (kBoundary | kEnemy);
+            body->CreateFixture(&fixture);
+            bodies_.push_back(body);
+        }
+    }
+
+    void step(float dt) { world_.Step(dt, 8, 3); }
+    void wrap(float width, float depth) {
+        for (b2Body* b : bodies_) {
+            const b2Vec2 p = b->GetPosition();
+            b->SetTransform({Field::wrap(p.x, width), Field::wrap(p.y, depth)}, 0);
+        }
+    }
+    std::size_t contacts() const { return static_cast<std::size_t>(world_.GetContactCount()); }
+
+    void BeginContact(b2Contact*) override { ++events; }
+    void EndContact(b2Contact*) override { ++events; }
+    long events = 0;
+
+private:
+    b2World world_;
+    std::vector<b2Body*> bodies_;
+};
+
+// Our fixed step against Box2D's on the same bodies, one after the other in each iteration.
+// The time shown is ours; `ratio` is Box2D's time over ours (target: at least 2).
+void BM_PhysicsStepBesideBox2D(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int count = static_cast<int>(state.range(0));
+    const float scale = std::sqrt(static_cast<float>(count) / 2000.0f);
+    Field field(count, 8, 20 * scale, 36 * scale);
+    Box2dField other(field);
+    eng::PhysicsWorld& physics = eng::physics(field.world);
+    const float dt = field.world.time().fixedDeltaTime;
+    physics.fixedStep(field.world);
+    other.step(dt);
+    double ours = 0, theirs = 0, ourContacts = 0, theirContacts = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        Clock::time_point t = Clock::now();
+        physics.fixedStep(field.world);
+        const double a = std::chrono::duration<double>(Clock::now() - t).count();
+        t = Clock::now();
+        other.step(dt);
+        const double b = std::chrono::duration<double>(Clock::now() - t).count();
+        ours += a;
+        theirs += b;
+        ourContacts += static_cast<double>(physics.lastStep().contacts);
+        theirContacts += static_cast<double>(other.contacts());
+        state.SetIterationTime(a);
+        if (++steps % 25 == 0) {
+            field.wrap();
+            other.wrap(field.width(), field.depth());
+        }
+    }
+    state.counters["ratio"] = theirs / ours;
+    state.counters["box2d_ms"] = 1e3 * theirs / steps;
+    state.counters["contacts"] = ourContacts / steps;
+    state.counters["box2d_contacts"] = theirContacts / steps;
+}
+BENCHMARK(BM_PhysicsStepBesideBox2D)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libbox2d-dev
   libsqlite3-dev sqlite3 libcurl4-openssl-dev libcpp-httplib-dev
   nlohmann-json3-dev libstb-dev libhowardhinnant-date-dev
   emscripten nodejs

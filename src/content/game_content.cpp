@@ -1,5 +1,6 @@
 #include "content/game_content.hpp"
 
+#include "content/collision_layers.hpp"
 #include "content/enemies/enemy_templates.hpp"
 #include "content/levels/level_scene.hpp"
 #include "content/levels/level_table.hpp"
@@ -16,6 +17,7 @@ void registerGame(eng::World& world) {
     for (const levels::LevelRow& row : levels::gameLevels().rows)
         scenes.add({row.name, [row](eng::World& w) { buildLevel(w, row); }, levelPreload(row)});
     enemies::registerEnemyTemplates(world);
+    registerCollisionLayers(world);
 }
 
 } // namespace content

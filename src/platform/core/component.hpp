@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/recycler.hpp"
 #include "platform/core/routine.hpp"
 
 namespace eng {
@@ -20,6 +21,8 @@ class Component : public Tracked {
 public:
     Component() = default;
     virtual ~Component();
+    // Storage reused from components destroyed before (see recycler.hpp).
+    ENG_RECYCLED_STORAGE
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const { return owner_->transform(); }

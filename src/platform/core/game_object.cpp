@@ -7,6 +7,7 @@ namespace eng {
 
 GameObject::GameObject(World& world, std::string name)
     : world_(&world)
+    , creationIndex_(world.nextCreationIndex_++)
     , name_(std::move(name))
     , transform_(*this) {}
 

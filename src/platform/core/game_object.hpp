@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/handle.hpp"
+#include "platform/core/recycler.hpp"
 #include "platform/core/transform.hpp"
 
 namespace eng {
@@ -19,6 +21,10 @@ class GameObject : public Tracked {
 public:
     GameObject(World& world, std::string name);
     ~GameObject();
+    // Storage reused from objects destroyed before (see recycler.hpp).
+    ENG_RECYCLED_STORAGE
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, Recycling<std::unique_ptr<Component>>>;
 
     World& world() const { return *world_; }
     Transform& transform() { return transform_; }
@@ -29,6 +35,8 @@ public:
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    // Rises with each object the world makes: creation order without a walk of the scene.
+    std::uint64_t creationIndex() const { return creationIndex_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -80,7 +88,7 @@ public:
                 return c;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
 private:
     friend class World;
@@ -100,6 +108,7 @@ private:
     }
 
     World* world_;
+    std::uint64_t creationIndex_;
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
@@ -108,7 +117,7 @@ private:
     bool persistent_ = false;
     bool doomed_ = false; // in the batch being destroyed now
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 } // namespace eng

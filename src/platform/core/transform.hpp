@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/math.hpp"
+#include "platform/core/recycler.hpp"
 
 namespace eng {
 
@@ -26,7 +27,8 @@ public:
     Transform& root();
     std::size_t childCount() const { return children_.size(); }
     Transform& child(std::size_t i) const { return *children_[i]; }
-    const std::vector<Transform*>& children() const { return children_; }
+    using ChildList = std::vector<Transform*, Recycling<Transform*>>;
+    const ChildList& children() const { return children_; }
     // A descendant by relative path "A/B", active or not.
     Transform* find(std::string_view path) const;
 
@@ -52,7 +54,7 @@ private:
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ChildList children_;
 };
 
 } // namespace eng

@@ -157,7 +157,8 @@ void World::setHierarchyActive(GameObject& o, bool parentActive) {
         if (o.activeInHierarchy_ != now)
             return; // a hook flipped it back; that call has brought the tree up to date
     }
-    std::vector<Transform*> children = o.transform().children();
+    // A copy: the hooks below may add or remove children.
+    const Transform::ChildList children = o.transform().children();
     for (Transform* child : children)
         setHierarchyActive(child->gameObject(), now);
 }

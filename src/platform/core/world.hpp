@@ -212,6 +212,7 @@ private:
     std::vector<std::unique_ptr<Task>> tasks_;
     std::vector<Invocation> invocations_;
     RoutineId nextRoutineId_ = 1;
+    std::uint64_t nextCreationIndex_ = 0;
     double fixedAccumulator_ = 0.0;
     int buildDepth_ = 0;
     bool inFixedStep_ = false;

@@ -15,6 +15,8 @@ constexpr std::int64_t kMaxCellsPerCollider = 64;
 // Far beyond any play field; keeps the float to int conversion defined and spans in 64 bits.
 constexpr float kCellLimit = 1e9f;
 constexpr float kMinCellSize = 1e-3f;
+// Past this many colliders a cell is paired by layer groups rather than every two of them.
+constexpr std::uint32_t kCrowdedCell = 24;
 
 // Rounds down by hand, without a branch: std::floor is a library call on baseline x86-64, and
 // which way a coordinate rounds is a coin toss the branch predictor loses.
@@ -75,7 +77,49 @@ void PhysicsWorld::add(Collider& c) {
     if (c.serial_ != 0)
         return;
     c.serial_ = nextSerial_++;
-    colliders_.push_back({&c, c.serial_});
+    colliders_.push_back({&c, c.serial_, static_cast<std::uint32_t>(layerOf(c))});
+}
+
+void PhysicsWorld::setLayerOfTag(std::string_view tag, int layer) {
+    if (layer < 0 || layer >= kLayers)
+        return;
+    for (auto& [t, l] : tagLayers_)
+        if (t == tag) {
+            l = layer;
+            return;
+        }
+    tagLayers_.emplace_back(std::string(tag), layer);
+}
+
+void PhysicsWorld::setLayersMeet(int a, int b, bool meet) {
+    if (a < 0 || a >= kLayers || b < 0 || b >= kLayers)
+        return;
+    const auto ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
+    if (meet) {
+        meets_[ua] |= std::uint32_t{1} << ub;
+        meets_[ub] |= std::uint32_t{1} << ua;
+    } else {
+        meets_[ua] &= ~(std::uint32_t{1} << ub);
+        meets_[ub] &= ~(std::uint32_t{1} << ua);
+    }
+}
+
+bool PhysicsWorld::layersMeet(int a, int b) const {
+    if (a < 0 || a >= kLayers || b < 0 || b >= kLayers)
+        return false;
+    return ((meets_[static_cast<std::size_t>(a)] >> b) & 1u) != 0;
+}
+
+int PhysicsWorld::layerOf(const Collider& c) const {
+    if (tagLayers_.empty())
+        return 0;
+    for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
+        const std::string& tag = t->gameObject().tag();
+        for (const auto& [name, layer] : tagLayers_)
+            if (name == tag)
+                return layer;
+    }
+    return 0;
 }
 
 void PhysicsWorld::remove(Collider& c) {
@@ -209,7 +253,7 @@ void PhysicsWorld::buildProxies() {
         if (!finite(bounds))
             continue;
         proxies_.push_back({shape, c, slot.serial, c->isTrigger});
-        boxes_.push_back({bounds, &c->gameObject(), body ? body->body : nullptr});
+        boxes_.push_back({bounds, &c->gameObject(), body ? body->body : nullptr, slot.layer});
     }
     stats_.colliders = proxies_.size();
 }
@@ -269,7 +313,8 @@ void PhysicsWorld::placeOnGrid(float inverseCell) {
     for (std::uint32_t i = 0; i < boxes_.size(); ++i) {
         const Vec3 mn = boxes_[i].bounds.min(), mx = boxes_[i].bounds.max();
         const float a[3] = {mn.x, mn.y, mn.z}, b[3] = {mx.x, mx.y, mx.z};
-        planeBoxes_[i] = {{a[u], a[v]}, {b[u], b[v]}};
+        const std::uint32_t layer = boxes_[i].layer;
+        planeBoxes_[i] = {{a[u], a[v]}, {b[u], b[v]}, std::uint32_t{1} << layer, meets_[layer]};
         CellRange& r = ranges_[i];
         r.min[0] = cellOf(a[u], inverseCell);
         r.min[1] = cellOf(a[v], inverseCell);
@@ -355,7 +400,8 @@ void PhysicsWorld::findContacts() {
         const CellRange& r = ranges_[i];
         for (int y = r.min[1]; y <= r.max[1]; ++y)
             for (int x = r.min[0]; x <= r.max[0]; ++x)
-                cellItems_[cellStart_[cellIndex(x, y)]++] = {i, r.min[0], r.min[1]};
+                cellItems_[cellStart_[cellIndex(x, y)]++] = {i, r.min[0], r.min[1],
+                                                             boxes_[i].layer};
     }
     // Each cell's start has moved on to the next cell's start.
 
@@ -363,6 +409,11 @@ void PhysicsWorld::findContacts() {
     for (int y = 0; y < gridSize_[1]; ++y)
         for (int x = 0; x < gridSize_[0]; ++x) {
             const std::uint32_t end = cellStart_[cellIndex(x, y)];
+            if (end - begin > kCrowdedCell) {
+                pairCrowdedCell(begin, end, x, y);
+                begin = end;
+                continue;
+            }
             for (std::uint32_t p = begin; p + 1 < end; ++p) {
                 const CellItem& a = cellItems_[p];
                 const PlaneBox& pa = planeBoxes_[a.proxy];
@@ -375,7 +426,8 @@ void PhysicsWorld::findContacts() {
                     const int offFirst =
                         (std::max(a.minX, b.minX) - x) | (std::max(a.minY, b.minY) - y);
                     const int touch = bit(pa.lo[0] <= pb.hi[0]) & bit(pb.lo[0] <= pa.hi[0]) &
-                                      bit(pa.lo[1] <= pb.hi[1]) & bit(pb.lo[1] <= pa.hi[1]);
+                                      bit(pa.lo[1] <= pb.hi[1]) & bit(pb.lo[1] <= pa.hi[1]) &
+                                      bit((pa.meets & pb.layerBit) != 0);
                     if ((bit(offFirst == 0) & touch) != 0)
                         testPair(a.proxy, b.proxy);
                 }
@@ -386,12 +438,49 @@ void PhysicsWorld::findContacts() {
     for (std::uint32_t big : bigProxies_)
         for (std::uint32_t other = 0; other < boxes_.size(); ++other) {
             // Two big ones meet once, from the earlier of them.
-            if (other == big || (other < big && ranges_[other].empty()))
+            if (other == big || (other < big && ranges_[other].empty()) ||
+                (planeBoxes_[big].meets & planeBoxes_[other].layerBit) == 0)
                 continue;
             testPair(std::min(big, other), std::max(big, other));
         }
 
     sortFound();
+}
+
+// A cell holding many colliders (stones bunched up on their way to the ship, say): its items
+// grouped by layer, and only groups whose layers meet are paired, so a crowd of one layer that
+// does not meet itself costs nothing per pair within it.
+void PhysicsWorld::pairCrowdedCell(std::uint32_t begin, std::uint32_t end, int x, int y) {
+    const auto first = cellItems_.begin() + begin, last = cellItems_.begin() + end;
+    std::sort(first, last, [](const CellItem& a, const CellItem& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.proxy < b.proxy;
+    });
+    auto tryPair = [&](const CellItem& a, const CellItem& b) {
+        const PlaneBox& pa = planeBoxes_[a.proxy];
+        const PlaneBox& pb = planeBoxes_[b.proxy];
+        if (std::max(a.minX, b.minX) != x || std::max(a.minY, b.minY) != y)
+            return;
+        if (pa.lo[0] <= pb.hi[0] && pb.lo[0] <= pa.hi[0] && pa.lo[1] <= pb.hi[1] &&
+            pb.lo[1] <= pa.hi[1])
+            testPair(std::min(a.proxy, b.proxy), std::max(a.proxy, b.proxy));
+    };
+    for (std::uint32_t g = begin; g < end;) {
+        std::uint32_t gEnd = g;
+        while (gEnd < end && cellItems_[gEnd].layer == cellItems_[g].layer)
+            ++gEnd;
+        const std::uint32_t meets = meets_[cellItems_[g].layer];
+        for (std::uint32_t h = g; h < end;) {
+            std::uint32_t hEnd = h;
+            while (hEnd < end && cellItems_[hEnd].layer == cellItems_[h].layer)
+                ++hEnd;
+            if (((meets >> cellItems_[h].layer) & 1u) != 0)
+                for (std::uint32_t p = g; p < gEnd; ++p)
+                    for (std::uint32_t q = h == g ? p + 1 : h; q < hEnd; ++q)
+                        tryPair(cellItems_[p], cellItems_[q]);
+            h = hEnd;
+        }
+        g = gEnd;
+    }
 }
 
 // Pairs come out of the grid in cell order. Proxy order (first, then second) is key order:
@@ -501,40 +590,60 @@ void PhysicsWorld::deliver() {
     events_.clear();
 }
 
+namespace {
+
+// Calls one hook on every enabled component of `o` that was there when the event came; a
+// component added by a handler hears from the next event on. Components leave an object only
+// at the end of a frame, so the indices hold while the object lives.
+template <class Hook>
+bool notifyObject(const Ref<GameObject>& object, const Ref<Collider>& other, Hook hook) {
+    const GameObject* o = object.get();
+    if (o == nullptr)
+        return true;
+    const std::size_t count = o->components().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        o = object.get();
+        if (o == nullptr)
+            return true;
+        Collider* met = other.get();
+        if (met == nullptr)
+            return false;
+        Component* c = o->components()[i].get();
+        if (c == nullptr || !c->isActiveAndEnabled() || c->destroyPending() ||
+            destroyPendingInHierarchy(c->gameObject()))
+            continue;
+        hook(*c, *met);
+    }
+    return true;
+}
+
+} // namespace
+
 void PhysicsWorld::notify(EventKind kind, const Ref<Collider>& self, const Ref<Rigidbody>& body,
                           const Ref<Collider>& other) {
     // The first side's handlers may have freed this one (a scene cleared at once).
     const Collider* me = self.get();
     if (me == nullptr)
         return;
-    receivers_.clear();
-    const GameObject& own = me->gameObject();
-    for (const auto& c : own.components())
-        receivers_.emplace_back(c.get());
-    if (const Rigidbody* b = body.get(); b != nullptr && &b->gameObject() != &own)
-        for (const auto& c : b->gameObject().components())
-            receivers_.emplace_back(c.get());
-
-    for (const Ref<Component>& r : receivers_) {
-        Collider* met = other.get();
-        if (met == nullptr)
-            return;
-        Component* c = r.get();
-        if (c == nullptr || !c->isActiveAndEnabled() || c->destroyPending() ||
-            destroyPendingInHierarchy(c->gameObject()))
-            continue;
+    const Ref<GameObject> own(me->gameObject());
+    Ref<GameObject> bodyObject;
+    if (const Rigidbody* b = body.get(); b != nullptr && &b->gameObject() != own.get())
+        bodyObject = Ref<GameObject>(b->gameObject());
+    auto hook = [kind](Component& c, Collider& met) {
         switch (kind) {
         case EventKind::TriggerEnter:
-            c->onTriggerEnter(*met);
+            c.onTriggerEnter(met);
             break;
         case EventKind::TriggerExit:
-            c->onTriggerExit(*met);
+            c.onTriggerExit(met);
             break;
         case EventKind::CollisionEnter:
-            c->onCollisionEnter(*met);
+            c.onCollisionEnter(met);
             break;
         }
-    }
+    };
+    if (notifyObject(own, other, hook) && bodyObject)
+        notifyObject(bodyObject, other, hook);
 }
 
 // ---------------------------------------------------------------- queries

@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/handle.hpp"
@@ -26,6 +29,11 @@ class World;
 // object when the body sits on an ancestor. Events go out in collider registration order, so
 // runs replay exactly.
 //
+// Layers: each collider belongs to a layer (0 to 31), that of the nearest object from its own
+// up its parents whose tag has been given one, else layer 0. A pair whose layers do not meet is
+// never found: no event, no contact. Every two layers meet until told otherwise. The layer is
+// read when the collider is enabled, so a tag given a layer later counts from then on.
+//
 // Leaving: a collider that is disabled or destroyed while touching just drops its contacts,
 // with no exit. An object whose destruction is pending is out of the physics at once: it hears
 // nothing more, and the events of this step that involve it are dropped (a bullet spent on one
@@ -41,7 +49,16 @@ public:
         float cellSize = 0;
     };
 
+    static constexpr int kLayers = 32;
+
     void fixedStep(World& world) override;
+
+    // Colliders on objects tagged `tag` (or under one) join `layer`; out of range: ignored.
+    void setLayerOfTag(std::string_view tag, int layer);
+    void setLayersMeet(int a, int b, bool meet);
+    bool layersMeet(int a, int b) const;
+    // The layer a collider is in now (as it would be when enabled next).
+    int layerOf(const Collider& c) const;
 
     // Every active, enabled collider (triggers too) touching the sphere, in registration
     // order. Each collider is one result, so an object with two colliders shows up twice.
@@ -63,6 +80,7 @@ private:
     struct ColliderSlot {
         Collider* collider; // null once unregistered
         std::uint32_t serial;
+        std::uint32_t layer;
     };
     struct BodySlot {
         Rigidbody* body; // null once unregistered
@@ -80,19 +98,23 @@ private:
         Aabb bounds;
         const GameObject* object;
         Rigidbody* body;
+        std::uint32_t layer;
     };
     struct CellRange { // on the grid's two axes; empty for a collider too big for the grid
         int min[2];
         int max[2];
         bool empty() const { return min[0] > max[0]; }
     };
-    struct PlaneBox { // bounds on the grid's two axes
+    struct PlaneBox { // bounds on the grid's two axes, and the layers
         float lo[2];
         float hi[2];
+        std::uint32_t layerBit; // 1 << layer
+        std::uint32_t meets;    // the layers this one meets, a bit each
     };
     struct CellItem {
         std::uint32_t proxy;
         int minX, minY; // the proxy's first cell, to place pairs without a lookup
+        std::uint32_t layer;
     };
     struct BodyEntry {
         const GameObject* object = nullptr;
@@ -128,6 +150,7 @@ private:
     float chooseCellSize();
     void placeOnGrid(float inverseCell);
     void findContacts();
+    void pairCrowdedCell(std::uint32_t begin, std::uint32_t end, int x, int y);
     void testPair(std::uint32_t i, std::uint32_t j);
     void sortFound();
     std::size_t proxyOf(std::uint32_t serial) const;
@@ -137,6 +160,15 @@ private:
     void deliver();
     void notify(EventKind kind, const Ref<Collider>& self, const Ref<Rigidbody>& body,
                 const Ref<Collider>& other);
+
+    std::array<std::uint32_t, kLayers> meets_ = filledMasks();
+    std::vector<std::pair<std::string, int>> tagLayers_;
+
+    static std::array<std::uint32_t, kLayers> filledMasks() {
+        std::array<std::uint32_t, kLayers> m{};
+        m.fill(~std::uint32_t{0});
+        return m;
+    }
 
     std::vector<ColliderSlot> colliders_; // registration order
     std::vector<BodySlot> bodies_;        // registration order
@@ -163,7 +195,6 @@ private:
     std::vector<std::uint32_t> pairStart_;
     std::vector<Contact> next_;
     std::vector<Event> events_;
-    std::vector<Ref<Component>> receivers_;
     int gridAxes_[2] = {0, 1};
     int gridSize_[2] = {1, 1};
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/world.hpp"
+#include "platform/render/render_registry.hpp"
 
 namespace eng {
 namespace {
@@ -87,19 +88,43 @@ Ray Camera::screenPointToRay(Vec2 s) const {
     return {nearPoint, (farPoint - nearPoint).normalized()};
 }
 
+void Camera::onEnable() {
+    renderRegistry(world()).cameras.add(*this);
+}
+
+// The registry is a cache of the scene, so reading it leaves the world as it was.
 Camera* Camera::main(const World& world) {
-    for (GameObject* o : world.findAllWithTag("MainCamera"))
-        for (Camera* c : o->getComponents<Camera>())
-            if (c->enabled())
-                return c;
-    return nullptr;
+    Camera* found = nullptr;
+    renderRegistry(const_cast<World&>(world)).cameras.forEach([&](Camera& c) {
+        if (c.gameObject().compareTag("MainCamera") &&
+            (found == nullptr ||
+             c.gameObject().creationIndex() < found->gameObject().creationIndex()))
+            found = &c;
+    });
+    return found;
 }
 
 std::vector<Camera*> Camera::allCameras(const World& world) {
-    std::vector<Camera*> out = world.findObjectsOfType<Camera>();
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::vector<Camera*> out;
+    allCameras(world, out);
     return out;
+}
+
+void Camera::allCameras(const World& world, std::vector<Camera*>& out) {
+    out.clear();
+    renderRegistry(const_cast<World&>(world)).cameras.forEach([&](Camera& c) {
+        out.push_back(&c);
+    });
+    // Depth, then creation; one object's cameras in the order they were added. An insertion
+    // sort: a scene has a few cameras, and a stable sort's buffer would allocate every frame.
+    auto before = [](const Camera* a, const Camera* b) {
+        if (a->depth != b->depth)
+            return a->depth < b->depth;
+        return a->gameObject().creationIndex() < b->gameObject().creationIndex();
+    };
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t k = i; k > 0 && before(out[k], out[k - 1]); --k)
+            std::swap(out[k], out[k - 1]);
 }
 
 } // namespace eng

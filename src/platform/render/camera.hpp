@@ -75,8 +75,15 @@ public:
     static Camera* main(const World& world);
     // Every enabled camera on an active object, in drawing order (depth, then creation).
     static std::vector<Camera*> allCameras(const World& world);
+    // The same into `out`, which keeps its storage from frame to frame.
+    static void allCameras(const World& world, std::vector<Camera*>& out);
+
+    // Signs in with the world's render registry; an override must call it.
+    void onEnable() override;
 
 private:
+    template <class> friend class Registry;
+    bool listed_ = false;
     // View space (left-handed, looking along +z) of a viewport point.
     Vec3 viewportToView(Vec3 viewport) const;
 };

@@ -15,6 +15,13 @@ public:
     Color color = Color::white();
     float intensity = 1.0f;
     float range = 10.0f;
+
+    // Signs in with the world's render registry; an override must call it.
+    void onEnable() override;
+
+private:
+    template <class> friend class Registry;
+    bool listed_ = false;
 };
 
 } // namespace eng

@@ -31,6 +31,13 @@ public:
     Vec3 getPosition(int i) const {
         return i >= 0 && i < positionCount() ? points[static_cast<std::size_t>(i)] : Vec3{};
     }
+
+    // Signs in with the world's render registry; an override must call it.
+    void onEnable() override;
+
+private:
+    template <class> friend class Registry;
+    bool listed_ = false;
 };
 
 } // namespace eng

@@ -18,6 +18,13 @@ public:
 
     std::shared_ptr<Mesh> mesh;
     Material material;
+
+    // Signs in with the world's render registry; an override must call it.
+    void onEnable() override;
+
+private:
+    template <class> friend class Registry;
+    bool listed_ = false;
 };
 
 } // namespace eng

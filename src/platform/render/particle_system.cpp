@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/world.hpp"
+#include "platform/render/render_registry.hpp"
 
 namespace eng {
 namespace {
@@ -88,6 +89,7 @@ bool ParticleSystem::isAlive(bool withChildren) {
 }
 
 void ParticleSystem::onEnable() {
+    renderRegistry(world()).particles.add(*this);
     if (playOnAwake)
         playSelf();
 }
@@ -169,6 +171,11 @@ float ParticleSystem::random(FloatRange r) {
 void ParticleSystem::spawn(int count) {
     const int room = std::max(0, maxParticles - static_cast<int>(particles_.size()));
     count = std::min(count, room);
+    // Room for the whole effect at its first particle, so it does not grow a few at a time;
+    // an effect allowed very many grows past the first few hundred as it needs.
+    const auto firstRoom = static_cast<std::size_t>(std::min(maxParticles, 256));
+    if (count > 0 && particles_.capacity() < firstRoom)
+        particles_.reserve(firstRoom);
     for (int i = 0; i < count; ++i) {
         Vec3 pos, dir;
         if (shape == Shape::Sphere) {

@@ -92,7 +92,8 @@ public:
     // Emitting or with particles still alive, here or (when asked) in a child.
     bool isAlive(bool withChildren = true);
     int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    using ParticleList = std::vector<Particle, Recycling<Particle>>;
+    const ParticleList& particles() const { return particles_; }
     // Seconds into the current cycle.
     float time() const { return cycleTime_; }
 
@@ -116,8 +117,10 @@ private:
     float random01();
     float random(FloatRange r);
 
+    template <class> friend class Registry;
+    bool listed_ = false;
     State state_ = State::Stopped;
-    std::vector<Particle> particles_;
+    ParticleList particles_;
     float delayLeft_ = 0.0f;
     float cycleTime_ = 0.0f;
     float emitDebt_ = 0.0f;

@@ -8,6 +8,7 @@
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
+#include "platform/render/render_registry.hpp"
 
 namespace eng {
 namespace {
@@ -16,9 +17,18 @@ Color mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// Working storage of the ribbons, kept from frame to frame so drawing them allocates nothing.
+struct RibbonScratch {
+    std::vector<Vec3> pts, left, right;
+    std::vector<float> along;
+    std::vector<Color> colors;
+};
+
 void ribbon(const LineRenderer& line, Vec3 eye, bool orthographic, Vec3 viewDir,
             std::vector<EffectVertex>& out) {
-    std::vector<Vec3> pts = line.points;
+    thread_local RibbonScratch scratch;
+    std::vector<Vec3>& pts = scratch.pts;
+    pts.assign(line.points.begin(), line.points.end());
     if (pts.size() < 2)
         return;
     if (!line.useWorldSpace) {
@@ -29,14 +39,19 @@ void ribbon(const LineRenderer& line, Vec3 eye, bool orthographic, Vec3 viewDir,
     if (line.loop)
         pts.push_back(pts.front());
     // Fraction of the length at each point, for the width and colour gradients.
-    std::vector<float> along(pts.size(), 0.0f);
+    std::vector<float>& along = scratch.along;
+    along.assign(pts.size(), 0.0f);
     for (std::size_t i = 1; i < pts.size(); ++i)
         along[i] = along[i - 1] + Vec3::distance(pts[i], pts[i - 1]);
     const float total = along.back() > 0 ? along.back() : 1.0f;
     const Material& m = line.material;
 
-    std::vector<Vec3> left, right;
-    std::vector<Color> colors;
+    std::vector<Vec3>& left = scratch.left;
+    std::vector<Vec3>& right = scratch.right;
+    std::vector<Color>& colors = scratch.colors;
+    left.clear();
+    right.clear();
+    colors.clear();
     for (std::size_t i = 0; i < pts.size(); ++i) {
         const Vec3 prev = pts[i > 0 ? i - 1 : i], next = pts[i + 1 < pts.size() ? i + 1 : i];
         const Vec3 dir = (next - prev).normalized();
@@ -79,30 +94,42 @@ LightItem defaultLight() {
 
 SceneItems gatherScene(World& world) {
     SceneItems items;
-    items.cameras = Camera::allCameras(world);
-    for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
-        if (!r->mesh || r->mesh->indices.empty())
-            continue;
-        MeshItem item{r, worldMatrix(r->transform())};
-        (r->material.blend == BlendMode::Opaque ? items.opaque : items.blended).push_back(item);
-    }
-    for (Light* l : world.findObjectsOfType<Light>()) {
-        LightItem item;
-        item.directional = l->type == Light::Type::Directional;
-        item.direction = l->transform().forward().normalized();
-        item.position = l->transform().position();
-        item.color = {l->color.r * l->intensity, l->color.g * l->intensity,
-                      l->color.b * l->intensity, 1.0f};
-        item.range = l->range;
-        items.lights.push_back(item);
-    }
-    for (ParticleSystem* p : world.findObjectsOfType<ParticleSystem>())
-        if (p->particleCount() > 0)
-            items.particles.push_back(p);
-    for (LineRenderer* l : world.findObjectsOfType<LineRenderer>())
-        if (l->positionCount() >= 2)
-            items.lines.push_back(l);
+    gatherScene(world, items);
     return items;
+}
+
+void gatherScene(World& world, SceneItems& items) {
+    RenderRegistry& registry = renderRegistry(world);
+    Camera::allCameras(world, items.cameras);
+    items.opaque.clear();
+    items.blended.clear();
+    registry.meshes.forEach([&](MeshRenderer& r) {
+        if (!r.mesh || r.mesh->indices.empty())
+            return;
+        const MeshItem item{&r, worldMatrix(r.transform())};
+        (r.material.blend == BlendMode::Opaque ? items.opaque : items.blended).push_back(item);
+    });
+    items.lights.clear();
+    registry.lights.forEach([&](Light& l) {
+        LightItem item;
+        item.directional = l.type == Light::Type::Directional;
+        item.direction = l.transform().forward().normalized();
+        item.position = l.transform().position();
+        item.color = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity,
+                      1.0f};
+        item.range = l.range;
+        items.lights.push_back(item);
+    });
+    items.particles.clear();
+    registry.particles.forEach([&](ParticleSystem& p) {
+        if (p.particleCount() > 0)
+            items.particles.push_back(&p);
+    });
+    items.lines.clear();
+    registry.lines.forEach([&](LineRenderer& l) {
+        if (l.positionCount() >= 2)
+            items.lines.push_back(&l);
+    });
 }
 
 void buildEffects(const SceneItems& items, const Camera& camera, std::vector<EffectVertex>& out) {

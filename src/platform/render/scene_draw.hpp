@@ -38,7 +38,10 @@ struct SceneItems {
     std::vector<ParticleSystem*> particles;
     std::vector<LineRenderer*> lines;
 };
+// From the world's render registry: no walk of the scene.
 SceneItems gatherScene(World& world);
+// The same into `out`, which keeps its storage from frame to frame.
+void gatherScene(World& world, SceneItems& out);
 
 // Light added to a scene with no lights of its own: soft light from above and behind.
 LightItem defaultLight();

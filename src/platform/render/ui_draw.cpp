@@ -57,7 +57,8 @@ template <class Q> bool clipQuad(Q& q, const ScreenRect& c) {
 void UiPainter::paint(World& world, int screenWidth, int screenHeight, std::vector<UiVertex>& out) {
     out.clear();
     layout_ = UiLayout::fit(screenWidth, screenHeight);
-    const std::vector<UiElement> ui = collectUi(world);
+    collectUi(world, elements_);
+    const std::vector<UiElement>& ui = elements_;
     for (const UiElement& e : ui) {
         if (e.alpha <= 0.0f)
             continue;

@@ -68,6 +68,7 @@ private:
     UiLayout layout_;
     std::vector<Quad> quads_;       // of the element being painted
     std::vector<UiVertex> scratch_; // its vertices, for the effects
+    std::vector<UiElement> elements_;
 };
 
 // Projection of screen pixels (origin bottom left) for the interface pass.

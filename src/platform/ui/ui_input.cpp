@@ -74,7 +74,8 @@ void UiInput::beginFrame(World& world) {
     if (input.touches.empty() && presses_.empty())
         return;
 
-    std::vector<UiElement> ui = collectUi(world);
+    std::vector<UiElement>& ui = elements_;
+    collectUi(world, ui);
     // A list whose drop-down can no longer be worked would catch taps it cannot act on.
     for (const UiElement& e : ui)
         if (auto* d = dynamic_cast<Dropdown*>(e.widget); d && d->isOpen() && !e.catchesTouches())
@@ -115,7 +116,7 @@ void UiInput::beginFrame(World& world) {
     });
 
     if (scrolled_)
-        ui = collectUi(world);
+        collectUi(world, ui);
     showStates(ui, input);
 
     // Listeners may build or deactivate interface; they run once routing is over.

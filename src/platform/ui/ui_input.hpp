@@ -58,6 +58,7 @@ private:
 
     UiLayout layout_;
     std::vector<Press> presses_;
+    std::vector<UiElement> elements_;            // this frame's, kept for its storage
     std::vector<Ref<Widget>> flagged_;           // widgets whose state was set last frame
     std::vector<std::function<void()>> pending_; // events, fired once routing is done
     bool scrolled_ = false;

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_tree.hpp"
 
+#include <algorithm>
+
 #include "platform/core/world.hpp"
 
 namespace eng {
@@ -17,16 +19,19 @@ struct Inherited {
 void visit(GameObject& o, Inherited in, std::vector<UiElement>& out) {
     if (!o.activeInHierarchy() || o.destroyPending())
         return;
-    for (const PanelAlpha* g : o.getComponents<PanelAlpha>()) {
-        if (!g->enabled())
+    // Straight over the components: lists of them would allocate every frame.
+    for (const auto& c : o.components()) {
+        const auto* g = dynamic_cast<const PanelAlpha*>(c.get());
+        if (g == nullptr || !g->enabled())
             continue;
         in.alpha *= g->alpha;
         in.interactable = in.interactable && g->interactable;
         in.blocksRaycasts = in.blocksRaycasts && g->blocksRaycasts;
     }
     const ScrollList* list = nullptr;
-    for (Widget* w : o.getComponents<Widget>()) {
-        if (!w->enabled())
+    for (const auto& c : o.components()) {
+        auto* w = dynamic_cast<Widget*>(c.get());
+        if (w == nullptr || !w->enabled())
             continue;
         UiElement e;
         e.widget = w;
@@ -54,9 +59,30 @@ void visit(GameObject& o, Inherited in, std::vector<UiElement>& out) {
 
 std::vector<UiElement> collectUi(World& world) {
     std::vector<UiElement> out;
-    for (GameObject* root : world.rootObjects())
-        visit(*root, Inherited{}, out);
+    collectUi(world, out);
     return out;
+}
+
+void collectUi(World& world, std::vector<UiElement>& out) {
+    out.clear();
+    UiRegistry& registry = world.system<UiRegistry>();
+    std::vector<GameObject*>& roots = registry.roots_;
+    roots.clear();
+    registry.widgets.forEach([&](Widget& w) {
+        Transform* t = &w.transform();
+        while (t->parent() != nullptr)
+            t = t->parent();
+        GameObject* root = &t->gameObject();
+        // Widgets of one tree mostly sign in one after another.
+        if (roots.empty() || roots.back() != root)
+            roots.push_back(root);
+    });
+    std::sort(roots.begin(), roots.end(), [](const GameObject* a, const GameObject* b) {
+        return a->creationIndex() < b->creationIndex();
+    });
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    for (GameObject* root : roots)
+        visit(*root, Inherited{}, out);
 }
 
 } // namespace eng

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "platform/core/math.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/system.hpp"
 #include "platform/ui/widgets.hpp"
 
 namespace eng {
@@ -29,9 +31,22 @@ struct UiElement {
     }
 };
 
+// The widgets in play, signed in when enabled, so the interface is found without a walk of
+// the whole scene: only the object trees that hold a widget are visited.
+class UiRegistry : public System {
+public:
+    Registry<Widget> widgets;
+
+private:
+    friend void collectUi(World&, std::vector<UiElement>&);
+    std::vector<GameObject*> roots_; // scratch
+};
+
 // Every enabled widget on an active object, in drawing order: root objects in creation
 // order, each object's widgets (in the order they were added) before its children's. Later
 // in the list is drawn on top, and is hit first. Open drop-down lists go over all of it.
 std::vector<UiElement> collectUi(World& world);
+// The same into `out`, which keeps its storage from frame to frame.
+void collectUi(World& world, std::vector<UiElement>& out);
 
 } // namespace eng

@@ -5,6 +5,7 @@
 
 #include "platform/core/world.hpp"
 #include "platform/ui/ui_input.hpp"
+#include "platform/ui/ui_tree.hpp"
 
 namespace eng {
 
@@ -61,6 +62,7 @@ ScreenRect Widget::displayRect() const {
 
 void Widget::onEnable() {
     world().system<UiInput>();
+    world().system<UiRegistry>().widgets.add(*this);
 }
 
 void Button::click() {

@@ -56,11 +56,14 @@ public:
     // Its own interactable flag; widgets without one are always interactable.
     virtual bool selfInteractable() const { return true; }
 
-    // Makes sure the world routes touches to widgets.
+    // Makes sure the world routes touches to widgets, and signs the widget in with the
+    // world's interface registry; an override must call it.
     void onEnable() override;
 
 private:
     friend class UiInput;
+    template <class> friend class Registry;
+    bool listed_ = false;
     bool pressed_ = false;
     bool highlighted_ = false;
 };

@@ -455,7 +455,9 @@ class BroadphaseTest : public PhysicsTest, public testing::WithParamInterface<fl
 protected:
     // Shapes of mixed size and kind over a play field: some carried by another object's body,
     // a screen-wide trigger, and a few strays far off the field.
-    void scatter(int count) {
+    // With `tagged`, free objects are tagged "A", "B" or "C" in turn and carried ones stay
+    // untagged, so they take their carrier's layer.
+    void scatter(int count, bool tagged = false) {
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> x(-10, 10), y(-18, 18), unit(0, 1);
         std::vector<GameObject*> carriers;
@@ -465,6 +467,8 @@ protected:
                 carried ? object(numbered("o", i), {2 * unit(rng) - 1, 2 * unit(rng) - 1, 0},
                                  &carriers[rng() % carriers.size()]->transform())
                         : object(numbered("o", i), {x(rng), y(rng), unit(rng) - 0.5f});
+            if (tagged && !carried)
+                o.setTag(std::string(1, static_cast<char>('A' + i % 3)));
             o.transform().localRotation = Quat::euler(0, 0, 360 * unit(rng));
             if (unit(rng) < 0.6f) {
                 auto& s = o.addComponent<eng::SphereCollider>();
@@ -494,7 +498,7 @@ protected:
         }
     }
     // Every overlapping pair that counts, told to each collider's object and its body's.
-    Heard bruteForce(std::size_t& pairs) const {
+    Heard bruteForce(std::size_t& pairs) {
         Heard out;
         pairs = 0;
         auto tell = [&out](const Collider& self, const Collider& other) {
@@ -507,7 +511,9 @@ protected:
             for (std::size_t j = i + 1; j < all.size(); ++j) {
                 const eng::Rigidbody* a = all[i]->attachedRigidbody();
                 const eng::Rigidbody* b = all[j]->attachedRigidbody();
-                if (a == b || !all[i]->intersects(*all[j]))
+                const eng::PhysicsWorld& physics = eng::physics(world);
+                if (a == b || !all[i]->intersects(*all[j]) ||
+                    !physics.layersMeet(physics.layerOf(*all[i]), physics.layerOf(*all[j])))
                     continue;
                 tell(*all[i], *all[j]);
                 tell(*all[j], *all[i]);
@@ -534,6 +540,56 @@ TEST_P(BroadphaseTest, FindsExactlyThePairsABruteForceSearchFinds) {
     for (Collider* c : all)
         exits += c->getComponent<ContactTracker>()->exits;
     EXPECT_GT(exits, 0) << "the scene should move enough for some contacts to end";
+}
+
+// Layers: A meets only B; B meets A and itself; C meets C and the untagged (layer 0).
+TEST_P(BroadphaseTest, LayersThatDoNotMeetNeverPair) {
+    eng::PhysicsWorld& physics = eng::physics(world);
+    physics.setCellSize(GetParam());
+    physics.setLayerOfTag("A", 1);
+    physics.setLayerOfTag("B", 2);
+    physics.setLayerOfTag("C", 3);
+    const bool meet[4][4] = {{true, false, false, true},
+                             {false, false, true, false},
+                             {false, true, true, false},
+                             {true, false, false, true}};
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 4; ++b)
+            physics.setLayersMeet(a, b, meet[a][b]);
+    scatter(400, true);
+    std::size_t found = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        fixedSteps(1);
+        std::size_t pairs = 0;
+        const Heard expected = bruteForce(pairs);
+        ASSERT_EQ(tracked, expected) << "frame " << frame;
+        ASSERT_EQ(physics.contactCount(), pairs);
+        found += pairs;
+    }
+    EXPECT_GT(found, 0u) << "some layers should still meet";
+}
+
+TEST_F(PhysicsTest, AColliderTakesTheLayerOfTheNearestTaggedObjectAbove) {
+    eng::PhysicsWorld& physics = eng::physics(world);
+    physics.setLayerOfTag("Ship", 4);
+    physics.setLayerOfTag("Shot", 31);
+    physics.setLayerOfTag("Ignored", 32); // out of range: no layer
+    physics.setLayerOfTag("Ship", 5);     // given again: the last one counts
+    GameObject& ship = object("ship", {});
+    ship.setTag("Ship");
+    GameObject& wing = object("wing", {}, &ship.transform());
+    GameObject& shot = object("shot", {}, &wing.transform());
+    shot.setTag("Shot");
+    GameObject& odd = object("odd", {});
+    odd.setTag("Ignored");
+    const std::pair<GameObject*, int> cases[] = {
+        {&ship, 5}, {&wing, 5}, {&shot, 31}, {&odd, 0}, {&object("plain", {}), 0}};
+    for (const auto& [o, layer] : cases)
+        EXPECT_EQ(physics.layerOf(sphere(*o, 0.5f, true)), layer) << o->name();
+    EXPECT_TRUE(physics.layersMeet(5, 31)) << "every two layers meet until told otherwise";
+    physics.setLayersMeet(31, 5, false);
+    EXPECT_FALSE(physics.layersMeet(5, 31));
+    EXPECT_FALSE(physics.layersMeet(-1, 5));
 }
 
 // 0 picks the size itself; a tiny cell spreads shapes over many cells and sends big ones

@@ -199,7 +199,8 @@ void GlRenderer::render(World& world, int width, int height) {
     world_ = &world;
     ++frame_;
     triangles_ = 0;
-    const SceneItems items = gatherScene(world);
+    gatherScene(world, items_);
+    const SceneItems& items = items_;
     lights_ = items.lights;
     if (lights_.empty())
         lights_.push_back(defaultLight());
@@ -403,14 +404,18 @@ void GlRenderer::drawMeshes(const SceneItems& items, const Camera& camera, const
     if (items.blended.empty())
         return;
     // Far to near, so alpha layers blend in order.
-    std::vector<std::pair<float, const MeshItem*>> order;
+    std::vector<std::pair<float, const MeshItem*>>& order = blendOrder_;
+    order.clear();
     const Vec3 forward = camera.transform().forward();
     for (const MeshItem& item : items.blended) {
         const Vec3 p{item.model.at(0, 3), item.model.at(1, 3), item.model.at(2, 3)};
         order.emplace_back(Vec3::dot(p - eye, forward), &item);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Ties keep the gathering order (the items are contiguous): a stable sort without the
+    // buffer std::stable_sort would allocate every frame.
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
     gl.DepthMask(GL_FALSE);
     gl.Enable(GL_BLEND);
     for (const auto& [depth, item] : order) {

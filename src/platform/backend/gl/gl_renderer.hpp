@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/gl/gl_api.hpp"
@@ -85,6 +86,9 @@ private:
     std::vector<EffectVertex> effectVertices_;
     std::vector<UiVertex> uiVertices_;
     std::vector<LightItem> lights_;
+    // Kept from frame to frame, so a steady frame allocates nothing.
+    SceneItems items_;
+    std::vector<std::pair<float, const MeshItem*>> blendOrder_;
     std::size_t triangles_ = 0;
     std::uint64_t frame_ = 0;
     World* world_ = nullptr;

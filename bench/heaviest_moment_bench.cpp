@@ -1,0 +1,205 @@
+// The heaviest moment of an Insane level, built from the game's own templates inside Level01:
+// 64 enemies with two shots each on their way down, 2,048 player shots going up and 2,048
+// stones flying to the ship. Each run builds the moment afresh, lets three frames settle the
+// starts, then times ten frames of the game step alone and of the step with the CPU side of
+// the picture (the scene gathered, the effects' billboards and the interface painted).
+// Reports per frame: the time, the heap allocations, and the objects alive.
+// Target: under 1 ms a frame; a tenth of the counts costing at most an eleventh as much.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "alloc_count.hpp"
+#include "content/drop_templates.hpp"
+#include "content/game_content.hpp"
+#include "content/player_kit.hpp"
+#include "flow/game_ready.hpp"
+#include "flow/store_keys.hpp"
+#include "platform/core/world.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/scene_draw.hpp"
+#include "platform/render/ui_draw.hpp"
+#include "platform/scenes/scene_manager.hpp"
+#include "platform/store/memory_store.hpp"
+#include "platform/ui/widgets.hpp"
+#include "player/player_controller.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSettleFrames = 3;
+constexpr int kTimedFrames = 10;
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Counts {
+    int enemies, enemyShotsEach, playerShots, stones;
+};
+constexpr Counts kFull{64, 2, 2048, 2048};
+constexpr Counts kTenth{6, 2, 205, 205};
+
+// Kinds from the roster: flyers and the three that shoot.
+constexpr std::array kEnemyKinds{"DidaScout",  "DidaRaider",  "DidaWarden",
+                                 "DidaGunner", "DidaFrigate", "DidaPulsar"};
+constexpr std::array kEnemyShots{"EnemyShotCanon", "EnemyShotGun", "EnemyShotPulse"};
+
+class Level {
+public:
+    Level() {
+        auto store = std::make_unique<eng::MemoryStore>();
+        store->setInt(keys::difficultySelected, static_cast<int>(keys::Difficulty::Insane));
+        world.setStore(std::move(store));
+        content::registerGame(world);
+        scenes_ = &eng::scenes(world);
+        level_ = scenes_->buildIndexOf("Level01");
+        scenes_->loadNow(world, level_); // decodes the tracks once, before any timing
+    }
+
+    // The level afresh, past its ready panel (GO pressed, as a player would).
+    void reload() {
+        scenes_->loadNow(world, level_);
+        world.step(kFrame);
+        if (GameReady* ready = world.findObjectOfType<GameReady>())
+            if (eng::GameObject* panel = ready->readyPanel.get())
+                if (auto* go = panel->getComponentInChildren<eng::Button>())
+                    go->click();
+        world.step(kFrame);
+    }
+
+    // The moment, spread over the field with a fixed seed.
+    void fill(const Counts& n) {
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> x(-9, 9), lower(-12, 0), upper(2, 12), unit(0, 1);
+        const float y = playerController::kFlightHeight;
+        auto make = [&](std::string_view name, eng::Vec3 at, eng::Quat facing, eng::Vec3 velocity) {
+            const eng::Template* t = world.templates().find(name);
+            if (t == nullptr)
+                return;
+            eng::GameObject& o = world.instantiate(*t, at, facing);
+            if (velocity != eng::Vec3::zero())
+                if (auto* body = o.getComponent<eng::Rigidbody>())
+                    body->velocity = velocity;
+        };
+        const eng::Quat up = eng::Quat::identity(), down = eng::Quat::euler(0, 180, 0);
+        for (int i = 0; i < n.enemies; ++i) {
+            const eng::Vec3 at{x(rng), y, upper(rng)};
+            make(kEnemyKinds[static_cast<std::size_t>(i) % kEnemyKinds.size()], at, down, {});
+            for (int s = 0; s < n.enemyShotsEach; ++s)
+                make(kEnemyShots[static_cast<std::size_t>(i + s) % kEnemyShots.size()],
+                     {x(rng), y, lower(rng) + 6}, down, {0, 0, -8});
+        }
+        for (int i = 0; i < n.playerShots; ++i)
+            make(content::kPlayerBullet, {x(rng), y, lower(rng)}, up, {0, 0, 14 + 4 * unit(rng)});
+        for (int i = 0; i < n.stones; ++i)
+            make(content::kStoneTemplate, {x(rng), y, upper(rng) - 4 * unit(rng)}, up, {});
+    }
+
+    eng::World world;
+
+private:
+    eng::SceneManager* scenes_ = nullptr;
+    int level_ = -1;
+};
+
+// The CPU side of a frame's picture, as the GL renderer prepares it.
+class Picture {
+public:
+    void prepare(eng::World& world) {
+        eng::gatherScene(world, items_);
+        for (const eng::Camera* camera : items_.cameras)
+            eng::buildEffects(items_, *camera, effects_);
+        painter_.paint(world, 1080, 1920, ui_);
+        benchmark::DoNotOptimize(effects_.data());
+        benchmark::DoNotOptimize(ui_.data());
+    }
+
+private:
+    eng::UiPainter painter_{nullptr};
+    eng::SceneItems items_;
+    std::vector<eng::EffectVertex> effects_;
+    std::vector<eng::UiVertex> ui_;
+};
+
+template <bool WithPicture> void heaviestMoment(benchmark::State& state, Counts counts) {
+    static Level* level = new Level(); // one world for every run: its scene reloads
+    Picture picture;
+    double allocations = 0, objects = 0, frames = 0;
+    for (auto _ : state) {
+        level->reload();
+        level->fill(counts);
+        for (int i = 0; i < kSettleFrames; ++i) {
+            level->world.step(kFrame);
+            if (WithPicture)
+                picture.prepare(level->world);
+        }
+        objects += static_cast<double>(level->world.liveObjectCount());
+        const std::uint64_t allocatedBefore = bench::allocations();
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kTimedFrames; ++i) {
+            level->world.step(kFrame);
+            if (WithPicture)
+                picture.prepare(level->world);
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        allocations += static_cast<double>(bench::allocations() - allocatedBefore);
+        frames += kTimedFrames;
+        state.SetIterationTime(seconds / kTimedFrames);
+    }
+    state.counters["allocs_per_frame"] = allocations / frames;
+    state.counters["objects"] = objects / static_cast<double>(state.iterations());
+    state.counters["time_scale"] = level->world.time().timeScale;
+}
+
+void BM_HeaviestMoment(benchmark::State& state) {
+    heaviestMoment<false>(state, state.range(0) == 10 ? kFull : kTenth);
+}
+void BM_HeaviestMomentDrawn(benchmark::State& state) {
+    heaviestMoment<true>(state, state.range(0) == 10 ? kFull : kTenth);
+}
+// Argument 10: the full counts; 1: a tenth of them.
+BENCHMARK(BM_HeaviestMoment)
+    ->Name("heaviestMoment")
+    ->Arg(10)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeaviestMomentDrawn)
+    ->Name("heaviestMoment/drawn")
+    ->Arg(10)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// A plain stretch of Level01 on Insane: the ship firing by itself, the first waves coming, five
+// seconds after GO. Reports the heap allocations per frame (target: none).
+void BM_SteadyFlight(benchmark::State& state) {
+    Level level;
+    level.reload();
+    for (int i = 0; i < 300; ++i)
+        level.world.step(kFrame);
+    double allocations = 0, frames = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::allocations();
+        level.world.step(kFrame);
+        allocations += static_cast<double>(bench::allocations() - before);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = allocations / frames;
+    state.counters["objects"] = static_cast<double>(level.world.liveObjectCount());
+    state.counters["time_scale"] = level.world.time().timeScale;
+}
+BENCHMARK(BM_SteadyFlight)->Name("steadyFlight")->Iterations(120)->Unit(benchmark::kMicrosecond);
+
+} // namespace
