@@ -29,7 +29,7 @@ async function tap(name) {
 before(async () => {
   opened = await openPhone(phone, pixelRatio);
   ({ server, browser, context } = opened);
-  // A player who has won Level01 once: Level02 is unlocked, and it has no scene yet.
+  // A player who has won Level01 once: Level02 is unlocked.
   await context.addInitScript(() => {
     if (localStorage.getItem("ruvu:Level02") === null)
       localStorage.setItem("ruvu:Level02", "i:1");
@@ -41,7 +41,7 @@ before(async () => {
 
 after(() => closePhone(opened));
 
-test("the Play section steps to a level, and a position without a scene cannot launch", async () => {
+test("the Play section steps to the next level, which launches, and back", async () => {
   await waitForState(page, (s) => s.running && s.scene === "MainMenu" && s.selection, "the main menu");
   // Away to Options and back, as a player finds the section bar.
   await tap("OptionsSection");
@@ -54,8 +54,8 @@ test("the Play section steps to a level, and a position without a scene cannot l
   await tap("SwipeRight");
   s = await waitForState(page, (st) => st.selection.level === "Level02", "Level 1-2");
   assert.match(s.selection.header, /1-2$/);
-  assert.equal(s.selection.launchable, false, "a level without a scene does not launch");
-  assert.equal(s.buttons.LaunchButton, undefined, "nor does its button take a tap");
+  assert.equal(s.selection.launchable, true, "Level02 has its scene and launches");
+  assert.notEqual(s.buttons.LaunchButton, undefined, "its button takes a tap");
 
   await tap("SwipeLeft");
   s = await waitForState(page, (st) => st.selection.level === "Level01" && st.selection.launchable,
