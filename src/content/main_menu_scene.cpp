@@ -118,6 +118,7 @@ void buildMainMenu(eng::World& world) {
     if (eng::Transform* notice = canvas.object().transform().find("NotificationPanel"))
         menu::buildRewardsSection(canvas, Layer{world, *panels[5]}, notice->gameObject());
     buildNavigation(world, canvas, panels);
+    menu::addTurnHint(canvas);
 
     // The menu clicks: 0 a section switched, 1 an upgrade bought, 2 going back, 3 a level
     // launched (its scene switches 0.746 s later, once the sound has played).

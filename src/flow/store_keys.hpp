@@ -25,6 +25,8 @@ inline constexpr std::string_view velocity = "_velocity";                    // 
 inline constexpr std::string_view optionVolume = "OptionVolume"; // float, the slider's value
 inline constexpr std::string_view soundVolume = "SoundVolume";   // float, the slider's value
 inline constexpr std::string_view recordedTime = "RecordedTime"; // string, "03-07-2022"
+// int, 0: 1 flies the ship a thumb's width above the finger instead of under it.
+inline constexpr std::string_view shipAboveFinger = "ShipAboveFinger";
 
 inline constexpr int defaultCharacter = 2;
 inline constexpr std::string_view defaultRecordedTime = "03-07-2022";

@@ -1,11 +1,15 @@
 #include "player/player_controller.hpp"
 
+#include <algorithm>
+
 #include "flow/level_initialization.hpp"
+#include "flow/store_keys.hpp"
 #include "outcome/level_end.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/ui_input.hpp"
+#include "platform/ui/ui_layout.hpp"
 #include "player/player_health.hpp"
 
 void playerController::start() {
@@ -14,6 +18,7 @@ void playerController::start() {
     playerHealth = getComponent<PlayerHealth>();
     gameControl = getComponent<levelEnd>();
     levelEnd::isEnabledBool = true;
+    aboveFinger = keys::readInt(world().store(), keys::shipAboveFinger) == 1;
 }
 
 void playerController::fixedUpdate() {
@@ -37,10 +42,47 @@ void playerController::fixedUpdate() {
         }
     }
 
+    // A turned phone shows another part of the plane: the ship is brought into the new view
+    // rather than left for the next touch. The cameras fit the new screen at the end of the
+    // frame that sees it, so the view is judged in the frame after.
+    Boundary area = boundary;
+    const auto frame = static_cast<long long>(world().time().frameCount);
+    if (input.screenWidth != screenWidth_ || input.screenHeight != screenHeight_) {
+        if (screenWidth_ >= 0)
+            turnFrame_ = frame;
+        screenWidth_ = input.screenWidth;
+        screenHeight_ = input.screenHeight;
+    } else if (turnFrame_ >= 0 && frame > turnFrame_) {
+        area = inView();
+        turnFrame_ = -1;
+    }
     eng::Transform& held = pObj ? pObj->transform() : transform();
     const eng::Vec3 p = held.position();
-    transform().setPosition({eng::clamp(p.x, boundary.xMin, boundary.xMax), kFlightHeight,
-                             eng::clamp(p.z, boundary.zMin, boundary.zMax)});
+    transform().setPosition({eng::clamp(p.x, area.xMin, area.xMax), kFlightHeight,
+                             eng::clamp(p.z, area.zMin, area.zMax)});
+}
+
+Boundary playerController::inView() const {
+    const eng::Camera* camera = eng::Camera::main(world());
+    if (camera == nullptr)
+        return boundary;
+    const eng::Vec3 a = camera->viewportToWorldPoint({0, 0, kTouchDepth});
+    const eng::Vec3 b = camera->viewportToWorldPoint({1, 1, kTouchDepth});
+    Boundary out = boundary;
+    out.xMin = std::max(boundary.xMin, std::min(a.x, b.x));
+    out.xMax = std::min(boundary.xMax, std::max(a.x, b.x));
+    out.zMin = std::max(boundary.zMin, std::min(a.z, b.z));
+    out.zMax = std::min(boundary.zMax, std::max(a.z, b.z));
+    // A view that misses the rectangle on an axis leaves that axis to the rectangle.
+    if (out.xMin > out.xMax) {
+        out.xMin = boundary.xMin;
+        out.xMax = boundary.xMax;
+    }
+    if (out.zMin > out.zMax) {
+        out.zMin = boundary.zMin;
+        out.zMax = boundary.zMax;
+    }
+    return out;
 }
 
 void playerController::steer(const eng::Touch& touch) {
@@ -52,8 +94,13 @@ void playerController::steer(const eng::Touch& touch) {
         reportedNoCamera_ = true;
         return;
     }
+    // The lift scales with the interface, so it is the same share of the play area anywhere.
+    const eng::Input& in = world().input();
+    const float lift = aboveFinger
+                           ? kFingerLift * eng::UiLayout::fit(in.screenWidth, in.screenHeight).scale
+                           : 0.0f;
     const eng::Vec3 target =
-        camera->screenToWorldPoint({touch.position.x, touch.position.y, kTouchDepth});
+        camera->screenToWorldPoint({touch.position.x, touch.position.y + lift, kTouchDepth});
     const float t = eng::clamp(world().time().fixedDeltaTime * playerSpeed, 0.0f, 1.0f);
     const eng::Vec3 position = transform().position();
     transform().setPosition(position + (target - position) * t);

@@ -17,14 +17,23 @@ public:
     static constexpr float kFlightHeight = 36.706f;
     // Depth in front of the main camera at which the touch is projected.
     static constexpr float kTouchDepth = 23.0f;
+    // How far above the touch the ship flies when the player asked for it ("ShipAboveFinger"),
+    // in reference pixels of the 1080 x 1920 interface: about a thumb's width on a phone.
+    static constexpr float kFingerLift = 240.0f;
 
     Boundary boundary;
     eng::Ref<eng::GameObject> pObj; // the object held inside the rectangle (the ship itself)
     float playerSpeed = 0.0f;
+    // Off by default: the ship flies to the point under the finger.
+    bool aboveFinger = false;
     eng::Ref<levelEnd> gameControl;
 
     void start() override;
     void fixedUpdate() override;
+
+    // What the main camera shows of the flight plane, inside `boundary`: the boundary itself
+    // without a camera or when the view holds it all.
+    Boundary inView() const;
 
 private:
     void steer(const eng::Touch& touch);
@@ -32,4 +41,6 @@ private:
     eng::Ref<eng::GameObject> playerObject;
     eng::Ref<PlayerHealth> playerHealth;
     bool reportedNoCamera_ = false;
+    int screenWidth_ = -1, screenHeight_ = -1; // the screen of the last step
+    long long turnFrame_ = -1;                 // the frame that saw the screen turn
 };

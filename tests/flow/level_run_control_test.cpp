@@ -237,7 +237,9 @@ TEST_F(LevelRunControl, ReturnToMenuAfterAFailedLevelRestoresTime) {
     on<GameReady>("LevelInitialization").GameStop();
     ASSERT_EQ(world.time().timeScale, 0.0f);
 
-    on<UnpauseGame>("Canvas/HUD/ReturnToMenu").ReturnToMainMenuButtonClick();
+    on<levelEnd>("Level End").endUI->setActive(true);
+    frames(1); // the control finds its partner when it starts
+    on<UnpauseGame>("Canvas/EndPanel/EndMenuButton").ReturnToMainMenuButtonClick();
     EXPECT_FALSE(GameReady::gamePaused);
     EXPECT_EQ(world.time().timeScale, 1.0f);
 }

@@ -50,8 +50,8 @@ TEST(StoreKeys, CatalogueHoldsEachKeyOnceWithItsTypeAndDefault) {
     std::set<std::string> names;
     for (const auto& k : all)
         EXPECT_TRUE(names.insert(k.name).second) << "twice: " << k.name;
-    // 14 global keys, 6 per ship, 17 per level of the 17.
-    EXPECT_EQ(all.size(), 14u + 5u * 6u + 17u * 17u);
+    // 15 global keys (the finger option among them), 6 per ship, 17 per level of the 17.
+    EXPECT_EQ(all.size(), 15u + 5u * 6u + 17u * 17u);
 
     const std::pair<std::string, eng::StoredValue> expected[] = {
         {"_character", 2},
@@ -61,6 +61,7 @@ TEST(StoreKeys, CatalogueHoldsEachKeyOnceWithItsTypeAndDefault) {
         {"_movement", 0.0f},
         {"_attackStrength", 0},
         {"RecordedTime", std::string("03-07-2022")},
+        {"ShipAboveFinger", 0},
         {"_scLevel", 1},
         {"_sdLevel_Hull", 1},
         {"cpPowerUp", 0},

@@ -4,8 +4,11 @@
 
 #include "audio/audio_score_collect.hpp"
 #include "content/audio_assets.hpp"
+#include "content/levels/hud_kit.hpp"
+#include "content/menu/menu_kit.hpp"
 #include "content/menu/rewards_section.hpp"
 #include "content/scene_kit.hpp"
+#include "flow/pause_game.hpp"
 #include "flow/store_keys.hpp"
 #include "outcome/level_end.hpp"
 #include "outcome/score.hpp"
@@ -35,11 +38,8 @@ eng::GameObject& buildScoreManager(eng::World& world, eng::GameObject& counter) 
 eng::GameObject& buildEndScreen(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,
                                 levelEnd& end) {
     eng::GameObject& panel = kit::object(world, "EndPanel", &canvas);
-    auto& backdrop = panel.addComponent<eng::Image>();
-    backdrop.rect = {0, 0, eng::kUiReferenceWidth, eng::kUiReferenceHeight};
-    backdrop.color = {0.02f, 0.03f, 0.08f, 0.82f};
     // The frozen play field below stays out of reach of the finger.
-    backdrop.raycastTarget = true;
+    addScreenDim(world, panel, 0.82f);
 
     // The title is written when the run ends.
     eng::Text& title =
@@ -53,7 +53,16 @@ eng::GameObject& buildEndScreen(eng::World& world, eng::GameObject& canvas, eng:
                     "Ennemis détruits", 52);
     eng::Text& kills = kit::text(world, "EnemyKilledText", &panel, {90, 700, 900, 130}, "0 %", 96);
 
-    kit::returnsToMenu(kit::translatedButton(world, "EndMenuButton", &panel, {240, 380, 600, 150},
+    auto& choices = panel.addComponent<EndScreenChoices>();
+    choices.nextLevel = end.nextLevel;
+    content::menu::bindClick(kit::translatedButton(world, "EndRetryButton", &panel,
+                                                   {90, 440, 430, 150}, "Retry", "Rejouer"),
+                             choices, &EndScreenChoices::Retry);
+    eng::Button& next = kit::translatedButton(world, "EndNextButton", &panel, {560, 440, 430, 150},
+                                              "Next level", "Niveau suivant");
+    content::menu::bindClick(next, choices, &EndScreenChoices::Next);
+    choices.nextButton = next;
+    kit::returnsToMenu(kit::translatedButton(world, "EndMenuButton", &panel, {240, 250, 600, 150},
                                              "Main menu", "Menu principal"));
 
     // A rewarded video doubles the figure, once per end screen.

@@ -19,8 +19,9 @@ void fillLevelEnd(const levels::LevelRow& row, levelEnd& end);
 // the heads-up display, and the pickup sound.
 eng::GameObject& buildScoreManager(eng::World& world, eng::GameObject& counter);
 
-// The end screen under `canvas`, hidden until the run ends: the title, the stones collected,
-// the kill percentage and the return to the main menu. Wires `end` to it and to `hud`.
+// The end screen under `canvas`, hidden until the run ends, its dim over the whole screen: the
+// title, the stones collected, the kill percentage, Retry, Next level (once it is unlocked) and
+// the return to the main menu. Wires `end` to it and to `hud`.
 eng::GameObject& buildEndScreen(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,
                                 levelEnd& end);
 

@@ -3,7 +3,9 @@
 #include "content/audio_assets.hpp"
 #include "content/game_content.hpp"
 #include "content/levels/end_screen_kit.hpp"
+#include "content/levels/hud_kit.hpp"
 #include "content/levels/level_kit.hpp"
+#include "content/menu/menu_kit.hpp"
 #include "content/menu/progress_controls.hpp"
 #include "content/pickup_templates.hpp"
 #include "content/player_kit.hpp"
@@ -11,9 +13,12 @@
 #include "flow/difficulty_modifier.hpp"
 #include "flow/game_ready.hpp"
 #include "flow/level_initialization.hpp"
+#include "flow/pause_game.hpp"
 #include "flow/run_controls.hpp"
 #include "flow/scene_loading.hpp"
 #include "flow/timer.hpp"
+#include "interface/hud_widgets.hpp"
+#include "interface/portrait_frame.hpp"
 #include "outcome/level_end.hpp"
 #include "outcome/objective_manager.hpp"
 #include "outcome/victory_conditions.hpp"
@@ -52,7 +57,7 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     level::buildCollectibleContainer(world);
     level::buildEscapeBoundary(world, row);
     eng::GameObject& ship = content::buildPlayer(world, init);
-    content::buildFlightCamera(world);
+    content::buildFlightCamera(world).addComponent<PortraitViewport>();
 
     eng::GameObject& canvas = kit::object(world, "Canvas");
     eng::GameObject& hud = kit::object(world, "HUD", &canvas);
@@ -64,14 +69,17 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     auto& stones = kit::text(world, "RuvuruzavText", &hud, {110, 1800, 330, 80}, "0", 44);
     stones.align = eng::Text::Align::Left;
     level::buildScoreManager(world, stones.gameObject());
-    kit::returnsToMenu(
-        kit::translatedButton(world, "ReturnToMenu", &hud, {40, 40, 300, 100}, "Menu", "Menu"));
+    auto& pause = control.addComponent<PausePanel>();
+    level::buildHudStatus(world, hud, pause);
     content::buildPowerUpControls(world, hud, ship);
     level::buildAdminDropdown(world, control, hud);
 
     eng::GameObject& panel = kit::object(world, "ReadyPanel", &canvas);
     kit::translated(world, "ReadyTitle", &panel, {90, 1100, 900, 160}, "Ready?", "Prêt ?", 96);
-    kit::translated(world, "ReadyHint", &panel, {90, 950, 900, 100}, "Slide your finger to steer",
+    eng::Text& goal = kit::translated(world, "ReadyGoal", &panel, {90, 980, 900, 100}, "", "", 56);
+    goal.color = {1.0f, 0.78f, 0.3f, 1.0f};
+    goal.gameObject().addComponent<ReadyGoal>().text = goal;
+    kit::translated(world, "ReadyHint", &panel, {90, 880, 900, 90}, "Slide your finger to steer",
                     "Glissez le doigt pour piloter", 44);
     auto& go =
         kit::translatedButton(world, "ReadyButton", &panel, {290, 700, 500, 160}, "GO", "GO");
@@ -82,7 +90,10 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     ready.readyPanel = panel;
     ready.HUDObject = hud;
 
+    level::buildPausePanels(world, canvas, hud, pause);
     level::buildEndScreen(world, canvas, hud, end);
+    menu::Layer frame{world, canvas};
+    menu::addTurnHint(frame);
 }
 
 } // namespace content

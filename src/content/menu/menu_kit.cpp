@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "interface/panel_fader.hpp"
+#include "interface/portrait_frame.hpp"
 #include "interface/store_slider.hpp"
 
 namespace content::menu {
@@ -101,6 +102,28 @@ Layer Layer::panel(std::string name, std::optional<eng::ScreenRect> backdrop, bo
 
 Layer screen(eng::World& world, std::string name) {
     return {world, kit::object(world, std::move(name))};
+}
+
+void addTurnHint(Layer& canvas) {
+    Layer frame = canvas.group("TurnHint");
+    auto& hint = frame.object().addComponent<TurnPhoneHint>();
+    Layer border = frame.group("Border");
+    // Panes far past the column on both sides, and a thin rim along its edges.
+    constexpr float kReach = 4000;
+    constexpr float kRim = 6;
+    const eng::Color pane{0.03f, 0.04f, 0.1f, 1.0f};
+    const eng::Color rim{0.3f, 0.42f, 0.75f, 0.8f};
+    border.image("LeftPane", {-kReach, -kReach, kReach, kScreenHeight + 2 * kReach}, pane, "");
+    border.image("RightPane", {kScreenWidth, -kReach, kReach, kScreenHeight + 2 * kReach}, pane,
+                 "");
+    border.image("LeftRim", {-kRim, 0, kRim, kScreenHeight}, rim, "");
+    border.image("RightRim", {kScreenWidth, 0, kRim, kScreenHeight}, rim, "");
+    hint.border = border.object();
+    eng::Text& words =
+        frame.text("TurnHintText", {},
+                   {"Turn your phone upright to play", "Tournez votre téléphone pour jouer"});
+    words.color = {0.62f, 0.72f, 1.0f, 1.0f};
+    hint.hint = words;
 }
 
 } // namespace content::menu

@@ -117,4 +117,8 @@ private:
 // The root of a screen: an object at the top of the scene.
 Layer screen(eng::World& world, std::string name);
 
+// On a screen wider than portrait (a phone turned over): a calm border beside the portrait
+// column and a hint to turn the phone upright. Add it last, so it lies over the rest.
+void addTurnHint(Layer& canvas);
+
 } // namespace content::menu

@@ -12,6 +12,7 @@
 #include "interface/menu_navigation.hpp"
 #include "interface/menu_widgets.hpp"
 #include "interface/panel_fader.hpp"
+#include "interface/store_toggle.hpp"
 #include "interface/translation.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/store/preference_store.hpp"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr eng::Color kStone{1.0f, 0.78f, 0.3f, 1.0f};
 constexpr float kLabelSize = 44.0f;
+constexpr float kLabelRow = 54.0f;
 
 // The stored language picks a text where a behaviour takes one string (the scene is built
 // again when the language changes).
@@ -160,26 +162,44 @@ void buildJukeboxSection(Layer& canvas, Layer panel) {
 
 Volumes buildOptionsSection(Layer panel) {
     buildTitledSection(panel, {"Options", "Options"});
-    Stack rows(sectionContent(), 24);
+    Stack rows(sectionContent(), 16);
     Volumes out;
-    panel.text("MusicLabel", rows.take(60), {"Music", "Musique"}, kLabelSize);
+    panel.text("MusicLabel", rows.take(kLabelRow), {"Music", "Musique"}, kLabelSize);
     out.music =
         &volumeSlider(panel, rows, "MusicSlider", keys::optionVolume, &SetVolumes::SetMusicLevel);
-    panel.text("SoundLabel", rows.take(60), {"Sound", "Sons"}, kLabelSize);
+    panel.text("SoundLabel", rows.take(kLabelRow), {"Sound", "Sons"}, kLabelSize);
     out.sound =
         &volumeSlider(panel, rows, "SoundSlider", keys::soundVolume, &SetVolumes::SetSoundLevel);
 
     // The languages: the choice is stored and the menu is built again in it. Each is named in
-    // its own language.
-    panel.text("LanguageLabel", rows.take(60), {"Language", "Langue"}, kLabelSize);
+    // its own language; the one in use is lit.
+    panel.text("LanguageLabel", rows.take(kLabelRow), {"Language", "Langue"}, kLabelSize);
     const eng::ScreenRect languages = rows.take(kControlHeight);
     auto& translation = panel.object().addComponent<Translation>();
-    bindClick(kit::button(panel.world(), "EnglishButton", &panel.object(), column(languages, 0, 2),
-                          "English"),
-              translation, &Translation::LanguageToEnglish);
-    bindClick(kit::button(panel.world(), "FrenchButton", &panel.object(), column(languages, 1, 2),
-                          "Français"),
-              translation, &Translation::LanguageToFrench);
+    const bool english = keys::readInt(panel.world().store(), keys::language) == 1;
+    eng::Button& toEnglish = kit::button(panel.world(), "EnglishButton", &panel.object(),
+                                         column(languages, 0, 2), "English");
+    markChosen(toEnglish, english);
+    bindClick(toEnglish, translation, &Translation::LanguageToEnglish);
+    eng::Button& toFrench = kit::button(panel.world(), "FrenchButton", &panel.object(),
+                                        column(languages, 1, 2), "Français");
+    markChosen(toFrench, !english);
+    bindClick(toFrench, translation, &Translation::LanguageToFrench);
+
+    // Off by default: the ship flies under the finger.
+    eng::Button& finger =
+        panel.button("FingerButton", rows.take(kControlHeight),
+                     {"Ship above the finger: off", "Vaisseau au-dessus du doigt : non"});
+    auto& toggle = finger.gameObject().addComponent<StoredToggle>();
+    toggle.key = keys::shipAboveFinger;
+    toggle.button = finger;
+    if (eng::Transform* label = finger.transform().find("Text")) {
+        toggle.label = label->gameObject().getComponent<eng::Text>();
+        label->gameObject().getComponent<eng::Text>()->fontSize = 44;
+    }
+    toggle.english = "Ship above the finger";
+    toggle.french = "Vaisseau au-dessus du doigt";
+    bindClick(finger, toggle, &StoredToggle::Toggle);
 
     // The credits beside the progress reset, which asks before it erases anything.
     const eng::ScreenRect lastRow = rows.take(kControlHeight);
@@ -188,7 +208,7 @@ Volumes buildOptionsSection(Layer panel) {
     if (eng::Transform* label = credits.transform().find("Text"))
         label->gameObject().getComponent<eng::Text>()->fontSize = 40;
     buildReset(panel, column(lastRow, 1, 2));
-    eng::Text& tip = panel.plain("Tooltip", rows.take(110), "", 36);
+    eng::Text& tip = panel.plain("Tooltip", rows.take(64), "", 36);
     tip.color = {0.75f, 0.8f, 0.95f, 1.0f};
     auto& tooltip = tip.gameObject().addComponent<TooltipManager>();
     tooltip.tooltipText = tip;

@@ -26,4 +26,21 @@ bool Application::openURL(std::string_view url) {
     return true;
 }
 
+void Application::leaveForeground() {
+    ++leaves_;
+    // A listener may remove itself; the others are still told.
+    const auto listeners = leaveListeners_;
+    for (const auto& [id, listener] : listeners)
+        listener();
+}
+
+int Application::addLeaveListener(std::function<void()> listener) {
+    leaveListeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void Application::removeLeaveListener(int id) {
+    std::erase_if(leaveListeners_, [id](const auto& l) { return l.first == id; });
+}
+
 } // namespace eng

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/system.hpp"
@@ -25,8 +26,20 @@ public:
     // Every address handed over, in order, opened or not (for headless runs and tests).
     const std::vector<std::string>& openedUrls() const { return opened_; }
 
+    // The player left the game for a while (the page hidden, the window's focus lost or
+    // minimised). The front ends report it; behaviours that hold a run listen, and are told at
+    // once, since a hidden page may run no frame before it comes back.
+    void leaveForeground();
+    int foregroundLeaves() const { return leaves_; }
+    // Returns an id for removeLeaveListener.
+    int addLeaveListener(std::function<void()> listener);
+    void removeLeaveListener(int id);
+
 private:
     UrlOpener opener_;
+    std::vector<std::pair<int, std::function<void()>>> leaveListeners_;
+    int nextListener_ = 1;
+    int leaves_ = 0;
     std::vector<std::string> opened_;
 };
 

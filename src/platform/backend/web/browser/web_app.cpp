@@ -160,14 +160,21 @@ struct WebApp::Events {
             app.world_->pointers().cancelAll();
     }
 
+    // The page in the background or another window in front: a running level holds itself.
+    static void leave(WebApp& app) {
+        cancelTouches(app);
+        if (app.world_)
+            application(*app.world_).leaveForeground();
+    }
+
     static EM_BOOL blur(int, const EmscriptenFocusEvent*, void* user) {
-        cancelTouches(*static_cast<WebApp*>(user));
+        leave(*static_cast<WebApp*>(user));
         return EM_FALSE;
     }
 
     static EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
         if (e->hidden != EM_FALSE)
-            cancelTouches(*static_cast<WebApp*>(user));
+            leave(*static_cast<WebApp*>(user));
         return EM_FALSE;
     }
 

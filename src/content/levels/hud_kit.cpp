@@ -1,0 +1,101 @@
+#include "content/levels/hud_kit.hpp"
+
+#include "content/menu/menu_kit.hpp"
+#include "content/scene_kit.hpp"
+#include "flow/pause_game.hpp"
+#include "flow/run_controls.hpp"
+#include "interface/hud_widgets.hpp"
+#include "platform/core/world.hpp"
+#include "platform/ui/widgets.hpp"
+
+namespace content::level {
+namespace {
+
+using content::menu::bindClick;
+
+// Reference pixels, origin bottom left: a row of controls under the stone count and the timer.
+constexpr eng::ScreenRect kPauseButton{40, 1570, 220, 130};
+constexpr eng::ScreenRect kMenuButton{820, 1570, 220, 130};
+constexpr eng::ScreenRect kBarFrame{290, 1650, 500, 44};
+constexpr eng::ScreenRect kKills{290, 1570, 500, 66};
+constexpr float kBorder = 5;
+
+eng::Image& image(eng::World& world, const char* name, eng::GameObject& parent,
+                  eng::ScreenRect rect, eng::Color color) {
+    auto& i = kit::object(world, name, &parent).addComponent<eng::Image>();
+    i.rect = rect;
+    i.color = color;
+    return i;
+}
+
+} // namespace
+
+void addScreenDim(eng::World& world, eng::GameObject& panel, float alpha) {
+    // Far past the reference screen: the interface is centred on any screen, so the bars of a
+    // tall or a wide one are covered too.
+    constexpr float kReach = 4000;
+    eng::Image& dim = image(world, "Dim", panel,
+                            {-kReach, -kReach, eng::kUiReferenceWidth + 2 * kReach,
+                             eng::kUiReferenceHeight + 2 * kReach},
+                            {0.02f, 0.03f, 0.08f, alpha});
+    dim.raycastTarget = true;
+}
+
+void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause) {
+    bindClick(kit::translatedButton(world, "PauseButton", &hud, kPauseButton, "Pause", "Pause"),
+              pause, &PausePanel::Pause);
+    bindClick(kit::translatedButton(world, "ReturnToMenu", &hud, kMenuButton, "Menu", "Menu"),
+              pause, &PausePanel::AskMainMenu);
+
+    eng::GameObject& bar = kit::object(world, "HealthBar", &hud);
+    image(world, "Frame", bar, kBarFrame, {0.55f, 0.7f, 0.95f, 0.8f});
+    const eng::ScreenRect inner{kBarFrame.x + kBorder, kBarFrame.y + kBorder,
+                                kBarFrame.width - 2 * kBorder, kBarFrame.height - 2 * kBorder};
+    image(world, "Back", bar, inner, {0.04f, 0.05f, 0.12f, 0.95f});
+    auto& health = bar.addComponent<HealthBar>();
+    health.fill = image(world, "Fill", bar, inner, {0.3f, 0.9f, 0.45f, 1.0f});
+    eng::Text& figures = kit::text(world, "Figures", &bar, kBarFrame, "", 30);
+    figures.color = {1, 1, 1, 1};
+    health.figures = figures;
+
+    eng::Text& kills = kit::translated(world, "KillsText", &hud, kKills, "", "", 42);
+    kills.gameObject().addComponent<KillQuotaText>().text = kills;
+}
+
+void buildPausePanels(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,
+                      PausePanel& pause) {
+    pause.gameObject().addComponent<PauseGame>();
+    pause.HUDObject = hud;
+
+    eng::GameObject& panel = kit::object(world, "PausePanel", &canvas);
+    addScreenDim(world, panel, 0.7f);
+    kit::translated(world, "PauseTitle", &panel, {90, 1250, 900, 160}, "Paused", "Pause", 96);
+    bindClick(kit::translatedButton(world, "ResumeButton", &panel, {240, 1000, 600, 150}, "Resume",
+                                    "Reprendre"),
+              pause, &PausePanel::Resume);
+    bindClick(kit::translatedButton(world, "PauseRetryButton", &panel, {240, 800, 600, 150},
+                                    "Retry", "Rejouer"),
+              pause, &PausePanel::Retry);
+    bindClick(kit::translatedButton(world, "PauseMenuButton", &panel, {240, 600, 600, 150},
+                                    "Main menu", "Menu principal"),
+              pause, &PausePanel::AskMainMenu);
+    pause.pausePanel = panel;
+    panel.setActive(false);
+
+    eng::GameObject& confirm = kit::object(world, "ConfirmPanel", &canvas);
+    addScreenDim(world, confirm, 0.8f);
+    kit::translated(world, "ConfirmTitle", &confirm, {90, 1150, 900, 140}, "Leave the level?",
+                    "Quitter le niveau ?", 80);
+    kit::translated(world, "ConfirmHint", &confirm, {90, 1030, 900, 90},
+                    "This run ends; its stones are kept.",
+                    "La partie s'arrête ; ses pierres sont gardées.", 40);
+    kit::returnsToMenu(kit::translatedButton(world, "ConfirmMenuButton", &confirm,
+                                             {90, 760, 430, 150}, "Main menu", "Menu principal"));
+    bindClick(kit::translatedButton(world, "StayButton", &confirm, {560, 760, 430, 150}, "Stay",
+                                    "Rester"),
+              pause, &PausePanel::Stay);
+    pause.confirmPanel = confirm;
+    confirm.setActive(false);
+}
+
+} // namespace content::level

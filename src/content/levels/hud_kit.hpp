@@ -1,0 +1,26 @@
+#pragma once
+
+namespace eng {
+class Button;
+class GameObject;
+class World;
+} // namespace eng
+class PausePanel;
+
+// The level's heads-up display and pause, on the 1080 x 1920 reference: controls at the top,
+// out of the steering area, each at least 120 reference pixels on both sides.
+namespace content::level {
+
+// Under `hud`: the pause and menu buttons, the ship's hit-point bar and the kills against the
+// one-star quota.
+void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause);
+
+// Under `canvas`, hidden: the pause panel (Resume, Retry, Main menu) and the question before
+// leaving; wires them and `hud` to `pause`.
+void buildPausePanels(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,
+                      PausePanel& pause);
+
+// A dim over the whole screen, whatever its shape, that keeps the finger off the play field.
+void addScreenDim(eng::World& world, eng::GameObject& panel, float alpha);
+
+} // namespace content::level

@@ -1,0 +1,91 @@
+#include "interface/hud_widgets.hpp"
+
+#include <algorithm>
+
+#include "flow/level_initialization.hpp"
+#include "interface/translate_text.hpp"
+#include "outcome/victory_conditions.hpp"
+#include "platform/core/world.hpp"
+#include "platform/ui/widgets.hpp"
+#include "player/player_health.hpp"
+
+namespace {
+void setTranslated(const eng::Ref<eng::Text>& ref, std::string english, std::string french) {
+    eng::Text* t = ref.get();
+    if (t == nullptr)
+        return;
+    if (auto* pair = t->getComponent<TranslateText>())
+        pair->set(std::move(english), std::move(french));
+    else
+        t->text = std::move(english);
+}
+} // namespace
+
+int oneStarQuota(const eng::World& world) {
+    const eng::GameObject* control = world.find("LevelInitialization");
+    if (control == nullptr)
+        return 0;
+    const auto* quotas = control->getComponent<VictoryConditions>();
+    const auto* init = control->getComponent<LevelInitialization>();
+    if (quotas == nullptr || init == nullptr)
+        return 0;
+    if (init->isInsane)
+        return quotas->v_InsaneQuota1S;
+    if (init->isHard)
+        return quotas->v_HardQuota1S;
+    return quotas->v_NormalQuota1S;
+}
+
+void HealthBar::start() {
+    if (eng::GameObject* ship = world().findWithTag("Player"))
+        health_ = ship->getComponent<PlayerHealth>();
+}
+
+void HealthBar::lateUpdate() {
+    const PlayerHealth* h = health_.get();
+    if (h == nullptr || (h->CurrentHealth == current_ && h->MaxHealth == max_))
+        return;
+    current_ = h->CurrentHealth;
+    max_ = h->MaxHealth;
+    shown_ = max_ > 0
+                 ? std::clamp(static_cast<float>(current_) / static_cast<float>(max_), 0.0f, 1.0f)
+                 : 0.0f;
+    if (eng::Image* bar = fill.get()) {
+        bar->fillAmount = shown_;
+        // Green while healthy, amber past half, red in the last quarter.
+        bar->color = shown_ > 0.5f    ? eng::Color{0.3f, 0.9f, 0.45f, 1.0f}
+                     : shown_ > 0.25f ? eng::Color{1.0f, 0.72f, 0.2f, 1.0f}
+                                      : eng::Color{1.0f, 0.25f, 0.18f, 1.0f};
+    }
+    if (eng::Text* t = figures.get())
+        t->text = std::to_string(std::max(current_, 0)) + " / " + std::to_string(max_);
+}
+
+void KillQuotaText::start() {
+    if (eng::GameObject* control = world().find("LevelInitialization"))
+        kills_ = control->getComponent<VictoryConditions>();
+    quota_ = oneStarQuota(world());
+}
+
+void KillQuotaText::lateUpdate() {
+    const VictoryConditions* v = kills_.get();
+    const int kills = v != nullptr ? v->victoryCount : 0;
+    if (kills == shown_)
+        return;
+    shown_ = kills;
+    const std::string figures = std::to_string(kills) + " / " + std::to_string(quota_);
+    setTranslated(text, "Kills " + figures, "Ennemis " + figures);
+}
+
+std::string ReadyGoal::english(int quota) {
+    return "Destroy " + std::to_string(quota) + (quota == 1 ? " enemy" : " enemies");
+}
+
+std::string ReadyGoal::french(int quota) {
+    return "Détruisez " + std::to_string(quota) + (quota == 1 ? " ennemi" : " ennemis");
+}
+
+void ReadyGoal::start() {
+    const int quota = oneStarQuota(world());
+    setTranslated(text, english(quota), french(quota));
+}

@@ -1,0 +1,66 @@
+// The Options section's finger option (stored, off by default) and the mark on the language in
+// use.
+#include <gmock/gmock.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "flow/store_keys.hpp"
+#include "flow_fixture.hpp"
+#include "interface/store_toggle.hpp"
+#include "platform/ui/widgets.hpp"
+
+namespace {
+
+class OptionsSection : public FlowFixture {
+protected:
+    // The main menu with its Options section shown.
+    void openOptions() {
+        load("MainMenu");
+        frames(1);
+        for (eng::Button* b : world.findObjectsOfType<eng::Button>())
+            if (b->gameObject().name() == "OptionsSection")
+                b->click();
+        frames(2);
+    }
+    eng::Button& button(const std::string& name) {
+        for (eng::Button* b : world.findObjectsOfType<eng::Button>())
+            if (b->gameObject().name() == name)
+                return *b;
+        throw std::runtime_error("no button " + name);
+    }
+};
+
+TEST_F(OptionsSection, TheFingerOptionIsOffUntilTappedAndIsStored) {
+    store().setInt(keys::language, 1);
+    openOptions();
+    auto* toggle = button("FingerButton").getComponent<StoredToggle>();
+    ASSERT_NE(toggle, nullptr);
+    eng::Text& label = *toggle->label;
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_EQ(label.text, "Ship above the finger: off");
+    const eng::Color off = toggle->button->getComponent<eng::Image>()->color;
+
+    toggle->button->click();
+    EXPECT_EQ(store().getInt(keys::shipAboveFinger), 1);
+    EXPECT_EQ(label.text, "Ship above the finger: on");
+    EXPECT_NE(toggle->button->getComponent<eng::Image>()->color, off);
+
+    toggle->button->click();
+    EXPECT_EQ(store().getInt(keys::shipAboveFinger), 0);
+    EXPECT_EQ(label.text, "Ship above the finger: off");
+}
+
+TEST_F(OptionsSection, TheLanguageInUseIsMarked) {
+    for (const int language : {0, 1}) {
+        store().setInt(keys::language, language);
+        openOptions();
+        const eng::Color english = button("EnglishButton").getComponent<eng::Image>()->color;
+        const eng::Color french = button("FrenchButton").getComponent<eng::Image>()->color;
+        EXPECT_NE(english, french) << language;
+        // The lit one is the warmer.
+        EXPECT_EQ(english.r > french.r, language == 1) << language;
+    }
+}
+
+} // namespace
