@@ -56,7 +56,8 @@ void AdVideoPlayer::update() {
         if (eng::Image* flame = flames[static_cast<std::size_t>(i)].get()) {
             const float flicker = 0.8f + 0.2f * std::sin(static_cast<float>(elapsed_) * 31.0f +
                                                          static_cast<float>(i));
-            flame->rect = {p.x - 30.0f, p.y - 70.0f * flicker, 60.0f, 90.0f * flicker};
+            // Under the glyph's foot, flickering downwards.
+            flame->rect = {p.x - 30.0f, p.y + 36.0f - 80.0f * flicker, 60.0f, 80.0f * flicker};
         }
     }
     for (int i = 0; i < kStars; ++i)
