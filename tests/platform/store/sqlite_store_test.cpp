@@ -2,6 +2,7 @@
 #include "platform/backend/sqlite/sqlite_store.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/store_test_support.hpp"
+#include "platform/store/store_text.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -329,63 +331,164 @@ const DamageCase kDamageCases[] = {
      }},
 };
 
-// Rows our layout can hold but the game never writes.
-const char* const kBadRows[] = {
-    "('lives', 9, 3)",          // unknown type
-    "('lives', 1, 5000000000)", // int out of 32-bit range
-    "('lives', 1, 'three')",    // text in an int row
-    "('speed', 2, 0.1)",        // a double no float equals
-    "('speed', 2, 1e300)",      // beyond float range
-    "('pilot', 3, x'00ff')",    // blob in a string row
+// Rows our layout can hold but the game cannot read (a newer version's type, a value of the
+// wrong kind), and the key each warning names.
+struct BadRow {
+    const char* row;
+    const char* key;
 };
 
-class SqliteStoreDamaged : public SqliteStore, public testing::WithParamInterface<DamageCase> {};
+const BadRow kBadRows[] = {
+    {"('lives', 9, 3)", "'lives'"},          // unknown type
+    {"('lives', 1, 5000000000)", "'lives'"}, // int out of 32-bit range
+    {"('_count', 1, 'three')", "'_count'"},  // text in an int row
+    {"('speed', 2, 0.1)", "'speed'"},        // a double no float equals
+    {"('speed', 2, 1e300)", "'speed'"},      // beyond float range
+    {"('pilot', 3, x'00ff')", "'pilot'"},    // blob in a string row
+    {"(x'41ff', 1, 3)", "'A\\xFF'"},         // a key that is not text
+};
 
-TEST_P(SqliteStoreDamaged, IsMovedAsideAndTheStoreStartsOver) {
-    GetParam().make(path_);
-    const std::string original = readBytes(path_);
-    ASSERT_FALSE(original.empty());
-    eng::log::Capture capture;
+class SqliteStoreBadRow : public SqliteStore, public testing::WithParamInterface<BadRow> {};
 
-    auto store = open();
-
-    const auto damaged = damagedFiles();
-    ASSERT_THAT(damaged, SizeIs(1));
-    ASSERT_THAT(capture.warnings(), SizeIs(1));
-    EXPECT_THAT(capture.warnings()[0], HasSubstr(damaged[0].string()));
-    EXPECT_THAT(capture.warnings()[0], HasSubstr(path_.string()));
-    EXPECT_EQ(readBytes(damaged[0]), original);
-    EXPECT_TRUE(store->persistent());
-    EXPECT_THAT(store->entries(), IsEmpty());
-
-    store->setString("pilot", "Poney Enragé");
-    store.reset();
-    capture.clear();
-    EXPECT_EQ(open()->getString("pilot"), "Poney Enragé");
-    EXPECT_THAT(capture.warnings(), IsEmpty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreDamaged, testing::ValuesIn(kDamageCases),
-                         [](const auto& test) { return std::string(test.param.name); });
-
-class SqliteStoreBadRow : public SqliteStore, public testing::WithParamInterface<const char*> {};
-
-TEST_P(SqliteStoreBadRow, MakesTheFileCountAsDamaged) {
+TEST_P(SqliteStoreBadRow, IsSkippedWithAWarningNamingItsKeyAndLeftInTheFile) {
     {
         auto store = open();
         store->setInt("coins", 5);
     }
-    RawDatabase(path_).exec(std::string("INSERT INTO prefs VALUES ") + GetParam());
+    RawDatabase(path_).exec(std::string("INSERT INTO prefs VALUES ") + GetParam().row);
     eng::log::Capture capture;
 
     auto store = open();
+    ASSERT_THAT(capture.warnings(), SizeIs(1));
+    EXPECT_THAT(capture.warnings()[0], HasSubstr(GetParam().key));
+    EXPECT_THAT(damagedFiles(), IsEmpty());
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->getInt("coins"), 5) << "every other value is read";
+    EXPECT_THAT(store->entries(), SizeIs(1));
 
-    EXPECT_THAT(capture.warnings(), SizeIs(1));
-    EXPECT_THAT(damagedFiles(), SizeIs(1));
-    EXPECT_THAT(store->entries(), IsEmpty());
+    store->setInt("coins", 6);
+    store.reset();
+    capture.clear();
+    auto again = open();
+    EXPECT_EQ(again->getInt("coins"), 6);
+    EXPECT_THAT(capture.warnings(), SizeIs(1)) << "the row is still in the file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SqliteStoreBadRow, testing::ValuesIn(kBadRows));
+
+TEST_F(SqliteStore, TwoCopiesOnOneFileKeepEachOthersValues) {
+    auto first = open();
+    auto second = open();
+    first->setInt("lives", 3);
+    {
+        WriteLock lock(path_);
+        eng::log::Capture capture;
+        first->setInt("coins", 250); // fails on the lock
+        ASSERT_THAT(capture.warnings(), SizeIs(1));
+    }
+    // The second copy saves a key the first never read.
+    second->setString("pilot", "Ann");
+    first->setInt("stars", 2); // retries "coins" only
+    first.reset();
+    second.reset();
+
+    auto reopened = open();
+    EXPECT_EQ(reopened->getInt("lives"), 3);
+    EXPECT_EQ(reopened->getInt("coins"), 250);
+    EXPECT_EQ(reopened->getInt("stars"), 2);
+    EXPECT_EQ(reopened->getString("pilot"), "Ann") << "not erased by a rewrite of the table";
+}
+
+TEST_F(SqliteStore, PrintingReadsWithoutWritingAndEscapesWhatIsNotUtf8) {
+    {
+        auto store = open();
+        store->setInt("_count", 7);
+        store->setString("pilot", std::string("Ann\xff", 4));
+        store->setString(std::string("k\xc3", 2), "v");
+    }
+    RawDatabase(path_).exec("INSERT INTO prefs VALUES ('lives', 9, 3)");
+    const std::string before = readBytes(path_);
+    eng::log::Capture capture;
+
+    const auto store = eng::SqliteStore::openForReading(path_);
+    EXPECT_EQ(eng::storeAsJson(*store),
+              R"({"_count":{"type":"int","value":7},"k\\xC3":{"type":"string","value":"v"},)"
+              R"("pilot":{"type":"string","value":"Ann\\xFF"}})");
+    EXPECT_THAT(capture.warnings(), SizeIs(1)) << "the unreadable row";
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(readBytes(path_), before);
+    EXPECT_THAT(damagedFiles(), IsEmpty());
+
+    // Nothing is created for a file that is not there, and a damaged one stays where it is.
+    const fs::path missing = dir_.path() / "none.db";
+    EXPECT_THAT(eng::SqliteStore::openForReading(missing)->entries(), IsEmpty());
+    EXPECT_FALSE(fs::exists(missing));
+    writeBytes(path_, "not a database, long enough to be read as one's header......");
+    capture.clear();
+    EXPECT_THAT(eng::SqliteStore::openForReading(path_)->entries(), IsEmpty());
+    EXPECT_THAT(capture.warnings(), SizeIs(1));
+    EXPECT_THAT(damagedFiles(), IsEmpty());
+}
+
+TEST_F(SqliteStore, AReadOnlyFolderIsStillRead) {
+    {
+        auto store = open();
+        store->setInt("_count", 42);
+    }
+    fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const bool writable = access(dir_.path().c_str(), W_OK) == 0;
+    if (writable) {
+        fs::permissions(dir_.path(), fs::perms::owner_all);
+        GTEST_SKIP() << "running as root: a folder's permissions do not stop writes";
+    }
+    eng::log::Capture capture;
+    auto store = open();
+    fs::permissions(dir_.path(), fs::perms::owner_all);
+    EXPECT_EQ(store->getInt("_count"), 42);
+    EXPECT_FALSE(store->persistent());
+    ASSERT_THAT(capture.warnings(), SizeIs(1));
+    EXPECT_THAT(capture.warnings()[0], HasSubstr("its values are read"));
+}
+
+// In a child whose files may not grow (a full disk as a file-size limit shows it, even to
+// root): the store is read, and a set that crosses the limit fails without SIGXFSZ ending the
+// program. Exit codes: 0 all well, 1 a value was not read, 2 a failed set went unnoticed.
+[[noreturn]] void openOnAFullDisk(const fs::path& path) {
+    rlimit limit{0, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        _exit(3);
+    eng::log::Capture capture;
+    if (eng::SqliteStore::open(path)->getInt("_count") != 42 || capture.warnings().size() != 1)
+        _exit(1);
+
+    // Room for the WAL index and a little more, not for a long value.
+    limit.rlim_cur = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    auto store = eng::SqliteStore::open(path);
+    limit.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    capture.clear();
+    store->setString("RecordedTime", std::string(200000, 'x'));
+    if (store->getString("RecordedTime").size() != 200000u || capture.warnings().size() != 1)
+        _exit(2);
+    _exit(0);
+}
+
+TEST_F(SqliteStore, AFullDiskIsStillReadAndAFailedWriteDoesNotEndTheGame) {
+    {
+        auto store = open();
+        store->setInt("_count", 42);
+    }
+    ASSERT_FALSE(fs::exists(path_.string() + "-wal")) << "closing folds the WAL back in";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+        openOnAFullDisk(path_);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 
 TEST_F(SqliteStore, RepeatedDamageKeepsEveryDamagedCopy) {
     // Moments apart, usually within the same second: the second must not replace the first.

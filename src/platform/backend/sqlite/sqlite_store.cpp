@@ -1,12 +1,15 @@
 #include "platform/backend/sqlite/sqlite_store.hpp"
 
 #include "platform/core/log.hpp"
+#include "platform/store/store_text.hpp"
 
 #include <sqlite3.h>
 
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -200,9 +203,6 @@ struct SqliteStore::Connection {
     Database db;
     Statement upsert;
     Statement deleteAll;
-    Statement begin;
-    Statement commit;
-    Statement rollback;
 
     int exec(const char* sql) { return sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr); }
 
@@ -246,26 +246,6 @@ struct SqliteStore::Connection {
         }
         return run(s);
     }
-
-    // Makes the file hold exactly these entries, in one transaction so it is all or nothing.
-    bool rewrite(const MemoryStore& values) {
-        if (!run(begin.get()))
-            return false;
-        bool ok = run(deleteAll.get());
-        for (const auto& entry : values.entries()) {
-            if (!ok)
-                break;
-            ok = write(entry.key, entry.value);
-        }
-        if (ok && run(commit.get()))
-            return true;
-        if (sqlite3_get_autocommit(db.get()) == 0) {
-            const std::string cause = error;
-            run(rollback.get());
-            error = cause;
-        }
-        return false;
-    }
 };
 
 namespace {
@@ -276,7 +256,10 @@ struct Opened {
     std::optional<Problem> problem;
 };
 
-std::optional<Problem> loadRows(sqlite3* db, MemoryStore& values) {
+// Reads every row the game can read. A row it cannot (a type from a newer version, a value of
+// the wrong kind) is skipped with a warning and stays in the file untouched: its key reads its
+// default until the game writes that key again.
+std::optional<Problem> loadRows(sqlite3* db, MemoryStore& values, const fs::path& path) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr) !=
         SQLITE_OK) {
@@ -286,15 +269,20 @@ std::optional<Problem> loadRows(sqlite3* db, MemoryStore& values) {
     Statement select(raw);
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        if (sqlite3_column_type(select.get(), 0) != SQLITE_TEXT)
-            return damaged("a key is not text");
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-        const std::string key(text, static_cast<size_t>(sqlite3_column_bytes(select.get(), 0)));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_blob(select.get(), 0));
+        const std::string key(text != nullptr ? text : "",
+                              static_cast<size_t>(sqlite3_column_bytes(select.get(), 0)));
         const int type = sqlite3_column_int(select.get(), 1);
-        std::optional<StoredValue> value = readValue(type, select.get(), 2);
-        if (!value)
-            return damaged("unreadable value for " + inQuotes(key) + " (type " +
-                           std::to_string(type) + ")");
+        std::optional<StoredValue> value;
+        if (sqlite3_column_type(select.get(), 0) == SQLITE_TEXT)
+            value = readValue(type, select.get(), 2);
+        if (!value) {
+            log::warning("preferences file " + path.string() + ": the row of " +
+                         inQuotes(printableText(key)) + " (type " + std::to_string(type) +
+                         ") cannot be read; it is skipped, its default is used, and the row " +
+                         "is left in the file");
+            continue;
+        }
         values.put(key, std::move(*value));
     }
     if (rc != SQLITE_DONE)
@@ -372,12 +360,6 @@ int prepareForWrites(SqliteStore::Connection& c) {
                       c.upsert);
     if (rc == SQLITE_OK)
         rc = c.prepare("DELETE FROM prefs", c.deleteAll);
-    if (rc == SQLITE_OK)
-        rc = c.prepare("BEGIN IMMEDIATE", c.begin);
-    if (rc == SQLITE_OK)
-        rc = c.prepare("COMMIT", c.commit);
-    if (rc == SQLITE_OK)
-        rc = c.prepare("ROLLBACK", c.rollback);
     return rc;
 }
 
@@ -403,7 +385,7 @@ Opened openFile(const fs::path& path) {
     if (!out.problem)
         out.problem = checkIntegrity(db);
     if (!out.problem && hasTable)
-        out.problem = loadRows(db, out.values);
+        out.problem = loadRows(db, out.values, path);
     if (!out.problem && sqlite3_db_readonly(db, "main") == 1)
         out.problem = Problem{Outcome::Unavailable, "the file is read-only"};
     if (out.problem)
@@ -419,6 +401,49 @@ Opened openFile(const fs::path& path) {
     return out;
 }
 
+// The path as an SQLite URI: every byte but the unreserved ones and '/' percent-encoded.
+std::string fileUri(const fs::path& path, bool immutable) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (const char c : path.string()) {
+        const auto b = static_cast<unsigned char>(c);
+        if (std::isalnum(b) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += c;
+            continue;
+        }
+        out += '%';
+        out += kHex[b >> 4];
+        out += kHex[b & 0xF];
+    }
+    return out + (immutable ? "?immutable=1" : "");
+}
+
+// Reads the file without writing to it or beside it, so it works in a read-only folder or on a
+// full disk: no journal mode is set and nothing is created. A file in WAL mode whose index
+// cannot be made is read as it stands on disk (immutable), without the -wal's last sets.
+std::optional<Problem> readWithoutWriting(const fs::path& path, MemoryStore& values) {
+    std::optional<Problem> problem;
+    for (const bool immutable : {false, true}) {
+        values = MemoryStore{};
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(fileUri(path, immutable).c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        const Database db(raw);
+        if (rc != SQLITE_OK) {
+            problem = problemFrom(raw, rc, "opening it to read");
+            continue;
+        }
+        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+        bool hasTable = false;
+        problem = checkSchema(raw, hasTable);
+        if (!problem && hasTable)
+            problem = loadRows(raw, values, path);
+        if (!problem || problem->outcome == Outcome::Damaged)
+            return problem;
+    }
+    return problem;
+}
+
 } // namespace
 
 SqliteStore::SqliteStore(fs::path path, std::unique_ptr<Connection> connection, MemoryStore values)
@@ -428,7 +453,21 @@ SqliteStore::SqliteStore(fs::path path, std::unique_ptr<Connection> connection, 
 
 SqliteStore::~SqliteStore() = default;
 
+std::unique_ptr<SqliteStore> SqliteStore::openForReading(const fs::path& path) {
+    MemoryStore values;
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        if (const auto problem = readWithoutWriting(path, values))
+            log::warning("could not read preferences file " + path.string() + " (" +
+                         problem->reason + ")");
+    }
+    return std::unique_ptr<SqliteStore>(new SqliteStore(path, nullptr, std::move(values)));
+}
+
 std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& path) {
+    // Past a file-size limit the kernel would end the game with SIGXFSZ on the write that
+    // crosses it; ignored, that write fails and the value stays in memory like any failed set.
+    std::signal(SIGXFSZ, SIG_IGN);
     auto inMemory = [&](MemoryStore values = {}) {
         return std::unique_ptr<SqliteStore>(new SqliteStore(path, nullptr, std::move(values)));
     };
@@ -449,6 +488,16 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& path) {
             new SqliteStore(path, std::move(opened.connection), std::move(opened.values)));
 
     if (opened.problem->outcome == Outcome::Unavailable) {
+        // A read-only folder or a full disk: what is saved can still be read.
+        opened.connection.reset();
+        MemoryStore saved;
+        const std::optional<Problem> unread = readWithoutWriting(path, saved);
+        if (!unread) {
+            log::warning("could not write preferences file " + path.string() + " (" +
+                         opened.problem->reason + "); its values are read, and changes are " +
+                         "kept in memory only for this run");
+            return inMemory(std::move(saved));
+        }
         log::warning("could not use preferences file " + path.string() + " (" +
                      opened.problem->reason + ")" + memoryOnly);
         return inMemory(std::move(opened.values));
@@ -479,29 +528,56 @@ void SqliteStore::put(std::string_view key, StoredValue value) {
     values_.put(key, value);
     if (!connection_)
         return;
-    const bool saved = fileBehind_ ? connection_->rewrite(values_) : connection_->write(key, value);
-    if (saved) {
-        fileBehind_ = false;
+    std::string cause;
+    if (!catchUp(cause)) {
+        pending_.insert(std::string(key));
+        warnBehind("could not save preference " + inQuotes(key), cause);
         return;
     }
-    fileBehind_ = true;
-    log::warning("could not save preference " + inQuotes(key) + " to " + path_.string() + ": " +
-                 connection_->error + "; kept in memory, will retry on the next change");
+    if (connection_->write(key, value)) {
+        pending_.erase(std::string(key));
+        return;
+    }
+    pending_.insert(std::string(key));
+    warnBehind("could not save preference " + inQuotes(key), connection_->error);
 }
 
 void SqliteStore::deleteAll() {
     values_.deleteAll();
+    pending_.clear();
     if (!connection_)
         return;
-    const bool saved = fileBehind_ ? connection_->rewrite(values_)
-                                   : connection_->run(connection_->deleteAll.get());
-    if (saved) {
-        fileBehind_ = false;
+    if (connection_->run(connection_->deleteAll.get())) {
+        clearPending_ = false;
         return;
     }
-    fileBehind_ = true;
-    log::warning("could not clear preferences in " + path_.string() + ": " + connection_->error +
-                 "; cleared in memory, will retry on the next change");
+    clearPending_ = true;
+    warnBehind("could not clear preferences", connection_->error);
+}
+
+bool SqliteStore::catchUp(std::string& cause) {
+    // Only what this store failed to write: rows another copy of the game wrote meanwhile stay.
+    if (clearPending_) {
+        if (!connection_->run(connection_->deleteAll.get())) {
+            cause = connection_->error;
+            return false;
+        }
+        clearPending_ = false;
+    }
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        const StoredValue* value = values_.find(*it);
+        if (value != nullptr && !connection_->write(*it, *value)) {
+            cause = connection_->error;
+            return false;
+        }
+        it = pending_.erase(it);
+    }
+    return true;
+}
+
+void SqliteStore::warnBehind(const std::string& what, const std::string& cause) {
+    log::warning(what + " to " + path_.string() + ": " + cause +
+                 "; kept in memory, will retry with the next change");
 }
 
 fs::path preferencesPathFor(std::string_view xdgDataHome, std::string_view home) {
