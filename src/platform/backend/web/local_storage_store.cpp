@@ -160,8 +160,8 @@ LocalStorageStore::LocalStorageStore(std::unique_ptr<StorageArea> area, std::str
     : area_(std::move(area))
     , prefix_(std::move(prefix)) {
     if (!area_->available()) {
-        behind_ = true;
-        log::warning("browser storage is not available; preferences last for this visit only");
+        usable_ = false;
+        warnOnce("Browser storage is not available: progress lasts for this visit only.");
         return;
     }
     for (const auto& [item, text] : area_->items(prefix_)) {
@@ -179,30 +179,42 @@ LocalStorageStore::LocalStorageStore(std::unique_ptr<StorageArea> area, std::str
 void LocalStorageStore::put(std::string_view key, StoredValue value) {
     const std::string text = encodeStoredValue(value);
     values_.put(key, std::move(value));
-    if (behind_ ? writeAll() : area_->setItem(prefix_ + escapeStorageText(key), text))
+    if (!usable_)
         return;
-    if (!behind_)
-        log::warning("browser storage refused preference \"" + escapeStorageText(key) +
-                     "\"; it lasts for this visit unless a later save gets through");
-    behind_ = true;
+    if (catchUp() && area_->setItem(prefix_ + escapeStorageText(key), text)) {
+        pending_.erase(std::string(key));
+        return;
+    }
+    pending_.insert(std::string(key));
+    warnOnce("Browser storage is full: progress since preference \"" + escapeStorageText(key) +
+             "\" lasts for this visit unless space is freed.");
 }
 
 void LocalStorageStore::deleteAll() {
     values_.deleteAll();
+    pending_.clear();
     // Damaged items go too: the game starts over.
     for (const auto& item : area_->items(prefix_))
         area_->removeItem(item.first);
-    behind_ = !area_->available();
 }
 
-bool LocalStorageStore::writeAll() {
-    if (!area_->available())
-        return false;
-    for (const StoredEntry& e : values_.entries())
-        if (!area_->setItem(prefix_ + escapeStorageText(e.key), encodeStoredValue(e.value)))
+bool LocalStorageStore::catchUp() {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        const StoredValue* value = values_.find(*it);
+        if (value != nullptr &&
+            !area_->setItem(prefix_ + escapeStorageText(*it), encodeStoredValue(*value)))
             return false;
-    behind_ = false;
+        it = pending_.erase(it);
+    }
     return true;
+}
+
+void LocalStorageStore::warnOnce(const std::string& text) {
+    if (warned_)
+        return;
+    warned_ = true;
+    log::warning(text);
+    area_->showNotice(text);
 }
 
 } // namespace eng

@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +25,8 @@ public:
     // False when the browser refused the write (the quota is full, or storage is off).
     virtual bool setItem(const std::string& key, const std::string& value) = 0;
     virtual void removeItem(const std::string& key) = 0;
+    // Shows the player a problem with saving (the page puts it on screen); nothing by default.
+    virtual void showNotice(const std::string& text) { (void)text; }
 };
 
 // Preferences in a StorageArea, one item per key: "<prefix><key>" holds "i:<int>", "f:<float>"
@@ -38,8 +42,9 @@ public:
 
     // A damaged item (unknown type, unreadable number or escape) is skipped with a warning,
     // so its key reads as missing and the game uses its default; the item stays until the key
-    // is written again. Storage the page may not use gives one warning and values that last
-    // for this visit only.
+    // is written again. Storage the page may not use, or that refuses a write (full), gives
+    // one warning a visit, also shown on the page; play goes on from memory, and the keys that
+    // were refused are written again with the next change.
     explicit LocalStorageStore(std::unique_ptr<StorageArea> area,
                                std::string prefix = std::string(kDefaultPrefix));
 
@@ -48,17 +53,21 @@ public:
     void deleteAll() override;
     std::vector<StoredEntry> entries() const override { return values_.entries(); }
 
-    // False while storage lags behind memory (it refused a write); the next write retries all.
-    bool persistent() const { return !behind_; }
+    // False while storage lags behind memory (it refused a write, or is off).
+    bool persistent() const { return usable_ && pending_.empty(); }
     const std::string& prefix() const { return prefix_; }
 
 private:
-    bool writeAll();
+    // Writes the keys refused before; false when storage still refuses one.
+    bool catchUp();
+    void warnOnce(const std::string& text);
 
     std::unique_ptr<StorageArea> area_;
     std::string prefix_;
     MemoryStore values_;
-    bool behind_ = false;
+    std::set<std::string, std::less<>> pending_;
+    bool usable_ = true;
+    bool warned_ = false;
 };
 
 // The text forms of one item, exposed for tests and tools.

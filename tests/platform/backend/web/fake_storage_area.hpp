@@ -16,6 +16,7 @@ struct FakeStorage {
     std::map<std::string, std::string> items;
     bool available = true;
     bool refuseWrites = false;
+    std::vector<std::string> notices; // what the page showed the player
 };
 
 class FakeStorageArea : public eng::StorageArea {
@@ -42,6 +43,7 @@ public:
         if (storage_->available)
             storage_->items.erase(key);
     }
+    void showNotice(const std::string& text) override { storage_->notices.push_back(text); }
 
 private:
     std::shared_ptr<FakeStorage> storage_;

@@ -121,5 +121,41 @@ TEST_F(LocalStorage, AFullStorageCatchesUpOnTheNextWriteThatFits) {
     EXPECT_EQ(reloaded->getInt("Fourth", 0), 4);
 }
 
+TEST_F(LocalStorage, OneNoticeAVisitAndOnlyRefusedKeysAreWrittenAgain) {
+    struct Case {
+        const char* label;
+        bool available;
+    };
+    for (const Case c : {Case{"absent", false}, Case{"full", true}}) {
+        SCOPED_TRACE(c.label);
+        log_.clear();
+        auto storage = std::make_shared<FakeStorage>();
+        storage->available = c.available;
+        auto store = openFakeLocalStorage(storage);
+        storage->refuseWrites = true;
+        store->setInt("_count", 10);
+        storage->refuseWrites = false;
+        store->setInt("Level01", 1);
+        storage->refuseWrites = true;
+        store->setInt("_count", 12);
+        store->setFloat("OptionVolume", 0.5f);
+        EXPECT_EQ(store->getInt("_count"), 12) << "play goes on from memory";
+        EXPECT_EQ(storage->notices.size(), 1u);
+        EXPECT_EQ(log_.warnings().size(), 1u);
+        if (!c.available)
+            continue;
+        // Another tab wrote a key meanwhile; the catch-up leaves it alone.
+        storage->items["ruvu:Language"] = "i:1";
+        storage->items.erase("ruvu:Level01");
+        storage->refuseWrites = false;
+        store->setInt("LevelSelected", 2);
+        EXPECT_TRUE(store->persistent());
+        EXPECT_EQ(storage->items["ruvu:_count"], "i:12");
+        EXPECT_EQ(storage->items["ruvu:OptionVolume"], "f:0.5");
+        EXPECT_EQ(storage->items["ruvu:Language"], "i:1");
+        EXPECT_EQ(storage->items.count("ruvu:Level01"), 0u) << "saved before: not written again";
+    }
+}
+
 } // namespace
 } // namespace ruvu_test

@@ -60,6 +60,22 @@ EM_JS(void, ruvu_storage_remove, (const char* key, int keyBytes), {
     }
 });
 
+// A banner over the top of the page for a few seconds: the player learns that progress is not
+// being saved.
+EM_JS(void, ruvu_storage_notice, (const char* text), {
+    try {
+        var note = document.createElement("div");
+        note.textContent = UTF8ToString(text);
+        note.setAttribute("role", "status");
+        note.style.cssText = "position:fixed;left:8px;right:8px;top:8px;padding:10px;" +
+            "border-radius:8px;background:rgba(40,20,0,0.88);color:#ffd27a;" +
+            "font:15px sans-serif;text-align:center;z-index:10;pointer-events:none";
+        document.body.appendChild(note);
+        setTimeout(function() { note.remove(); }, 8000);
+    } catch (e) {
+    }
+});
+
 // clang-format on
 
 namespace eng {
@@ -89,6 +105,7 @@ public:
     void removeItem(const std::string& key) override {
         ruvu_storage_remove(key.data(), static_cast<int>(key.size()));
     }
+    void showNotice(const std::string& text) override { ruvu_storage_notice(text.c_str()); }
 };
 
 } // namespace
