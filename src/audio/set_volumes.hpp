@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "platform/core/component.hpp"
 
 namespace eng {
@@ -12,7 +14,8 @@ public:
     eng::AudioMixer* m_AudioMixer = nullptr; // the world's mixer when left unset
     eng::Ref<eng::Slider> m_Slider;
 
-    // The slider value is a linear gain: 1 is 0 dB, 0.1 is -20 dB.
+    // The slider value is a linear gain: 1 is 0 dB, 0.1 is -20 dB. It is clamped to the
+    // slider's range; NaN changes nothing.
     void SetMusicLevel(float sliderValue);
     void SetSoundLevel(float sliderValue);
 
@@ -20,4 +23,5 @@ public:
 
 private:
     eng::AudioMixer& mixer();
+    void apply(std::string_view parameter, float sliderValue);
 };

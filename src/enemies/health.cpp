@@ -27,11 +27,11 @@ void Health::awake() {
         return;
     if (flags->isHard) {
         MaxHealth = scaledWhole(MaxHealth, mod->dModH_MaxHealth);
-        ruvuruzavsNumber *= mod->dModH_RuvuruzavDrop;
+        ruvuruzavsNumber = clampedToInt(std::int64_t{ruvuruzavsNumber} * mod->dModH_RuvuruzavDrop);
     }
     if (flags->isInsane) {
         MaxHealth = scaledWhole(MaxHealth, mod->dModI_MaxHealth);
-        ruvuruzavsNumber *= mod->dModI_RuvuruzavDrop;
+        ruvuruzavsNumber = clampedToInt(std::int64_t{ruvuruzavsNumber} * mod->dModI_RuvuruzavDrop);
     }
 }
 
@@ -58,7 +58,7 @@ void Health::TakeDamage(int amount) {
         flash->Flash();
     else
         eng::log::info("onHitEffect is null.");
-    CurrentHealth -= amount;
+    CurrentHealth = clampedToInt(std::int64_t{CurrentHealth} - amount);
     if (AudioDidaHit* sound = audioDidaHit.get())
         sound->DidaHit();
     if (CurrentHealth <= 0) {
@@ -80,7 +80,8 @@ void Health::Death() {
     if (!bossPart) {
         DropOnDeath();
         if (VictoryConditions* kills = victoryConditions.get())
-            kills->victoryCount += victoryCountValue;
+            kills->victoryCount =
+                clampedToInt(std::int64_t{kills->victoryCount} + victoryCountValue);
     }
     if (bossPart && explosion != nullptr)
         world().destroy(*explosion, 1.0);

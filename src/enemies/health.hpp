@@ -5,6 +5,12 @@
 #include "platform/core/math.hpp"
 #include "platform/core/template.hpp"
 
+// Hit points, stones and kill credit are ints from the designer's data: their sums and
+// products saturate at the int range instead of wrapping.
+constexpr int clampedToInt(std::int64_t v) {
+    return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int>(v);
+}
+
 class AudioDidaHit;
 class DifficultyModifier;
 class LevelInitialization;

@@ -35,8 +35,8 @@ void PlayerHealth::TakeDamage(int amount) {
     // Judged on the hit points before this hit.
     if (PlayerVisualDamage* damage = playerVisualDamage.get())
         damage->InstantiateParticle();
-    CurrentHealth -= amount;
-    damageTaken += amount;
+    CurrentHealth = clampedToInt(std::int64_t{CurrentHealth} - amount);
+    damageTaken = clampedToInt(std::int64_t{damageTaken} + amount);
     if (CurrentHealth > 0 || isDead)
         return;
     CurrentHealth = 0;
