@@ -9,6 +9,7 @@
 #include "app/tap_targets.hpp"
 #include "content/game_content.hpp"
 #include "flow/store_keys.hpp"
+#include "interface/hud_widgets.hpp"
 #include "menus/level_selection_manager.hpp"
 #include "menus/time_manager.hpp"
 #include "outcome/level_end.hpp"
@@ -20,9 +21,11 @@
 #include "platform/core/log.hpp"
 #include "platform/core/numbers.hpp"
 #include "platform/core/world.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/preference_store.hpp"
 #include "player/player_controller.hpp"
+#include "player/player_health.hpp"
 
 // clang-format off
 // The page address's ?scene=NAME (empty without one), for starting in a level directly.
@@ -62,18 +65,30 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-// Every button a tap reaches now, by name, as [x, y, width, height] in reference pixels.
-std::string buttonsState(eng::World& world) {
-    const app::TapTargets targets(world);
-    std::string out = "\"buttons\":{";
-    bool first = true;
-    for (const eng::Button* b : world.findObjectsOfType<eng::Button>())
-        if (const auto r = targets.rect(*b)) {
-            out += (first ? "" : ",") + quoted(b->gameObject().name()) + ":[" +
+template <class W>
+void addRects(const app::TapTargets& targets, const eng::World& world, std::string& out,
+              bool& first) {
+    for (const W* w : world.findObjectsOfType<W>())
+        if (const auto r = targets.rect(*w)) {
+            out += (first ? "" : ",") + quoted(w->gameObject().name()) + ":[" +
                    std::to_string(r->x) + "," + std::to_string(r->y) + "," +
                    std::to_string(r->width) + "," + std::to_string(r->height) + "]";
             first = false;
         }
+}
+
+// Every button a tap reaches now, by name, as [x, y, width, height] in reference pixels; then
+// the same for every control a finger works (buttons, sliders, drop-downs).
+std::string buttonsState(eng::World& world) {
+    const app::TapTargets targets(world);
+    std::string out = "\"buttons\":{";
+    bool first = true;
+    addRects<eng::Button>(targets, world, out, first);
+    out += "},\"controls\":{";
+    first = true;
+    addRects<eng::Button>(targets, world, out, first);
+    addRects<eng::Slider>(targets, world, out, first);
+    addRects<eng::Dropdown>(targets, world, out, first);
     return out + "}";
 }
 
@@ -98,7 +113,9 @@ std::string levelState(eng::World& world) {
     std::string out =
         buttonsState(world) + selectionState(world) +
         ",\"readyPanel\":" + (world.find("Canvas/ReadyPanel") != nullptr ? "true" : "false") +
-        ",\"endPanel\":" + (world.find("Canvas/EndPanel") != nullptr ? "true" : "false");
+        ",\"endPanel\":" + (world.find("Canvas/EndPanel") != nullptr ? "true" : "false") +
+        ",\"turnHint\":" +
+        (world.find("Canvas/TurnHint/TurnHintText") != nullptr ? "true" : "false");
     // The menu's daily reward, the rewarded video on screen, and the balance.
     if (const DailyReward* daily = world.findObjectOfType<DailyReward>())
         out += std::string(",\"dailyReward\":\"") + DailyReward::stateName(daily->state()) + "\"";
@@ -110,9 +127,25 @@ std::string levelState(eng::World& world) {
     if (const playerController* ship = world.findObjectOfType<playerController>()) {
         const eng::Vec3 p = ship->transform().position();
         out += ",\"ship\":[" + std::to_string(p.x) + "," + std::to_string(p.z) + "]";
+        // Whether the flight camera shows it.
+        if (const eng::Camera* camera = eng::Camera::main(world)) {
+            const eng::Vec3 v = camera->worldToViewportPoint(p);
+            const bool seen = v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+            out += std::string(",\"shipInView\":") + (seen ? "true" : "false");
+        }
     }
     if (const VictoryConditions* kills = world.findObjectOfType<VictoryConditions>())
         out += ",\"kills\":" + std::to_string(kills->victoryCount);
+    // The hit points and the share the HUD's bar shows; the pause and the time scale.
+    if (const PlayerHealth* h = world.findObjectOfType<PlayerHealth>())
+        out += ",\"hp\":[" + std::to_string(h->CurrentHealth) + "," + std::to_string(h->MaxHealth) +
+               "]";
+    if (const HealthBar* bar = world.findObjectOfType<HealthBar>())
+        out += ",\"hpBar\":" + std::to_string(bar->shown());
+    out += std::string(",\"pausePanel\":") +
+           (world.find("Canvas/PausePanel") != nullptr ? "true" : "false") + ",\"confirmPanel\":" +
+           (world.find("Canvas/ConfirmPanel") != nullptr ? "true" : "false") +
+           ",\"timeScale\":" + std::to_string(world.time().timeScale);
     const char* outcome = "none";
     if (end->outcome() == levelEnd::Outcome::Victory)
         outcome = "victory";
