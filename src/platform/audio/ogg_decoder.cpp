@@ -56,9 +56,10 @@ constexpr std::size_t kLastArenaBytes = std::size_t{32} << 20;
 constexpr unsigned kLowestRate = 1000;
 constexpr unsigned kHighestRate = 384000;
 
-// The longest clip decoded: longer ones keep their first part, with a warning. It bounds the
-// memory and decode time a file can ask for.
-constexpr long long kLongestSeconds = 20 * 60;
+// The most a clip decodes to, in samples (all channels): twenty minutes of 48 kHz stereo.
+// Longer ones keep their first part, with a warning. It bounds the memory and decode time a
+// file can ask for.
+constexpr long long kMostSamples = 48000LL * 2 * 60 * 20;
 
 // The reservation made from the length the file announces is at most this many sample frames
 // per byte of file (a quiet Vorbis stream stays well below); a longer clip grows as it decodes.
@@ -246,7 +247,10 @@ OggVorbisDecoding::OggVorbisDecoding(std::string name, std::vector<unsigned char
     }
     clip_->frequency = static_cast<int>(info.sample_rate);
     clip_->channels = info.channels;
-    limit_ = kLongestSeconds * clip_->frequency;
+    // No more than the file can hold: each audio packet takes at least two bytes (its lacing
+    // value and one of data) and gives at most half a long block.
+    limit_ = std::min(kMostSamples / info.channels,
+                      static_cast<long long>(file_.size()) / 2 * std::max(info.max_frame_size, 1));
     // The announced length is the last page's claim: trusted for progress and the warning of
     // a short clip, never for memory.
     expected_ = std::min<long long>(stb_vorbis_stream_length_in_samples(vorbis_), limit_);
@@ -300,8 +304,7 @@ bool OggVorbisDecoding::decodeSome(long long frames) {
     long long left = frames;
     while (left > 0) {
         if (frames_ >= limit_) {
-            notes_.push_back("longer than " + std::to_string(kLongestSeconds / 60) +
-                             " minutes; the rest is left out");
+            notes_.push_back("longer than a clip may be; the rest is left out");
             finish();
             return true;
         }
