@@ -3,6 +3,7 @@
 #include "content/audio_assets.hpp"
 #include "content/game_content.hpp"
 #include "content/menu/hangar_section.hpp"
+#include "content/menu/jukebox_section.hpp"
 #include "content/menu/level_selection_section.hpp"
 #include "content/menu/menu_kit.hpp"
 #include "content/menu/menu_sections.hpp"
@@ -97,6 +98,8 @@ void buildMainMenu(eng::World& world) {
     music.addComponent<Singleton>();
     auto& archive = music.addComponent<ArchiveMusic>();
     archive.menuMusic = content::clip("MenuTheme");
+    for (const menu::Song& song : menu::gameSongs())
+        archive.songs.push_back(menu::songLocation(song.file));
     music.addComponent<eng::AudioSource>().outputGroup = "Music";
 
     // World effects on the interface (the sparks of the chosen section) go through this camera.

@@ -7,6 +7,8 @@
 
 #include "app/autoplay_pilot.hpp"
 #include "app/tap_targets.hpp"
+#include "audio/audio_visual.hpp"
+#include "audio/playlist_manager.hpp"
 #include "content/game_content.hpp"
 #include "flow/store_keys.hpp"
 #include "interface/hud_widgets.hpp"
@@ -14,6 +16,7 @@
 #include "menus/time_manager.hpp"
 #include "outcome/level_end.hpp"
 #include "outcome/victory_conditions.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/backend/web/browser/browser_storage.hpp"
 #include "platform/backend/web/browser/console_log.hpp"
 #include "platform/backend/web/browser/fetch_transport.hpp"
@@ -106,6 +109,28 @@ std::string selectionState(const eng::World& world) {
            "}";
 }
 
+// The jukebox: the song on the music object, whether a song is on its way, and the
+// visualiser's smoothed bands with the height of its first bar.
+std::string jukeboxState(eng::World& world) {
+    const PlaylistManager* playlist = world.findObjectOfType<PlaylistManager>();
+    if (playlist == nullptr)
+        return "";
+    const eng::AudioSource* music = playlist->audioSource.get();
+    std::string out =
+        ",\"jukebox\":{\"clip\":" +
+        quoted(music != nullptr && music->clip ? music->clip->name : "") +
+        ",\"playing\":" + (music != nullptr && music->isPlaying() ? "true" : "false") +
+        ",\"loading\":" + (playlist->loading() ? "true" : "false") + ",\"bands\":[";
+    for (int b = 0; b < AudioVisual::kBands; ++b)
+        out += (b > 0 ? "," : "") +
+               std::to_string(AudioVisual::audioBandBuffer[static_cast<std::size_t>(b)]);
+    const eng::GameObject* bar = world.find(
+        "Canvas/JukeboxPanel/AudioVisualiser/AudioVisualLeft/LineRendererL/AudioVisualLeftBar0");
+    return out +
+           "],\"bar\":" + std::to_string(bar != nullptr ? bar->transform().localScale.y : 0.0f) +
+           "}";
+}
+
 // The game's side of ruvu_state(), for the page and its tests: what a tap reaches, the menu's
 // level selection, and a level's panels, ship and outcome.
 std::string levelState(eng::World& world) {
@@ -119,6 +144,7 @@ std::string levelState(eng::World& world) {
     // The menu's daily reward, the rewarded video on screen, and the balance.
     if (const DailyReward* daily = world.findObjectOfType<DailyReward>())
         out += std::string(",\"dailyReward\":\"") + DailyReward::stateName(daily->state()) + "\"";
+    out += jukeboxState(world);
     out += std::string(",\"adVideo\":") + (world.find("AdVideo") != nullptr ? "true" : "false") +
            ",\"balance\":" + std::to_string(keys::readInt(world.store(), keys::count));
     if (end == nullptr)

@@ -6,9 +6,11 @@
 
 #include "content/data/data_files.hpp"
 #include "content/enemies/enemy_templates.hpp"
+#include "content/levels/level_dialog.hpp"
 #include "content/levels/level_table.hpp"
 #include "content/levels/level_waves.hpp"
 #include "content/menu/hints.hpp"
+#include "content/menu/jukebox_section.hpp"
 #include "enemies/wave_file.hpp"
 
 namespace content {
@@ -52,6 +54,21 @@ DataCheck checkData() {
     const levels::LevelTable table = levels::readLevelTable(problems);
     menu::readHints(problems);
     read.push_back(menu::kHintsFile);
+    // Songs and dialogs name levels: each must be one the table has.
+    const auto levelExists = [&table](const std::string& name) {
+        return table.find(name) != nullptr;
+    };
+    for (const menu::Song& song : menu::readSongs(problems))
+        if (!song.unlockedBy.empty() && !levelExists(song.unlockedBy))
+            problems.lines.push_back(dataFileLabel(menu::kSongsFile) + ": " + song.file +
+                                     " is unlocked by " + song.unlockedBy +
+                                     ", which is not a level of the table: it would stay locked");
+    read.push_back(menu::kSongsFile);
+    for (const level::LevelDialog& d : level::readDialogs(problems))
+        if (!levelExists(d.level))
+            problems.lines.push_back(dataFileLabel(level::kDialogsFile) + ": the dialog of " +
+                                     d.level + " names no level of the table: it is never shown");
+    read.push_back(level::kDialogsFile);
     const auto enemyExists = [&kinds](std::string_view name) {
         return std::any_of(kinds.begin(), kinds.end(),
                            [name](const enemies::EnemyKind& k) { return k.name == name; });

@@ -4,6 +4,7 @@
 #include "content/game_content.hpp"
 #include "content/levels/end_screen_kit.hpp"
 #include "content/levels/hud_kit.hpp"
+#include "content/levels/level_dialog.hpp"
 #include "content/levels/level_kit.hpp"
 #include "content/menu/menu_kit.hpp"
 #include "content/menu/progress_controls.hpp"
@@ -89,6 +90,7 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     });
     ready.readyPanel = panel;
     ready.HUDObject = hud;
+    level::buildLevelDialog(world, canvas, row.name, go);
 
     level::buildPausePanels(world, canvas, hud, pause);
     level::buildEndScreen(world, canvas, hud, end);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "audio/audio_button_click.hpp"
-#include "audio/playlist_manager.hpp"
 #include "audio/set_volumes.hpp"
 #include "content/audio_assets.hpp"
 #include "content/menu/progress_controls.hpp"
@@ -146,18 +145,6 @@ Header buildHeader(Layer& canvas) {
 void buildTitledSection(Layer panel, const Words& title) {
     const eng::ScreenRect p = panelArea();
     panel.text("SectionTitle", {p.x + 30, p.top() - 130, p.width - 60, 100}, title, 64);
-}
-
-void buildJukeboxSection(Layer& canvas, Layer panel) {
-    buildTitledSection(panel, {"Jukebox", "Juke-box"});
-    auto& playlist = canvas.group("Jukebox").object().addComponent<PlaylistManager>();
-    const eng::ScreenRect c = sectionContent();
-    const eng::ScreenRect grid{c.x, c.top() - (2 * kControlHeight + kGap), c.width,
-                               2 * kControlHeight + kGap};
-    for (int i = 0; i < 10; ++i)
-        playlist.buttons.emplace_back(kit::button(panel.world(), "Song" + std::to_string(i),
-                                                  &panel.object(), cell(grid, i, 5, 2),
-                                                  std::to_string(i + 1)));
 }
 
 Volumes buildOptionsSection(Layer panel) {

@@ -18,9 +18,6 @@ Header buildHeader(Layer& canvas);
 
 // A section's title at the top of its panel.
 void buildTitledSection(Layer panel, const Words& title);
-// The ten song buttons; their PlaylistManager stays on "Jukebox", an object of the canvas
-// that is always active, where the menu manager finds it when the menu starts.
-void buildJukeboxSection(Layer& canvas, Layer panel);
 
 struct Volumes {
     eng::Slider* music = nullptr;
