@@ -7,6 +7,7 @@
 #include "platform/core/application.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/render/display_settings.hpp"
 #include "platform/render/png.hpp"
 
 namespace eng {
@@ -32,6 +33,7 @@ SdlApp::~SdlApp() {
     if (world_ != nullptr) {
         world_->system<RenderSystem>().attach(nullptr);
         application(*world_).setUrlOpener(nullptr);
+        display(*world_).setResolutionHandler(nullptr);
     }
     renderer_.reset(); // its GL objects go while the context is still current
     if (context_ != nullptr)
@@ -119,6 +121,13 @@ bool SdlApp::open(World& world, const WindowSettings& settings, std::string& err
     // Links go to the desktop's default browser.
     application(world).setUrlOpener(
         [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    // A scene's resolution request sizes the window; full screen is the desktop's own screen.
+    display(world).setResolutionHandler([window = window_](const DisplaySettings::Resolution& r) {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, r.width, r.height);
+        if (r.fullScreen)
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    });
     world.input().screenWidth = width_;
     world.input().screenHeight = height_;
     log::info("Window " + std::to_string(width_) + "x" + std::to_string(height_) + " on " +
