@@ -43,6 +43,9 @@ WaveSource readLevelWaves(const levels::LevelRow& row,
         check.spawnPointCount = static_cast<int>(row.spawnPoints.size());
         const WaveFileReading r = readWaveFile(out.waves->text, out.waves->name, check);
         problems.lines.insert(problems.lines.end(), r.problems.begin(), r.problems.end());
+        const std::vector<std::string> late =
+            timeline::scheduleWarnings(r.list, out.waves->name, row);
+        problems.lines.insert(problems.lines.end(), late.begin(), late.end());
     }
     return out;
 }

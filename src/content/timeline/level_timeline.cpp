@@ -38,6 +38,31 @@ bool writeFile(const fs::path& path, const std::string& text) {
 
 } // namespace
 
+std::vector<std::string> scheduleWarnings(const WaveList& list, const std::string& label,
+                                          const levels::LevelRow& row) {
+    std::vector<std::string> out;
+    if (list.wave.empty()) {
+        out.push_back(label + ": the wave list is empty: the level can never end");
+        return out;
+    }
+    eng::data::Problems ignored; // a missing sections file is reported where it is needed
+    const std::optional<TrackLayout> level = layoutOf(row.tracks.level, ignored);
+    const std::optional<TrackLayout> boss = layoutOf(row.tracks.boss, ignored);
+    const TrackLayout* clock = level ? &*level : nullptr;
+    for (std::size_t i = 0; i < list.wave.size(); ++i) {
+        const Wave& w = list.wave[i];
+        if (clock != nullptr && w.timeOfSpawn >= clock->length)
+            out.push_back(label + ": entry " + std::to_string(i) + " (" + w.enemyToSpawn + " at " +
+                          std::to_string(w.timeOfSpawn) + " s) lies past the end of " +
+                          clock->track + " (" + std::to_string(clock->length) +
+                          " s): the music never reaches it, so it comes by game time");
+        // From a boss entry on, the boss music is the clock.
+        if (w.isBoss)
+            clock = boss ? &*boss : nullptr;
+    }
+    return out;
+}
+
 Compiled compileLevel(const levels::LevelRow& row,
                       const std::function<bool(std::string_view)>& enemyExists) {
     const std::string label = dataFileLabel(row.timeline);

@@ -15,6 +15,12 @@ namespace content::timeline {
 Compiled compileLevel(const levels::LevelRow& row,
                       const std::function<bool(std::string_view)>& enemyExists);
 
+// Lines for a hand-written wave list that cannot play as written: an empty list (the level never
+// ends), or entries timed at or past the end of the track they count on (the level track, the
+// boss track after a boss entry), when its sections file gives its length.
+std::vector<std::string> scheduleWarnings(const WaveList& list, const std::string& label,
+                                          const levels::LevelRow& row);
+
 struct WavesBuild {
     std::vector<std::string> written; // the files, one per level row with a timeline
     std::vector<std::string> errors;
