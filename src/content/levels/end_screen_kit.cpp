@@ -55,14 +55,15 @@ eng::GameObject& buildEndScreen(eng::World& world, eng::GameObject& canvas, eng:
 
     auto& choices = panel.addComponent<EndScreenChoices>();
     choices.nextLevel = end.nextLevel;
-    content::menu::bindClick(kit::translatedButton(world, "EndRetryButton", &panel,
-                                                   {90, 440, 430, 150}, "Retry", "Rejouer"),
-                             choices, &EndScreenChoices::Retry);
-    eng::Button& next = kit::translatedButton(world, "EndNextButton", &panel, {560, 440, 430, 150},
+    // Next level above, shown once unlocked; Retry and the menu side by side below it.
+    eng::Button& next = kit::translatedButton(world, "EndNextButton", &panel, {240, 440, 600, 150},
                                               "Next level", "Niveau suivant");
     content::menu::bindClick(next, choices, &EndScreenChoices::Next);
     choices.nextButton = next;
-    kit::returnsToMenu(kit::translatedButton(world, "EndMenuButton", &panel, {240, 250, 600, 150},
+    content::menu::bindClick(kit::translatedButton(world, "EndRetryButton", &panel,
+                                                   {90, 250, 430, 150}, "Retry", "Rejouer"),
+                             choices, &EndScreenChoices::Retry);
+    kit::returnsToMenu(kit::translatedButton(world, "EndMenuButton", &panel, {560, 250, 430, 150},
                                              "Main menu", "Menu principal"));
 
     // A rewarded video doubles the figure, once per end screen.
