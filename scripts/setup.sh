@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libbox2d-dev
   libsqlite3-dev sqlite3 libcurl4-openssl-dev libcpp-httplib-dev
   nlohmann-json3-dev libstb-dev libhowardhinnant-date-dev

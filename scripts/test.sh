@@ -8,6 +8,9 @@ cmake --preset headless
 cmake --build --preset headless
 ctest --preset headless
 
+# Hostile input: the libFuzzer targets replay their corpora and run a few seconds each.
+bash scripts/fuzz.sh --suite
+
 # The engine and the game must keep compiling for the browser, and the page must work in
 # Chromium (the web build packages the audio the headless build made).
 export NODE_PATH=/usr/share/nodejs
