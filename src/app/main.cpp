@@ -31,6 +31,7 @@
 #include "platform/backend/openal/openal_device.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/backend/sqlite/sqlite_store.hpp"
+#include "platform/store/store_text.hpp"
 #include "platform/core/numbers.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
@@ -45,25 +46,6 @@ namespace {
 constexpr std::uint64_t kDefaultHeadlessSeconds = 60 * 10;
 // A headless campaign without --frames stops after an hour of frames (Level01 takes some 140 s).
 constexpr std::uint64_t kDefaultCampaignSeconds = 60 * 60;
-
-nlohmann::json storeAsJson(const eng::PreferenceStore& store) {
-    nlohmann::json out = nlohmann::json::object();
-    for (const eng::StoredEntry& e : store.entries()) {
-        nlohmann::json value;
-        const char* type = "string";
-        if (const auto* i = std::get_if<std::int32_t>(&e.value)) {
-            type = "int";
-            value = *i;
-        } else if (const auto* f = std::get_if<float>(&e.value)) {
-            type = "float";
-            value = *f;
-        } else {
-            value = std::get<std::string>(e.value);
-        }
-        out[e.key] = {{"type", type}, {"value", value}};
-    }
-    return out;
-}
 
 nlohmann::json sceneNames(const eng::SceneManager& scenes) {
     nlohmann::json out = nlohmann::json::array();
@@ -198,12 +180,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    auto store = eng::SqliteStore::open(options.store ? std::filesystem::path(*options.store)
-                                                      : eng::defaultPreferencesPath());
+    const std::filesystem::path storePath =
+        options.store ? std::filesystem::path(*options.store) : eng::defaultPreferencesPath();
     if (options.printStore) {
-        std::cout << storeAsJson(*store).dump() << "\n";
+        // Read-only: the player's file is never created, changed or moved aside by a look.
+        std::cout << eng::storeAsJson(*eng::SqliteStore::openForReading(storePath)) << "\n";
         return 0;
     }
+    auto store = eng::SqliteStore::open(storePath);
 
     if (options.difficulty)
         store->setInt(keys::difficultySelected, *options.difficulty);
