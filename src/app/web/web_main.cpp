@@ -10,6 +10,7 @@
 #include "audio/audio_visual.hpp"
 #include "audio/playlist_manager.hpp"
 #include "content/game_content.hpp"
+#include "content/menu/ad_video.hpp"
 #include "flow/store_keys.hpp"
 #include "interface/hud_widgets.hpp"
 #include "menus/level_selection_manager.hpp"
@@ -145,7 +146,12 @@ std::string levelState(eng::World& world) {
     if (const DailyReward* daily = world.findObjectOfType<DailyReward>())
         out += std::string(",\"dailyReward\":\"") + DailyReward::stateName(daily->state()) + "\"";
     out += jukeboxState(world);
-    out += std::string(",\"adVideo\":") + (world.find("AdVideo") != nullptr ? "true" : "false") +
+    // The rewarded video's seconds played while it is on screen, else false.
+    const eng::GameObject* video = world.find("AdVideo");
+    const content::AdVideoPlayer* player =
+        video != nullptr ? video->getComponent<content::AdVideoPlayer>() : nullptr;
+    out += std::string(",\"adVideo\":") +
+           (player != nullptr ? std::to_string(player->elapsed()) : std::string("false")) +
            ",\"balance\":" + std::to_string(keys::readInt(world.store(), keys::count));
     if (end == nullptr)
         return out;
