@@ -331,6 +331,35 @@ const DamageCase kDamageCases[] = {
      }},
 };
 
+class SqliteStoreDamaged : public SqliteStore, public testing::WithParamInterface<DamageCase> {};
+
+TEST_P(SqliteStoreDamaged, IsMovedAsideAndTheStoreStartsOver) {
+    GetParam().make(path_);
+    const std::string original = readBytes(path_);
+    ASSERT_FALSE(original.empty());
+    eng::log::Capture capture;
+
+    auto store = open();
+
+    const auto damaged = damagedFiles();
+    ASSERT_THAT(damaged, SizeIs(1));
+    ASSERT_THAT(capture.warnings(), SizeIs(1));
+    EXPECT_THAT(capture.warnings()[0], HasSubstr(damaged[0].string()));
+    EXPECT_THAT(capture.warnings()[0], HasSubstr(path_.string()));
+    EXPECT_EQ(readBytes(damaged[0]), original);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_THAT(store->entries(), IsEmpty());
+
+    store->setString("pilot", "Poney Enragé");
+    store.reset();
+    capture.clear();
+    EXPECT_EQ(open()->getString("pilot"), "Poney Enragé");
+    EXPECT_THAT(capture.warnings(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreDamaged, testing::ValuesIn(kDamageCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 // Rows our layout can hold but the game cannot read (a newer version's type, a value of the
 // wrong kind), and the key each warning names.
 struct BadRow {
