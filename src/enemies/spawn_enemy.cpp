@@ -87,6 +87,9 @@ void SpawnEnemy::followGameTimeIfUnreachable(float target) {
     const double now = world().time().time;
     const float from = ended ? heard_.position : static_cast<float>(source->timeSamples());
     gameTime_ = {clip, from, now, static_cast<float>(clip->frequency)};
+    // After the ship's death the short death sound ending is no fault of the level's.
+    if (levelEnd::gameOver)
+        return;
     eng::log::warning("SpawnEnemy: the music '" + clip->name + "' ends before entry " +
                       std::to_string(currentWave) + " (at " +
                       std::to_string(target / static_cast<float>(clip->frequency)) +
