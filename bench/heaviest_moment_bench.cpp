@@ -51,9 +51,9 @@ constexpr std::array kEnemyShots{"EnemyShotCanon", "EnemyShotGun", "EnemyShotPul
 
 class Level {
 public:
-    Level() {
+    explicit Level(keys::Difficulty difficulty = keys::Difficulty::Insane) {
         auto store = std::make_unique<eng::MemoryStore>();
-        store->setInt(keys::difficultySelected, static_cast<int>(keys::Difficulty::Insane));
+        store->setInt(keys::difficultySelected, static_cast<int>(difficulty));
         world.setStore(std::move(store));
         content::registerGame(world);
         scenes_ = &eng::scenes(world);
@@ -182,12 +182,14 @@ BENCHMARK(BM_HeaviestMomentDrawn)
 
 namespace {
 
-// A plain stretch of Level01 on Insane: the ship firing by itself, the first waves coming, five
-// seconds after GO. Reports the heap allocations per frame (target: none).
+// A plain stretch of Level01 on Normal: the ship firing by itself from where it starts, waves
+// coming and dying, from fifteen seconds after GO (the level's objects have come and gone for a
+// while, so their storage is there to reuse). Reports the heap allocations per frame (target:
+// none) and the time scale at the end (1: the ship still flies).
 void BM_SteadyFlight(benchmark::State& state) {
-    Level level;
+    Level level(keys::Difficulty::Normal);
     level.reload();
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 900; ++i)
         level.world.step(kFrame);
     double allocations = 0, frames = 0;
     for (auto _ : state) {
@@ -200,6 +202,6 @@ void BM_SteadyFlight(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(level.world.liveObjectCount());
     state.counters["time_scale"] = level.world.time().timeScale;
 }
-BENCHMARK(BM_SteadyFlight)->Name("steadyFlight")->Iterations(120)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyFlight)->Name("steadyFlight")->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,12 +1,24 @@
 #include "platform/core/world.hpp"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "platform/core/log.hpp"
 #include "platform/store/memory_store.hpp"
 
 namespace eng {
 namespace {
+// One copy of each invoked method name for the life of the program: names are few and come
+// from code, and an invocation that repeats every shot then copies no string.
+const std::string& intern(std::string_view name) {
+    static std::set<std::string, std::less<>> names;
+    auto it = names.find(name);
+    if (it == names.end())
+        it = names.emplace(name).first;
+    return *it;
+}
+
 // A frame's game time is capped already (maximumDeltaTime), so it runs every fixed step that
 // time calls for: 17 for a stalled frame at 1x, 9 per frame at 10x. Dropping steps would
 // leave fixed time behind game time for good. This only guards against absurd settings.
@@ -97,13 +109,21 @@ void World::attach(GameObject& owner, std::unique_ptr<Component> c) {
 void World::endBuild() {
     if (--buildDepth_ > 0)
         return;
+    // The batch's list comes from the spares (awake may build more, ending scopes of its own),
+    // and goes back to them with its storage.
     std::vector<Component*> batch;
+    if (!spareBatches_.empty()) {
+        batch.swap(spareBatches_.back());
+        spareBatches_.pop_back();
+    }
     batch.swap(unborn_);
     for (Component* c : batch)
         c->born_ = true;
     for (Component* c : batch)
         if (!c->removed_ && !c->awoken_ && c->owner_->activeInHierarchy())
             bring(*c);
+    batch.clear();
+    spareBatches_.push_back(std::move(batch));
 }
 
 void World::bring(Component& c) {
@@ -215,8 +235,13 @@ void World::destroySceneObjects() {
 
 void World::processDestroys() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        std::vector<GameObject*> objects;
-        std::vector<Component*> components;
+        std::vector<GameObject*> ownObjects;
+        std::vector<Component*> ownComponents;
+        const bool outermost = destroyDepth_ == 0;
+        std::vector<GameObject*>& objects = outermost ? destroyObjects_ : ownObjects;
+        std::vector<Component*>& components = outermost ? destroyComponents_ : ownComponents;
+        objects.clear();
+        components.clear();
         for (auto& r : destroyQueue_)
             if (GameObject* o = r.get())
                 objects.push_back(o);
@@ -231,8 +256,12 @@ void World::processDestroys() {
 
 void World::destroyNow(std::vector<GameObject*>& objects, std::vector<Component*>& components) {
     // Whole subtrees go, parents before children, each object once.
-    std::vector<GameObject*> doomed;
-    std::vector<GameObject*> stack(objects.rbegin(), objects.rend());
+    std::vector<GameObject*> ownDoomed, ownStack;
+    const bool outermost = destroyDepth_++ == 0;
+    std::vector<GameObject*>& doomed = outermost ? doomedScratch_ : ownDoomed;
+    std::vector<GameObject*>& stack = outermost ? stackScratch_ : ownStack;
+    doomed.clear();
+    stack.assign(objects.rbegin(), objects.rend());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -280,6 +309,7 @@ void World::destroyNow(std::vector<GameObject*>& objects, std::vector<Component*
             parent->detachChild(&o->transform());
     }
     std::erase_if(objects_, [](const auto& o) { return o->doomed_; });
+    --destroyDepth_;
 }
 
 GameObject* World::find(std::string_view nameOrPath) const {
@@ -552,7 +582,7 @@ void World::resumeRoutines(bool endOfFrameOnly) {
 // ---------------------------------------------------------------- invocations
 
 void World::addInvocation(Component& c, std::string_view method, double delay, double interval) {
-    invocations_.push_back({Ref<Component>(c), std::string(method), clock_.time + delay, interval});
+    invocations_.push_back({Ref<Component>(c), &intern(method), clock_.time + delay, interval});
     ++c.invokeCount_;
 }
 
@@ -560,7 +590,7 @@ void World::cancelInvocations(Component& c, std::string_view method, bool all) {
     if (c.invokeCount_ == 0)
         return;
     for (auto& inv : invocations_)
-        if (!inv.cancelled && inv.target.get() == &c && (all || inv.method == method)) {
+        if (!inv.cancelled && inv.target.get() == &c && (all || *inv.method == method)) {
             inv.cancelled = true;
             --c.invokeCount_;
         }
@@ -570,7 +600,7 @@ bool World::hasInvocation(const Component& c, std::string_view method, bool any)
     if (c.invokeCount_ == 0)
         return false;
     for (const auto& inv : invocations_)
-        if (!inv.cancelled && inv.target.get() == &c && (any || inv.method == method))
+        if (!inv.cancelled && inv.target.get() == &c && (any || *inv.method == method))
             return true;
     return false;
 }
@@ -589,7 +619,7 @@ void World::runInvocations() {
             Invocation& inv = invocations_[i];
             if (inv.cancelled || inv.due > clock_.time + kDueSlack)
                 break;
-            const std::string method = inv.method;
+            const std::string& method = *inv.method; // interned: outlives `inv`
             const bool once = inv.interval < 0;
             if (once) {
                 inv.cancelled = true;
@@ -610,7 +640,8 @@ void World::runInvocations() {
 }
 
 void World::runDelayedDestroys() {
-    std::vector<DelayedDestroy> due;
+    std::vector<DelayedDestroy>& due = dueScratch_;
+    due.clear();
     std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
         if (!d.object && !d.component)
             return true;

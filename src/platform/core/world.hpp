@@ -156,7 +156,7 @@ private:
     };
     struct Invocation {
         Ref<Component> target;
-        std::string method;
+        const std::string* method; // interned: a repeating invoke stores no string of its own
         double due = 0.0;
         double interval = -1.0; // below 0: once
         bool cancelled = false;
@@ -203,6 +203,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order
     std::vector<Component*> unborn_;
+    std::vector<std::vector<Component*>> spareBatches_; // emptied batches, kept for storage
     std::vector<Ref<Component>> startQueue_;
     std::vector<Component*> fixedList_, updateList_, lateList_;
     bool listsDirty_ = false;
@@ -211,6 +212,12 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::unique_ptr<Task>> tasks_;
     std::vector<Invocation> invocations_;
+    // Scratch of the destruction and delayed-destruction passes, kept for their storage; a
+    // destruction inside another one (a scene cleared by an onDestroy) uses lists of its own.
+    std::vector<GameObject*> destroyObjects_, doomedScratch_, stackScratch_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<DelayedDestroy> dueScratch_;
+    int destroyDepth_ = 0;
     RoutineId nextRoutineId_ = 1;
     std::uint64_t nextCreationIndex_ = 0;
     double fixedAccumulator_ = 0.0;
