@@ -251,23 +251,26 @@ std::vector<char> bytesOf(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A second render of a few pieces of every sort (a sectioned track, a loop, a song, short
+// effects) against the build's; rendering every piece again would take a minute and GiBs.
 TEST(SynthTool, TwoRunsWriteTheSameBytes) {
     const ruvu_test::TempFolder folder("ruvu-synth-");
     const fs::path& again = folder.path();
-    const std::string command =
-        std::string(RUVU_SYNTH_TOOL) + " '" + again.string() + "' > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const char* const pieces[] = {"Level01", "MenuTheme", "Song3",
+                                  "Click1",  "Explosion", "EnemyPulse"};
+    std::string command = std::string(RUVU_SYNTH_TOOL) + " '" + again.string() + "'";
+    for (const char* piece : pieces)
+        command += std::string(" ") + piece;
+    ASSERT_EQ(std::system((command + " > /dev/null").c_str()), 0);
     int files = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(RUVU_AUDIO_DIR))) {
-        if (entry.path().extension() == ".part")
-            continue;
+    for (const auto& entry : fs::directory_iterator(again)) {
         ++files;
-        const auto first = bytesOf(entry.path());
-        const auto second = bytesOf(again / entry.path().filename());
-        EXPECT_FALSE(second.empty()) << entry.path().filename() << " missing in the second run";
+        const auto first = bytesOf(fs::path(RUVU_AUDIO_DIR) / entry.path().filename());
+        const auto second = bytesOf(entry.path());
+        EXPECT_FALSE(first.empty()) << entry.path().filename() << " missing in the build's run";
         EXPECT_TRUE(first == second) << entry.path().filename() << " differs between runs";
     }
-    EXPECT_GT(files, 0);
+    EXPECT_EQ(files, std::size(pieces) + 1) << "each piece and Level01's sections";
 }
 
 TEST(SynthTool, RejectsAnUnknownPiece) {
