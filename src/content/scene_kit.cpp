@@ -1,5 +1,7 @@
 #include "content/scene_kit.hpp"
 
+#include <algorithm>
+
 #include "flow/run_controls.hpp"
 #include "flow/scene_loading.hpp"
 #include "interface/translate_text.hpp"
@@ -31,7 +33,11 @@ eng::Button& button(eng::World& world, std::string name, eng::GameObject* parent
     image.color = {0.16f, 0.22f, 0.42f, 0.9f};
     auto& b = o.addComponent<eng::Button>();
     b.rect = rect;
-    text(world, "Text", &o, rect, std::move(label));
+    // The label keeps clear of the rim.
+    constexpr float kLabelMargin = 18.0f;
+    const eng::ScreenRect labelRect{rect.x + kLabelMargin, rect.y,
+                                    std::max(0.0f, rect.width - 2 * kLabelMargin), rect.height};
+    text(world, "Text", &o, labelRect, std::move(label));
     return b;
 }
 

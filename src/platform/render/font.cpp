@@ -245,7 +245,7 @@ TextLayout layoutText(const Font& font, std::string_view utf8, float fontSize, f
                       float width, float height, TextAlign align, bool wrap) {
     TextLayout layout;
     const std::u32string s = decodeUtf8(utf8);
-    const float k = fontSize / Font::kBakeSize;
+    float k = fontSize / Font::kBakeSize;
     if (k <= 0.0f)
         return layout;
 
@@ -256,6 +256,12 @@ TextLayout layoutText(const Font& font, std::string_view utf8, float fontSize, f
             wrapParagraph(font, s, start, i, width / k, wrap, lines);
             start = i + 1;
         }
+    // A word longer than the box (a long French label) shrinks to fit rather than spill out.
+    float widest = 0;
+    for (const Line& line : lines)
+        widest = std::max(widest, line.width);
+    if (width > 0 && widest * k > width)
+        k = width / widest;
 
     const float lineH = font.lineHeight() * k;
     layout.lines = static_cast<int>(lines.size());

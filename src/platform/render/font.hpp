@@ -76,7 +76,8 @@ struct TextLayout {
 };
 
 // Lays the text out in lines inside (x, y, width, height), y up: words wrap at the box's
-// width, '\n' breaks a line, the block is centred vertically and each line aligned.
+// width, '\n' breaks a line, the block is centred vertically and each line aligned. A line that
+// cannot break inside the width (one long word) makes the whole text smaller until it fits.
 TextLayout layoutText(const Font& font, std::string_view utf8, float fontSize, float x, float y,
                       float width, float height, TextAlign align, bool wrap = true);
 

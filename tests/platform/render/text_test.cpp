@@ -109,10 +109,12 @@ TEST_F(FontTest, LongTextWrapsAtWordsAndNewlinesBreak) {
     EXPECT_EQ(wrapped.quads.size(), one.quads.size()); // spaces have no quads, letters all stay
     EXPECT_EQ(broken.lines, 2);
     EXPECT_GT(broken.height, one.height * 1.9f);
-    // A word wider than the box stays whole on its own line.
+    // A word wider than the box stays whole on its own line, made smaller to fit.
     const auto word =
         eng::layoutText(*font, "Destructeur", 48, 0, 0, 50, 400, eng::TextAlign::Left);
     EXPECT_EQ(word.lines, 1);
+    EXPECT_NEAR(word.width, 50.0f, 0.5f);
+    EXPECT_LT(word.height, one.height);
 }
 
 } // namespace
