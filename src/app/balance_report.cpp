@@ -50,34 +50,32 @@ std::string shipText(int ship) {
     return std::to_string(ship) + " " + (t != nullptr ? std::string(t->englishName) : "?");
 }
 
-std::string outcomeText(Outcome o) {
-    switch (o) {
-    case Outcome::Victory:
-        return "victory";
-    case Outcome::Failure:
-        return "failure";
-    case Outcome::Unfinished:
-        break;
-    }
-    return "unfinished";
-}
-
-bool won(const Run& r) {
-    return r.result.outcome == Outcome::Victory;
-}
-
 int hullOf(const Run& r) {
     return ships::runValues(r.ship, r.upgrades).structure;
 }
 
-template <typename Runs> int wins(const Runs& runs) {
-    return static_cast<int>(std::count_if(runs.begin(), runs.end(), won));
+// Seeds won and flown over several runs.
+template <typename Runs> std::string winsText(const Runs& runs) {
+    int won = 0, flown = 0;
+    for (const Run& r : runs) {
+        won += wonCount(r);
+        flown += static_cast<int>(r.results.size());
+    }
+    return std::to_string(won) + " / " + std::to_string(flown);
+}
+
+template <typename Field> double meanOf(const Run& r, Field field) {
+    double sum = 0.0;
+    for (const RunResult& result : r.results)
+        sum += field(result);
+    return r.results.empty() ? 0.0 : sum / static_cast<double>(r.results.size());
 }
 
 // How hard a level played at the campaign's upgrades: runs lost, then the damage taken as a
 // share of the hull, summed over every difficulty and ship.
 struct Hardness {
     int losses = 0;
+    int flown = 0;
     double damageShare = 0.0;
     bool operator>(const Hardness& o) const {
         return losses != o.losses ? losses > o.losses : damageShare > o.damageShare;
@@ -88,17 +86,21 @@ Hardness hardnessOf(const std::array<std::array<Run, ships::shipCount>, kDifficu
     Hardness h;
     for (const auto& difficulty : level)
         for (const Run& r : difficulty) {
-            h.losses += won(r) ? 0 : 1;
+            h.flown += static_cast<int>(r.results.size());
+            h.losses += static_cast<int>(r.results.size()) - wonCount(r);
             const int hull = hullOf(r);
-            h.damageShare += hull > 0 ? static_cast<double>(r.result.damageTaken) / hull : 0.0;
+            for (const RunResult& result : r.results)
+                h.damageShare += hull > 0 ? static_cast<double>(result.damageTaken) / hull : 0.0;
         }
     return h;
 }
 
-std::string shipList(const std::vector<int>& ships) {
+// The ships of `runs`, each with the seeds it won.
+std::string shipList(const std::vector<const Run*>& runs) {
     std::string out;
-    for (int s : ships)
-        out += (out.empty() ? "" : ", ") + shipText(s);
+    for (const Run* r : runs)
+        out += (out.empty() ? "" : ", ") + shipText(r->ship) + " (won " +
+               std::to_string(wonCount(*r)) + " of " + std::to_string(r->results.size()) + ")";
     return out;
 }
 
@@ -108,10 +110,13 @@ void runRow(std::string& out, const LevelInfo& level, const Run& r, bool withUpg
            shipText(r.ship) + " | ";
     if (withUpgrades)
         out += upgradesText(r.upgrades) + " | ";
-    out += outcomeText(r.result.outcome) + " | " + std::to_string(r.result.kills) + " | " +
-           std::to_string(quotaShare(r.result.kills, quotas)) + " % | " +
-           std::to_string(starsOf(r.result, quotas)) + " | " + fixed(r.result.time, 1) + " s | " +
-           std::to_string(r.result.damageTaken) + " / " + std::to_string(hullOf(r)) + " |\n";
+    const int kills = static_cast<int>(meanOf(r, [](const RunResult& x) { return x.kills; }) + 0.5);
+    out += std::to_string(wonCount(r)) + " of " + std::to_string(r.results.size()) + " | " +
+           std::to_string(kills) + " | " + std::to_string(quotaShare(kills, quotas)) + " % | " +
+           std::to_string(bestStars(r, quotas)) + " | " +
+           fixed(meanOf(r, [](const RunResult& x) { return x.time; }), 1) + " s | " +
+           fixed(meanOf(r, [](const RunResult& x) { return x.damageTaken; }), 0) + " / " +
+           std::to_string(hullOf(r)) + " |\n";
 }
 
 // Mirrors of the chart's colours in the legend text.
@@ -167,6 +172,23 @@ std::string_view attributeName(Attribute a) {
         break;
     }
     return "hull";
+}
+
+int wonCount(const Run& run) {
+    return static_cast<int>(
+        std::count_if(run.results.begin(), run.results.end(),
+                      [](const RunResult& r) { return r.outcome == Outcome::Victory; }));
+}
+
+bool winsMostly(const Run& run) {
+    return !run.results.empty() && 2 * wonCount(run) >= static_cast<int>(run.results.size());
+}
+
+int bestStars(const Run& run, const std::array<int, 3>& quotas) {
+    int best = 0;
+    for (const RunResult& r : run.results)
+        best = std::max(best, starsOf(r, quotas));
+    return best;
 }
 
 std::vector<Purchase> spendStones(ships::AttributeLevels& levels, int& balance) {
@@ -230,11 +252,16 @@ int quotaShare(int kills, const std::array<int, 3>& quotas) {
     return quotas[2] > 0 ? (kills * 100 + quotas[2] / 2) / quotas[2] : 0;
 }
 
-CampaignStep afterLevel(CampaignStep& step, const RunResult& normalRun) {
-    step.stonesEarned = normalRun.stones;
-    step.credited = normalRun.outcome == Outcome::Victory;
+CampaignStep afterLevel(CampaignStep& step, const Run& normalRun) {
+    const auto& results = normalRun.results;
+    const auto firstWon = std::find_if(results.begin(), results.end(), [](const RunResult& r) {
+        return r.outcome == Outcome::Victory;
+    });
+    step.credited = firstWon != results.end();
+    step.stonesEarned =
+        step.credited ? firstWon->stones : (results.empty() ? 0 : results.front().stones);
     CampaignStep next;
-    next.balanceBefore = step.balanceBefore + (step.credited ? normalRun.stones : 0);
+    next.balanceBefore = step.balanceBefore + (step.credited ? step.stonesEarned : 0);
     next.upgrades = step.upgrades;
     step.bought = spendStones(next.upgrades, next.balanceBefore);
     return next;
@@ -248,10 +275,10 @@ std::vector<Target> checkTargets(const Report& report) {
     for (std::size_t k = 0; k < levels && k < report.baseline.size(); ++k) {
         if (report.levels[k].chapter != 0)
             continue;
-        std::vector<int> lost;
+        std::vector<const Run*> lost;
         for (const Run& r : report.baseline[k])
-            if (!won(r))
-                lost.push_back(r.ship);
+            if (!winsMostly(r))
+                lost.push_back(&r);
         if (!lost.empty()) {
             first.met = false;
             first.notes.push_back(report.levels[k].name + ": lost by " + shipList(lost));
@@ -263,12 +290,13 @@ std::vector<Target> checkTargets(const Report& report) {
     for (std::size_t k = 0; k < levels && k < report.campaign.size(); ++k) {
         if (report.levels[k].chapter == 0)
             continue;
-        const int atOne = wins(report.baseline[k]);
-        std::vector<int> lost;
+        const bool allAtOne = std::all_of(report.baseline[k].begin(), report.baseline[k].end(),
+                                          [](const Run& r) { return winsMostly(r); });
+        std::vector<const Run*> lost;
         for (const Run& r : report.campaign[k][0])
-            if (!won(r))
-                lost.push_back(r.ship);
-        if (atOne == ships::shipCount) {
+            if (!winsMostly(r))
+                lost.push_back(&r);
+        if (allAtOne) {
             later.met = false;
             later.notes.push_back(report.levels[k].name +
                                   ": every ship wins it at level 1, the upgrades are not needed");
@@ -286,10 +314,10 @@ std::vector<Target> checkTargets(const Report& report) {
     for (std::size_t k = 0; k < levels && k < report.campaign.size(); ++k) {
         const LevelInfo& info = report.levels[k];
         for (int d = 0; d + 1 < kDifficulties; ++d) {
-            std::vector<int> closed;
+            std::vector<const Run*> closed;
             for (const Run& r : report.campaign[k][static_cast<std::size_t>(d)])
-                if (starsOf(r.result, info.quotas[static_cast<std::size_t>(d)]) < 3)
-                    closed.push_back(r.ship);
+                if (bestStars(r, info.quotas[static_cast<std::size_t>(d)]) < 3)
+                    closed.push_back(&r);
             if (!closed.empty()) {
                 stars.met = false;
                 stars.notes.push_back(info.name + ": " + std::string(difficultyName(d + 1)) +
@@ -320,10 +348,11 @@ std::vector<Target> checkTargets(const Report& report) {
             const Hardness h = hardnessOf(report.campaign[k]);
             if (h > top) {
                 finale.met = false;
-                finale.notes.push_back(report.levels[k].name + " (" + std::to_string(h.losses) +
-                                       " of 15 lost) is " + "harder than the finale " +
-                                       report.levels[last].name + " (" +
-                                       std::to_string(top.losses) + " of 15 lost)");
+                finale.notes.push_back(
+                    report.levels[k].name + " (" + std::to_string(h.losses) + " of " +
+                    std::to_string(h.flown) + " lost) is harder than the finale " +
+                    report.levels[last].name + " (" + std::to_string(top.losses) + " of " +
+                    std::to_string(top.flown) + " lost)");
             }
         }
     }
@@ -351,19 +380,28 @@ std::vector<Target> checkTargets(const Report& report) {
 }
 
 std::vector<LevelQuotas> suggestedQuotas(const Report& report) {
-    constexpr std::array<int, 3> kPercent = {50, 75, 90};
     std::vector<LevelQuotas> out;
     for (std::size_t k = 0; k < report.levels.size() && k < report.campaign.size(); ++k) {
         LevelQuotas level{};
         for (std::size_t d = 0; d < level.size(); ++d) {
             int most = 0;
-            for (const Run& r : report.campaign[k][d])
-                most = std::max(most, r.result.kills);
+            int weakestBest = -1; // the fewest kills among the ships' best seeds
+            for (const Run& r : report.campaign[k][d]) {
+                int best = 0;
+                for (const RunResult& result : r.results)
+                    best = std::max(best, result.kills);
+                most = std::max(most, best);
+                weakestBest = weakestBest < 0 ? best : std::min(weakestBest, best);
+            }
             if (d == 0 && k < report.baseline.size())
                 for (const Run& r : report.baseline[k])
-                    most = std::max(most, r.result.kills);
-            for (std::size_t star = 0; star < 3; ++star)
-                level[d][star] = std::max(1, (most * kPercent[star] + 50) / 100);
+                    for (const RunResult& result : r.results)
+                        most = std::max(most, result.kills);
+            auto share = [most](int percent) { return (most * percent + 50) / 100; };
+            const int one = std::max(1, share(40));
+            // Rounded down: three stars never ask for more than nine tenths.
+            const int three = std::max(one, std::clamp(weakestBest, share(60), most * 9 / 10));
+            level[d] = {one, (one + three + 1) / 2, three};
         }
         out.push_back(level);
     }
@@ -376,15 +414,20 @@ std::string markdown(const Report& report) {
     for (std::size_t k = 0; k < levels; ++k)
         runs += kDifficulties * ships::shipCount +
                 (k < report.baseline.size() && k > 0 ? ships::shipCount : 0);
+    runs *= report.seeds;
+    const std::string seeds = report.seeds == 1
+                                  ? "seed " + std::to_string(report.firstSeed)
+                                  : "seeds " + std::to_string(report.firstSeed) + " to " +
+                                        std::to_string(report.firstSeed + report.seeds - 1);
 
     std::string out = "# Balance report\n\n";
     out += "Written by `ruvu --balance docs` (see the README): every level of the level table "
            "on Normal, Hard and Insane with each of the five ships, at the attribute levels a "
            "player would have bought by then, and every level on Normal with every ship at "
-           "level 1. " +
+           "level 1, each once per seed. " +
            std::to_string(levels) + " levels, " + std::to_string(runs) +
-           " headless runs by the level bot, seed " + std::to_string(report.seed) + ", " +
-           std::to_string(report.processes) + " at a time.\n\n";
+           " headless runs by the level bot (" + seeds + "), " + std::to_string(report.processes) +
+           " at a time.\n\n";
     out += "![Win rates by level and difficulty](balance.svg)\n\n";
 
     out += "## Targets\n\n";
@@ -394,13 +437,17 @@ std::string markdown(const Report& report) {
             out += "  - " + note + "\n";
     }
 
-    out += "\n## How the upgrades are chosen\n\n"
+    out += "\n## How the runs are read\n\n"
            "Each ship plays the campaign alone, in the level table's order (chapter, then "
-           "number), on Normal. A won run's Ruvuruzavs are added to its balance (a lost one's "
-           "are not: the player would fly it again); then, while the balance pays for the "
-           "cheapest next level among the ship's four attributes, it is bought (equal prices: "
-           "damage, then fire rate, then hull, then thruster). The ship flies the next level, on "
-           "every difficulty, at those levels. Upgrades read thruster/fire rate/damage/hull.\n\n";
+           "number), on Normal. The Ruvuruzavs of its first won seed are added to its balance "
+           "(a lost seed pays nothing: the player flies the level again, and no seed won pays "
+           "nothing at all); then, while the balance pays for the cheapest next level among the "
+           "ship's four attributes, it is bought (equal prices: damage, then fire rate, then "
+           "hull, then thruster). The ship flies the next level, on every difficulty, at those "
+           "levels. Upgrades read thruster/fire rate/damage/hull.\n\n"
+           "A ship wins a level when it wins at least half of its seeds; its stars are the best "
+           "of its seeds (the records keep the best run); kills, time and damage are means over "
+           "the seeds.\n\n";
 
     out += "## Levels\n\n"
            "| level | Normal wins | Hard wins | Insane wins | at level 1 (Normal) | "
@@ -410,10 +457,9 @@ std::string markdown(const Report& report) {
         const LevelInfo& info = report.levels[k];
         out += "| " + info.name;
         for (const auto& difficulty : report.campaign[k])
-            out += " | " + std::to_string(wins(difficulty)) + " / 5";
+            out += " | " + winsText(difficulty);
         out +=
-            " | " + (k < report.baseline.size() ? std::to_string(wins(report.baseline[k])) + " / 5"
-                                                : std::string("-"));
+            " | " + (k < report.baseline.size() ? winsText(report.baseline[k]) : std::string("-"));
         for (const auto& q : info.quotas)
             out += " | " + std::to_string(q[0]) + ", " + std::to_string(q[1]) + ", " +
                    std::to_string(q[2]);
@@ -421,8 +467,9 @@ std::string markdown(const Report& report) {
     }
 
     out += "\n## Runs at the campaign's upgrades\n\n"
-           "Kills against the three-star quota; damage taken against the hull.\n\n"
-           "| level | difficulty | ship | upgrades | outcome | kills | of 3-star quota | stars "
+           "Kills (their share of the three-star quota), time and damage taken (against the "
+           "hull) are means over the seeds; stars the best seed's.\n\n"
+           "| level | difficulty | ship | upgrades | seeds won | kills | of 3-star quota | stars "
            "| time | damage taken |\n"
            "|---|---|---|---|---|---|---|---|---|---|\n";
     for (std::size_t k = 0; k < levels; ++k)
@@ -431,7 +478,7 @@ std::string markdown(const Report& report) {
                 runRow(out, report.levels[k], r, true);
 
     out += "\n## Runs at level 1 on Normal\n\n"
-           "| level | difficulty | ship | outcome | kills | of 3-star quota | stars | time | "
+           "| level | difficulty | ship | seeds won | kills | of 3-star quota | stars | time | "
            "damage taken |\n"
            "|---|---|---|---|---|---|---|---|---|\n";
     for (std::size_t k = 0; k < levels && k < report.baseline.size(); ++k)
@@ -439,8 +486,10 @@ std::string markdown(const Report& report) {
             runRow(out, report.levels[k], r, false);
 
     out += "\n## Quotas the runs suggest\n\n"
-           "Half, three quarters and nine tenths of the most kills a run of the level and "
-           "difficulty made (the quotas now in brackets).\n\n"
+           "From the most kills a run of the level and difficulty made: one star at two fifths "
+           "of them; three stars where every ship's best seed at the campaign's upgrades "
+           "reaches, kept within three fifths and nine tenths of them; two stars halfway (the "
+           "quotas now in brackets).\n\n"
            "| level | Normal | Hard | Insane |\n|---|---|---|---|\n";
     const std::vector<LevelQuotas> suggested = suggestedQuotas(report);
     for (std::size_t k = 0; k < levels && k < suggested.size(); ++k) {
@@ -523,14 +572,18 @@ std::string svgChart(const Report& report) {
             out += "<text x=\"" + std::to_string(x0) + "\" y=\"" + std::to_string(bottom + 32) +
                    "\" fill=\"#505050\">Chapter " + std::to_string(info.chapter + 1) + "</text>\n";
         for (int d = 0; d < kDifficulties; ++d) {
-            const int w = wins(report.campaign[k][static_cast<std::size_t>(d)]);
-            const int h = w * kPlotHeight / ships::shipCount;
+            int w = 0, flown = 0;
+            for (const Run& r : report.campaign[k][static_cast<std::size_t>(d)]) {
+                w += wonCount(r);
+                flown += static_cast<int>(r.results.size());
+            }
+            const int h = flown > 0 ? w * kPlotHeight / flown : 0;
             out += "<rect x=\"" + std::to_string(x0 + d * kBar) + "\" y=\"" +
                    std::to_string(bottom - h) + "\" width=\"" + std::to_string(kBar - 1) +
                    "\" height=\"" + std::to_string(h) + "\" fill=\"" +
                    kColours[static_cast<std::size_t>(d)] + "\"><title>" + xmlEscape(info.name) +
-                   " " + std::string(difficultyName(d)) + ": " + std::to_string(w) +
-                   " of 5 won</title></rect>\n";
+                   " " + std::string(difficultyName(d)) + ": " + std::to_string(w) + " of " +
+                   std::to_string(flown) + " won</title></rect>\n";
         }
         const std::string label = info.name.starts_with("Level") ? info.name.substr(5) : info.name;
         out += "<text x=\"" + std::to_string(x0 + 16) + "\" y=\"" + std::to_string(bottom + 16) +

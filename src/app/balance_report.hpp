@@ -59,21 +59,28 @@ int starsOf(const RunResult& run, const std::array<int, 3>& quotas);
 // Kills as a share of the three-star quota, in percent (may pass 100).
 int quotaShare(int kills, const std::array<int, 3>& quotas);
 
-// One planned run: a level, a difficulty and a ship at its attribute levels.
+// One planned run: a level, a difficulty and a ship at its attribute levels, flown once per
+// seed.
 struct Run {
     int level = 0; // index into Report::levels
     int difficulty = 0;
     int ship = 0;
     ships::AttributeLevels upgrades;
-    RunResult result;
+    std::vector<RunResult> results; // in seed order
 };
+
+int wonCount(const Run& run);
+// A ship wins a level when it wins at least half of its seeds (and has any).
+bool winsMostly(const Run& run);
+// The best stars of its seeds, as the records keep the best run.
+int bestStars(const Run& run, const std::array<int, 3>& quotas);
 
 // What a ship's campaign on Normal paid and bought before one level.
 struct CampaignStep {
     int balanceBefore = 0; // unspent Ruvuruzavs when the level starts
     ships::AttributeLevels upgrades;
-    int stonesEarned = 0;         // what the level's Normal run collected
-    bool credited = false;        // the run was won, so its stones count
+    int stonesEarned = 0;         // what the first won seed collected (else the first seed)
+    bool credited = false;        // some seed won, so its stones count
     std::vector<Purchase> bought; // spent after the level
 };
 
@@ -85,13 +92,15 @@ struct Report {
     std::vector<std::array<Run, ships::shipCount>> baseline;
     // Per ship, per level.
     std::array<std::vector<CampaignStep>, ships::shipCount> steps;
-    int seed = 1;
+    int firstSeed = 1;
+    int seeds = 1;
     int processes = 1;
 };
 
-// Closes a ship's campaign step with the level's Normal run: a won run's stones are credited,
-// then spent by the policy. Returns the step of the next level.
-CampaignStep afterLevel(CampaignStep& step, const RunResult& normalRun);
+// Closes a ship's campaign step with the level's Normal run: the first won seed's stones are
+// credited (the player flies a lost level again), then spent by the policy. Returns the step of
+// the next level.
+CampaignStep afterLevel(CampaignStep& step, const Run& normalRun);
 
 // One target and whether the report meets it, with the places it does not.
 struct Target {
@@ -101,8 +110,10 @@ struct Target {
 };
 std::vector<Target> checkTargets(const Report& report);
 
-// Quotas the runs suggest, per level and difficulty: half, three quarters and nine tenths
-// (rounded, at least 1) of the most kills any run of that level and difficulty made.
+// Quotas the runs suggest, per level and difficulty, from the most kills any run of it made:
+// one star at two fifths of them; three stars where every ship's best seed at the campaign's
+// upgrades reaches, kept within three fifths and nine tenths of them; two stars halfway.
+// Rounded (the nine tenths down), at least 1.
 using LevelQuotas = std::array<std::array<int, 3>, kDifficulties>;
 std::vector<LevelQuotas> suggestedQuotas(const Report& report);
 

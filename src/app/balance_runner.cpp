@@ -35,6 +35,7 @@ struct Job {
     int difficulty = 0;
     int ship = 0;
     ships::AttributeLevels upgrades;
+    int seedIndex = 0; // 0 for the first seed
 };
 
 // The last line of a child's standard output, and whether it could be started.
@@ -103,14 +104,29 @@ public:
     // Plays every run; returns how many could not be played to an end.
     int play(int processes) {
         const int levels = static_cast<int>(report_.levels.size());
-        total_ =
-            levels * kDifficulties * ships::shipCount + std::max(0, levels - 1) * ships::shipCount;
+        const int seeds = report_.seeds;
+        total_ = (levels * kDifficulties * ships::shipCount +
+                  std::max(0, levels - 1) * ships::shipCount) *
+                 seeds;
+        for (int k = 0; k < levels; ++k)
+            for (int s = 0; s < ships::shipCount; ++s) {
+                const auto ks = static_cast<std::size_t>(k);
+                const auto ss = static_cast<std::size_t>(s);
+                for (auto& difficulty : report_.campaign[ks]) {
+                    difficulty[ss] = Run{k, 0, s, {}, {}};
+                    difficulty[ss].results.resize(static_cast<std::size_t>(seeds));
+                }
+                report_.baseline[ks][ss] = Run{k, 0, s, {}, {}};
+                report_.baseline[ks][ss].results.resize(static_cast<std::size_t>(seeds));
+            }
+        normalLeft_.assign(report_.levels.size() * ships::shipCount, seeds);
         for (int s = 0; s < ships::shipCount; ++s) {
             report_.steps[static_cast<std::size_t>(s)].resize(report_.levels.size());
             if (levels > 0)
                 queueLevel(0, s);
             for (int k = 1; k < levels; ++k)
-                low_.push_back({Kind::Baseline, k, 0, s, {}});
+                for (int i = 0; i < seeds; ++i)
+                    low_.push_back({Kind::Baseline, k, 0, s, {}, i});
         }
         std::vector<std::thread> workers;
         for (int i = 0; i < processes; ++i)
@@ -128,9 +144,11 @@ private:
     void queueLevel(int k, int ship) {
         const auto upgrades =
             report_.steps[static_cast<std::size_t>(ship)][static_cast<std::size_t>(k)].upgrades;
-        high_.push_back({Kind::CampaignNormal, k, 0, ship, upgrades});
-        for (int d = 1; d < kDifficulties; ++d)
-            middle_.push_back({Kind::CampaignOther, k, d, ship, upgrades});
+        for (int i = 0; i < report_.seeds; ++i) {
+            high_.push_back({Kind::CampaignNormal, k, 0, ship, upgrades, i});
+            for (int d = 1; d < kDifficulties; ++d)
+                middle_.push_back({Kind::CampaignOther, k, d, ship, upgrades, i});
+        }
     }
 
     bool next(Job& job) {
@@ -189,7 +207,7 @@ private:
                                          "--store",
                                          store.string(),
                                          "--seed",
-                                         std::to_string(settings_.seed)};
+                                         std::to_string(seedOf(job))};
         if (settings_.dataDir) {
             args.push_back("--data");
             args.push_back(*settings_.dataDir);
@@ -209,18 +227,23 @@ private:
         return result;
     }
 
+    std::uint64_t seedOf(const Job& job) const {
+        return settings_.seed + static_cast<std::uint64_t>(job.seedIndex);
+    }
+
     // Under the lock.
     void record(const Job& job, const RunResult& result) {
-        Run run{job.level, job.difficulty, job.ship, job.upgrades, result};
         const auto k = static_cast<std::size_t>(job.level);
         const auto s = static_cast<std::size_t>(job.ship);
-        if (job.kind == Kind::Baseline) {
-            report_.baseline[k][s] = run;
-        } else {
-            report_.campaign[k][static_cast<std::size_t>(job.difficulty)][s] = run;
-        }
-        if (job.kind == Kind::CampaignNormal) {
-            CampaignStep next = afterLevel(report_.steps[s][k], result);
+        Run& run = job.kind == Kind::Baseline
+                       ? report_.baseline[k][s]
+                       : report_.campaign[k][static_cast<std::size_t>(job.difficulty)][s];
+        run.difficulty = job.difficulty;
+        run.upgrades = job.upgrades;
+        run.results[static_cast<std::size_t>(job.seedIndex)] = result;
+        // The next level's upgrades are known once every Normal seed of this one is in.
+        if (job.kind == Kind::CampaignNormal && --normalLeft_[k * ships::shipCount + s] == 0) {
+            CampaignStep next = afterLevel(report_.steps[s][k], run);
             if (k + 1 < report_.levels.size()) {
                 report_.steps[s][k + 1] = next;
                 queueLevel(job.level + 1, job.ship);
@@ -228,8 +251,8 @@ private:
         }
         ++finished_;
         std::cerr << "[" << finished_ << "/" << total_ << "] " << report_.levels[k].name << " "
-                  << difficultyName(job.difficulty) << " ship " << job.ship
-                  << (job.kind == Kind::Baseline ? " at level 1" : "") << ": "
+                  << difficultyName(job.difficulty) << " ship " << job.ship << " seed "
+                  << seedOf(job) << (job.kind == Kind::Baseline ? " at level 1" : "") << ": "
                   << (result.outcome == Outcome::Victory ? "victory" : "failure") << ", "
                   << result.kills << " kills, " << result.stones << " stones\n";
     }
@@ -246,6 +269,7 @@ private:
     int finished_ = 0;
     int total_ = 0;
     int broken_ = 0;
+    std::vector<int> normalLeft_; // per level and ship: Normal seeds still flying
 };
 
 bool writeFile(const fs::path& path, const std::string& text) {
@@ -265,7 +289,8 @@ int runBalance(const RunnerSettings& settings) {
         return 1;
     }
     Report report;
-    report.seed = static_cast<int>(settings.seed);
+    report.firstSeed = static_cast<int>(settings.seed);
+    report.seeds = std::max(1, settings.seeds);
     for (const content::levels::LevelRow& row : content::levels::gameLevels().rows) {
         LevelInfo info{row.name, row.chapter, row.number, {}};
         for (std::size_t d = 0; d < info.quotas.size(); ++d)

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay_pilot.hpp"
+#include "app/balance_runner.hpp"
 #include "app/campaign_pilot.hpp"
 #include "app/options.hpp"
 #include "content/data/data_check.hpp"
@@ -172,6 +173,9 @@ int main(int argc, char** argv) {
                   << std::endl;
         return build.errors.empty() ? 0 : 1;
     }
+    if (options.balance)
+        return balance::runBalance(
+            {*options.balance, options.dataDir, options.seed, options.seeds, 0});
     if (options.listScenes) {
         // Before the store opens: listing leaves no file behind.
         eng::World listing(options.seed);

@@ -138,6 +138,20 @@ const std::vector<Flag>& flags() {
              o.compileWaves = v;
              return std::string();
          }},
+        {"--balance", "[OUT_DIR]",
+         "play every level, difficulty and ship; write OUT_DIR (docs)/balance.md and .svg",
+         [](Options& o, const std::string& v) {
+             o.balance = v.empty() ? std::string("docs") : v;
+             return std::string();
+         }},
+        {"--seeds", "N", "with --balance: fly every run with N seeds from --seed's (default 3)",
+         [](Options& o, const std::string& v) {
+             std::uint64_t n = 0;
+             if (!parseUnsigned(v, n) || n == 0 || n > 100)
+                 return "--seeds needs a whole number from 1 to 100, not '" + v + "'";
+             o.seeds = static_cast<int>(n);
+             return std::string();
+         }},
         {"--time-source", "URL",
          "ask URL (http or https, its path ending in set_date.php) for the day instead of the "
          "build's address",

@@ -33,6 +33,9 @@ struct Options {
     std::optional<std::string> compileWaves;
     // The web time source's address, instead of the build's.
     std::optional<std::string> timeSource;
+    // Play the balance report's runs and write it into this folder, then exit.
+    std::optional<std::string> balance;
+    int seeds = 3; // with --balance: each run flown with --seed, --seed + 1, ...
 };
 
 struct ParseResult {

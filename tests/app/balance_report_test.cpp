@@ -47,23 +47,49 @@ TEST(BalancePolicy, BuysTheCheapestNextLevelWhileTheBalancePays) {
     EXPECT_EQ(balance::fullUpgradeCost(), 4 * (466 + 1096 + 1632 + 2309));
 }
 
-TEST(BalancePolicy, OnlyAWonRunIsCreditedBeforeSpending) {
+TEST(BalancePolicy, TheFirstWonSeedIsCreditedBeforeSpending) {
+    const RunResult lost{Outcome::Failure, 40, 900, 60.0f, 21, 0};
+    const RunResult won{Outcome::Victory, 90, 200, 140.0f, 3, 0};
+    const RunResult wonRicher{Outcome::Victory, 95, 800, 140.0f, 3, 0};
     balance::CampaignStep step;
     step.balanceBefore = 300;
-    RunResult lost{Outcome::Failure, 40, 900, 60.0f, 21, 0};
-    balance::CampaignStep next = balance::afterLevel(step, lost);
+    balance::Run normal{0, 0, 2, {}, {lost, lost}};
+    balance::CampaignStep next = balance::afterLevel(step, normal);
     EXPECT_FALSE(step.credited);
+    EXPECT_EQ(step.stonesEarned, 900);
     EXPECT_EQ(next.balanceBefore, 300);
     EXPECT_EQ(next.upgrades.attackPower, 1);
 
-    RunResult won{Outcome::Victory, 90, 200, 140.0f, 3, 0};
-    next = balance::afterLevel(step, won);
+    normal.results = {lost, won, wonRicher};
+    next = balance::afterLevel(step, normal);
     EXPECT_TRUE(step.credited);
     EXPECT_EQ(step.stonesEarned, 200);
     ASSERT_EQ(step.bought.size(), 1u);
     EXPECT_EQ(step.bought[0].attribute, Attribute::AttackPower);
     EXPECT_EQ(next.upgrades.attackPower, 2);
     EXPECT_EQ(next.balanceBefore, 500 - 466);
+}
+
+TEST(BalanceRuns, AShipWinsWithHalfItsSeedsAndKeepsItsBestStars) {
+    const std::array<int, 3> quotas = {10, 20, 30};
+    const RunResult lost{Outcome::Failure, 40, 0, 0.0f, 0, 0};
+    const RunResult oneStar{Outcome::Victory, 12, 0, 0.0f, 0, 0};
+    const RunResult threeStars{Outcome::Victory, 31, 0, 0.0f, 0, 0};
+    struct SeedCase {
+        std::vector<RunResult> results;
+        int won;
+        bool mostly;
+        int stars;
+    };
+    for (const SeedCase& c :
+         {SeedCase{{}, 0, false, 0}, SeedCase{{lost}, 0, false, 0},
+          SeedCase{{lost, oneStar}, 1, true, 1}, SeedCase{{lost, lost, threeStars}, 1, false, 3},
+          SeedCase{{oneStar, threeStars, lost}, 2, true, 3}}) {
+        const balance::Run run{0, 0, 0, {}, c.results};
+        EXPECT_EQ(balance::wonCount(run), c.won) << c.results.size();
+        EXPECT_EQ(balance::winsMostly(run), c.mostly) << c.results.size();
+        EXPECT_EQ(balance::bestStars(run, quotas), c.stars) << c.results.size();
+    }
 }
 
 TEST(BalanceRuns, SummaryLinesAndStars) {
@@ -115,12 +141,12 @@ Report smallReport() {
             const RunResult good{Outcome::Victory, 30, 3700, 120.0f, k, 0};
             for (int d = 0; d < balance::kDifficulties; ++d)
                 report.campaign[ks][static_cast<std::size_t>(d)][ss] = {
-                    k, d, s, {2, 2, 2, 2}, good};
-            report.baseline[ks][ss] = {k, 0, s, {}, good};
+                    k, d, s, {2, 2, 2, 2}, {good}};
+            report.baseline[ks][ss] = {k, 0, s, {}, {good}};
             report.steps[ss].push_back({0, {}, 3700, true, {}});
         }
     // The later level needs the upgrades: one ship loses it at level 1.
-    report.baseline[2][4].result.outcome = Outcome::Failure;
+    report.baseline[2][4].results[0].outcome = Outcome::Failure;
     return report;
 }
 
@@ -129,18 +155,18 @@ TEST(BalanceTargets, EachTargetNamesWhereItIsMissed) {
     for (const balance::Target& t : balance::checkTargets(report))
         EXPECT_TRUE(t.met) << t.title;
 
-    report.baseline[1][3].result.outcome = Outcome::Failure;    // chapter 1 at level 1
-    report.baseline[2][4].result.outcome = Outcome::Victory;    // no upgrades needed
-    report.campaign[0][0][1].result.kills = 29;                 // Hard stays closed
-    report.campaign[0][2][0].result.outcome = Outcome::Failure; // Level01 harder than
-    report.campaign[0][2][1].result.outcome = Outcome::Failure; // its finale
-    report.steps[2].assign(3, {0, {}, 1000, true, {}});         // 3000 of 22012
+    report.baseline[1][3].results[0].outcome = Outcome::Failure;    // chapter 1 at level 1
+    report.baseline[2][4].results[0].outcome = Outcome::Victory;    // no upgrades needed
+    report.campaign[0][0][1].results[0].kills = 29;                 // Hard stays closed
+    report.campaign[0][2][0].results[0].outcome = Outcome::Failure; // Level01 harder than
+    report.campaign[0][2][1].results[0].outcome = Outcome::Failure; // its finale
+    report.steps[2].assign(3, {0, {}, 1000, true, {}});             // 3000 of 22012
     const auto targets = balance::checkTargets(report);
     ASSERT_EQ(targets.size(), 5u);
     const std::vector<std::vector<std::string>> notes = {
-        {"Level08: lost by 3 Screaming Death"},
+        {"Level08: lost by 3 Screaming Death (won 0 of 1)"},
         {"Level11: every ship wins it at level 1, the upgrades are not needed"},
-        {"Level01: Hard not opened by 1 Striking Carter"},
+        {"Level01: Hard not opened by 1 Striking Carter (won 1 of 1)"},
         {"Level01 (2 of 15 lost) is harder than the finale Level08 (0 of 15 lost)"},
         {"2 Chariot of the Gods: 3000 (14 %)"},
     };
@@ -150,27 +176,31 @@ TEST(BalanceTargets, EachTargetNamesWhereItIsMissed) {
     }
 }
 
-TEST(BalanceReport, SuggestedQuotasFollowTheMostKills) {
-    Report report = smallReport();
-    report.campaign[0][1][3].result.kills = 41;
-    report.baseline[2][0].result.kills = 52; // a Normal run at level 1 counts too
+TEST(BalanceReport, SuggestedQuotasFollowTheKills) {
+    Report report = smallReport(); // 30 kills a run
+    report.campaign[0][1][3].results[0].kills = 41;
+    report.campaign[0][2][4].results[0].kills = 20; // a weak ship lowers three stars
+    report.baseline[2][0].results[0].kills = 52;    // a Normal run at level 1 counts for most
     for (auto& difficulty : report.campaign[1])
         for (balance::Run& r : difficulty)
-            r.result.kills = 0;
+            r.results[0].kills = 0;
+    for (balance::Run& r : report.campaign[2][1])
+        r.results[0].kills = 41;
     const auto q = balance::suggestedQuotas(report);
     ASSERT_EQ(q.size(), 3u);
-    EXPECT_EQ(q[0][0], (std::array<int, 3>{15, 23, 27}));
-    EXPECT_EQ(q[0][1], (std::array<int, 3>{21, 31, 37}));
+    EXPECT_EQ(q[0][0], (std::array<int, 3>{12, 20, 27})); // three stars at most nine tenths
+    EXPECT_EQ(q[0][1], (std::array<int, 3>{16, 23, 30}));
+    EXPECT_EQ(q[0][2], (std::array<int, 3>{12, 16, 20}));
     EXPECT_EQ(q[1][2], (std::array<int, 3>{1, 1, 1}));
-    EXPECT_EQ(q[2][0], (std::array<int, 3>{26, 39, 47}));
-    EXPECT_EQ(q[2][1], (std::array<int, 3>{15, 23, 27}));
+    EXPECT_EQ(q[2][0], (std::array<int, 3>{21, 26, 31})); // and at least three fifths
+    EXPECT_EQ(q[2][1], (std::array<int, 3>{16, 26, 36})); // nine tenths of 41, rounded down
 }
 
 TEST(BalanceReport, TablesAndChartShowEveryRun) {
     Report report = smallReport();
-    report.campaign[1][2][4].result = {Outcome::Failure, 12, 40, 61.5f, 27, 0};
+    report.campaign[1][2][4].results[0] = {Outcome::Failure, 12, 40, 61.5f, 27, 0};
     const std::string md = balance::markdown(report);
-    EXPECT_NE(md.find("| Level08 | Insane | 4 Raging Pony | 2/2/2/2 | failure | 12 | 40 % | 0 | "
+    EXPECT_NE(md.find("| Level08 | Insane | 4 Raging Pony | 2/2/2/2 | 0 of 1 | 12 | 40 % | 0 | "
                       "61.5 s | 27 / 16 |\n"),
               std::string::npos);
     EXPECT_NE(md.find("| Level08 | 5 / 5 | 5 / 5 | 4 / 5 | 5 / 5 | 10, 20, 30 |"),
