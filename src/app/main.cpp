@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -236,12 +237,17 @@ int main(int argc, char** argv) {
         else
             bot.addComponent<AutoplayPilot>();
     }
+    // The first scene's build counts as a frame of the run's longest.
+    const auto loadStart = std::chrono::steady_clock::now();
     // HTTP on the main loop; a headless frame waits for its replies, so a run replays the same.
     eng::useCurlHttp(world, window == nullptr);
     if (options.timeSource)
         setTimeSourceUrl(*options.timeSource);
     daydate::detectCulture();
     scenes.loadNow(world, index);
+    double longestFrameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart)
+            .count();
     const std::uint64_t frames =
         window ? window->run(world, options.frames.value_or(0))
                : eng::runHeadless(
@@ -249,7 +255,7 @@ int main(int argc, char** argv) {
                      options.frames.value_or(
                          (campaign != nullptr ? kDefaultCampaignSeconds : kDefaultHeadlessSeconds) *
                          static_cast<std::uint64_t>(options.fps)),
-                     1.0 / options.fps);
+                     1.0 / options.fps, &longestFrameMs);
     bool screenshotFailed = false;
     if (options.screenshot) {
         screenshotFailed = !window || !window->saveScreenshot(world, *options.screenshot);
@@ -261,7 +267,8 @@ int main(int argc, char** argv) {
     nlohmann::json summary = {{"scene", scenes.activeScene()},
                               {"frames", frames},
                               {"gameTime", world.time().time},
-                              {"liveObjects", world.liveObjectCount()}};
+                              {"liveObjects", world.liveObjectCount()},
+                              {"longestFrameMs", longestFrameMs}};
     // The main menu's daily reward: open, closed, or unknown while no day came.
     if (const DailyReward* daily = world.findObjectOfType<DailyReward>())
         summary["dailyReward"] = DailyReward::stateName(daily->state());

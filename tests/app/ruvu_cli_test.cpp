@@ -33,6 +33,8 @@ TEST_F(RuvuCommandLine, HeadlessRunPrintsItsSummary) {
     // The level holds on its ready panel, so game time stands still after the first frame.
     EXPECT_LT(summary["gameTime"].get<double>(), 0.05);
     EXPECT_GT(summary["liveObjects"].get<int>(), 10);
+    // The level's build counts as a frame: never free.
+    EXPECT_GT(summary["longestFrameMs"].get<double>(), 0.0);
 }
 
 TEST_F(RuvuCommandLine, StartUpSceneGoesToTheMainMenu) {
