@@ -53,14 +53,17 @@ TEST_F(Level01End, DroppedStonesFlyToTheShipAndTheCounterShowsThem) {
 
 TEST_F(Level01End, AWonNormalRunUnlocksLevel02AndKeepsItsRecord) {
     startRun();
-    quotas().victoryCount = 60; // one star at 50, three at 105
+    // One star at 50, three at 112: 60 kills are 53.6 % of the way.
+    ASSERT_EQ(quotas().v_NormalQuota1S, 50);
+    ASSERT_EQ(quotas().v_NormalQuota3S, 112);
+    quotas().victoryCount = 60;
     end().CompleteLevel();
     EXPECT_EQ(store().getInt("Level02"), 1);
     EXPECT_EQ(store().getInt("Level01_"), 60);
-    EXPECT_EQ(store().getInt("Level01_BestScore"), 57);
+    EXPECT_EQ(store().getInt("Level01_BestScore"), 54);
     frames(1);
     EXPECT_EQ(text("Canvas/EndPanel/GameState"), "VICTOIRE");
-    EXPECT_EQ(text("Canvas/EndPanel/EnemyKilledText"), "57 %");
+    EXPECT_EQ(text("Canvas/EndPanel/EnemyKilledText"), "54 %");
     EXPECT_EQ(world.time().timeScale, 1.0f);
 }
 
