@@ -11,6 +11,7 @@
 
 #include "platform/audio/ogg_decoder.hpp"
 #include "platform/core/log.hpp"
+#include "platform/net/http_client.hpp"
 
 namespace content {
 namespace {
@@ -72,22 +73,50 @@ fs::path clipPath(std::string_view name) {
     return fs::path(audioFolder()) / (std::string(name) + ".ogg");
 }
 
-// One clip decoded a piece per call; its decoder's lines are held back until the end, as
-// decode() does, so a failure is told once.
+std::string& siteSetting() {
+#ifdef __EMSCRIPTEN__
+    static std::string site = "tracks";
+#else
+    static std::string site;
+#endif
+    return site;
+}
+
+// One clip decoded a piece per call, fetched first when it is not on the disk; its decoder's
+// lines are held back until the end, as decode() does, so a failure is told once.
 struct ClipPreload {
     std::string name;
     std::unique_ptr<eng::OggVorbisDecoding> decoding;
     std::vector<eng::log::Line> held;
+    eng::HttpCall fetch;
+    std::string location; // where the clip was fetched from; empty when read from the disk
+    long long waited = 0; // calls spent waiting for the fetch
 
-    float step() {
+    float step(eng::World& world) {
         auto& clips = cache();
         if (clips.find(name) != clips.end())
             return 1.0f;
         if (!decoding) {
-            std::vector<unsigned char> bytes = readFile(clipPath(name));
-            if (bytes.empty()) {
-                clip(name); // the stand-in, with its warning
-                return 1.0f;
+            std::vector<unsigned char> bytes;
+            if (fetch.valid()) {
+                if (!fetch.done())
+                    return fetchShare(++waited);
+                const eng::HttpResult reply = fetch.result();
+                fetch = {};
+                if (!reply.ok)
+                    return silence(location + " could not be fetched (" + reply.error + ")");
+                bytes.assign(reply.body.begin(), reply.body.end());
+            } else {
+                bytes = readFile(clipPath(name));
+                if (bytes.empty() && !siteSetting().empty()) {
+                    location = siteSetting() + "/" + name + ".ogg";
+                    fetch = eng::http(world).getBytes(location, kFetchTimeoutSeconds);
+                    return fetchShare(0);
+                }
+                if (bytes.empty()) {
+                    clip(name); // the stand-in, with its warning
+                    return 1.0f;
+                }
             }
             eng::log::Capture quiet;
             decoding = std::make_unique<eng::OggVorbisDecoding>(name, std::move(bytes));
@@ -98,12 +127,21 @@ struct ClipPreload {
             decoding->decodeSome(kFramesPerStep);
             held.insert(held.end(), quiet.lines().begin(), quiet.lines().end());
         }
+        // A fetched clip has used the bar's first half coming.
+        const float base = location.empty() ? 0.0f : kFetchShare;
         // Below 1 until the clip is in the cache: 1 would end the step.
         if (!decoding->finished())
-            return std::min(decoding->progress(), 0.99f);
+            return std::min(base + (1.0f - base) * decoding->progress(), 0.99f);
         std::shared_ptr<eng::AudioClip> c = decoding->take();
         decoding.reset();
         if (!c || c->samples <= 0 || c->pcm.empty()) {
+            if (!location.empty()) {
+                std::string why;
+                for (const eng::log::Line& line : held)
+                    if (line.level == eng::log::Level::Warning)
+                        why = " (" + line.text + ")";
+                return silence(location + " does not decode" + why);
+            }
             clip(name); // decodes again, to give the one warning and the stand-in
             return 1.0f;
         }
@@ -113,8 +151,24 @@ struct ClipPreload {
         return 1.0f;
     }
 
+    // The share shown while the fetch is under way: it moves every call and stays below half,
+    // since the transport does not say how much has come.
+    static float fetchShare(long long calls) {
+        const auto n = static_cast<float>(calls);
+        return kFetchShare * n / (n + 60.0f);
+    }
+
+    float silence(const std::string& problem) {
+        eng::log::warning("audio: " + problem + "; playing silence instead");
+        cache().emplace(name, eng::AudioClip::silent(name, standInSeconds(name)));
+        return 1.0f;
+    }
+
     // About a second of a 44.1 kHz track: a few milliseconds of work here.
     static constexpr long long kFramesPerStep = 44100;
+    static constexpr float kFetchShare = 0.5f;
+    // A track is a few megabytes; a phone on a slow line needs more than a record's timeout.
+    static constexpr double kFetchTimeoutSeconds = 60.0;
 };
 
 } // namespace
@@ -147,7 +201,15 @@ eng::ClipRef clip(std::string_view name) {
 std::function<float(eng::World&)> preloadClip(std::string name) {
     auto state = std::make_shared<ClipPreload>();
     state->name = std::move(name);
-    return [state](eng::World&) { return state->step(); };
+    return [state](eng::World& world) { return state->step(world); };
+}
+
+std::string trackSite() {
+    return siteSetting();
+}
+
+void setTrackSite(std::string site) {
+    siteSetting() = std::move(site);
 }
 
 std::optional<std::string> trackLayoutText(std::string_view track) {
@@ -164,6 +226,10 @@ double standInSeconds(std::string_view name) {
     };
     if (auto it = lengths.find(name); it != lengths.end())
         return it->second;
+    // A level track that did not come: a silent stand-in costs no memory, so a long one lets
+    // the waves run on game time to the end without the music ending under them.
+    if (name.substr(0, 5) == "Level")
+        return 600.0;
     return 0.5; // a sound effect
 }
 

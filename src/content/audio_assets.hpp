@@ -24,9 +24,17 @@ eng::ClipRef clip(std::string_view name);
 
 // A scene's loading work for the clip called `name`: each call decodes about a second of sound,
 // so a long track is spread over the frames of a background load, and returns the share done;
-// 1 once the clip waits in the cache for clip() (at once when it was there already). A file that
-// is missing or does not decode gives what clip() gives, with its one warning.
+// 1 once the clip waits in the cache for clip() (at once when it was there already). A clip not
+// in audioFolder() is first fetched from trackSite(), the share creeping up while it comes. A
+// file that is missing, fails to come or does not decode gives what clip() gives, with one
+// warning.
 std::function<float(eng::World&)> preloadClip(std::string name);
+
+// Where preloadClip() fetches a clip that is not in audioFolder(): "<site>/<name>.ogg" through
+// the world's HTTP client. On the web "tracks" (beside the page), where the level tracks are
+// kept out of the first download; elsewhere empty (nothing is fetched). Tests may set it.
+std::string trackSite();
+void setTrackSite(std::string site);
 
 // The text of the sections file the synthesiser writes beside a track (`track`.sections.json in
 // audioFolder()), which wave timelines place enemies on; nothing when it is not there.

@@ -1,13 +1,21 @@
 // A clip decoded a piece per frame by a background load: the step ends only once the clip is
-// there for the scene's builder, and a missing file ends it at once with the stand-in.
+// there for the scene's builder, and a missing file ends it at once with the stand-in. A clip
+// not on the disk is fetched from the track site first (the web's level tracks).
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "content/audio_assets.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/net/http_client.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -41,6 +49,82 @@ TEST(ClipPreload, AMissingFileEndsAtOnceWithOneWarningAndTheStandIn) {
     EXPECT_EQ(log.warnings().size(), 1u);
     EXPECT_TRUE(content::clipIsCached("NoSuchSound"));
     EXPECT_GT(content::clip("NoSuchSound")->length(), 0.0);
+}
+
+namespace fs = std::filesystem;
+
+// An empty audio folder and a track site of the test's own (a folder: the HTTP client reads
+// plain paths from the disk here), both gone when the test ends.
+class FetchedTrack : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("RUVU_AUDIO_DIR", disk.path().c_str(), 1);
+        content::setTrackSite(site.path().string());
+        content::clearClipCache();
+    }
+    void TearDown() override {
+        ::unsetenv("RUVU_AUDIO_DIR");
+        content::setTrackSite("");
+        content::clearClipCache();
+    }
+    // Runs the step as frames would, the client polled before each call; the shares seen.
+    std::vector<float> runSteps(const std::string& name) {
+        auto step = content::preloadClip(name);
+        std::vector<float> shares;
+        for (float share = 0; share < 1.0f && shares.size() < 500;) {
+            eng::http(world).poll();
+            share = step(world);
+            shares.push_back(share);
+            if (share < 1.0f) {
+                EXPECT_FALSE(content::clipIsCached(name)) << shares.size();
+            }
+        }
+        return shares;
+    }
+    ruvu_test::TempFolder disk{"ruvu-disk-"};
+    ruvu_test::TempFolder site{"ruvu-site-"};
+    eng::World world;
+};
+
+TEST_F(FetchedTrack, IsFetchedThenDecodedAPiecePerCall) {
+    fs::copy_file(fs::path(RUVU_AUDIO_DIR) / "Victory.ogg", site.path() / "Victory.ogg");
+    eng::log::Capture log;
+    const std::vector<float> shares = runSteps("Victory");
+    EXPECT_TRUE(log.warnings().empty());
+    ASSERT_TRUE(content::clipIsCached("Victory"));
+    EXPECT_LT(shares.front(), 0.5f) << "the first call only asks";
+    EXPECT_GT(shares.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    const eng::ClipRef fetched = content::clip("Victory");
+    EXPECT_FALSE(fetched->pcm.empty());
+    // The same as the file read from the disk at once.
+    content::clearClipCache();
+    ::setenv("RUVU_AUDIO_DIR", RUVU_AUDIO_DIR, 1);
+    EXPECT_EQ(content::clip("Victory")->pcm, fetched->pcm);
+}
+
+TEST_F(FetchedTrack, ThatFailsGivesOneWarningAndALongSilence) {
+    struct Case {
+        const char* bytes; // nullptr: the site does not have the file
+        const char* words;
+    };
+    for (const Case& c : {Case{nullptr, "could not be fetched"},
+                          Case{"OggS but not really a stream", "does not decode"}}) {
+        content::clearClipCache();
+        fs::remove(site.path() / "Level05.ogg");
+        if (c.bytes != nullptr)
+            std::ofstream(site.path() / "Level05.ogg") << c.bytes;
+        eng::log::Capture log;
+        runSteps("Level05");
+        ASSERT_EQ(log.warnings().size(), 1u) << c.words;
+        EXPECT_NE(log.warnings()[0].find(c.words), std::string::npos) << log.warnings()[0];
+        EXPECT_NE(log.warnings()[0].find("Level05.ogg"), std::string::npos);
+        const eng::ClipRef standIn = content::clip("Level05");
+        EXPECT_TRUE(standIn->pcm.empty());
+        // Longer than any level, so the waves run to the end on it.
+        EXPECT_GT(standIn->length(), content::standInSeconds("Level01"));
+        EXPECT_EQ(log.warnings().size(), 1u);
+    }
 }
 
 } // namespace

@@ -125,3 +125,27 @@ test("an unknown scene in the address starts the game as usual, with a warning",
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+// A level's tracks are not part of the first download: the Loader fetches them from tracks/
+// when it loads the level, here asked for by address.
+test("a level's track is fetched only when its level loads", async () => {
+  const { page, problems, warnings } = await phonePage();
+  const trackRequests = [];
+  page.on("request", (r) => { if (/\/tracks\/[^/]+\.ogg$/.test(r.url())) trackRequests.push(r.url()); });
+  await page.goto(server.url);
+  await waitForState(page, (s) => s.running && s.scene === "MainMenu", "the main menu");
+  await frames(page, 30);
+  assert.deepEqual(trackRequests, [], "no track is fetched for the menu");
+  const packaged = await page.evaluate(async () => (await fetch("ruvu.js")).text());
+  assert.ok(packaged.includes("/audio/Laser.ogg"), "the first download lists the sounds");
+  assert.ok(!/\/audio\/(Level\d+|Boss|Victory)\.ogg/.test(packaged), "and no level track");
+
+  await page.goto(server.url + "?scene=Level02");
+  await waitForState(page, (s) => s.running && s.scene === "Level02" && s.readyPanel, "Level02's ready panel");
+  const levels = trackRequests.filter((u) => /\/Level\d+\.ogg$/.test(u));
+  assert.equal(levels.length, 1, `requests: ${trackRequests.join(", ")}`);
+  assert.match(levels[0], /\/tracks\/Level02\.ogg$/);
+  assert.ok(!warnings.some((w) => w.includes("playing silence")), `warnings: ${JSON.stringify(warnings)}`);
+  assert.deepEqual(problems, []);
+  await page.close();
+});

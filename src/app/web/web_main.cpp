@@ -11,6 +11,7 @@
 #include "audio/playlist_manager.hpp"
 #include "content/game_content.hpp"
 #include "content/menu/ad_video.hpp"
+#include "flow/scene_loading.hpp"
 #include "flow/store_keys.hpp"
 #include "interface/hud_widgets.hpp"
 #include "menus/level_selection_manager.hpp"
@@ -218,7 +219,16 @@ int main() {
         bot.addComponent<AutoplayPilot>().quitAtTheEnd = false;
     }
     eng::SceneManager& scenes = eng::scenes(*app.world());
-    scenes.loadNow(*app.world(), firstScene(scenes));
+    const int first = firstScene(scenes);
+    const eng::SceneDefinition* start = scenes.sceneAt(first);
+    if (start != nullptr && !start->preload.empty() && scenes.buildIndexOf("Loader") >= 0) {
+        // A level asked for by address comes through the Loader, which fetches its tracks
+        // before building it.
+        LoadingData::m_LoadData = start->name;
+        scenes.loadNow(*app.world(), scenes.buildIndexOf("Loader"));
+    } else {
+        scenes.loadNow(*app.world(), first);
+    }
     app.run();
     return 0;
 }
