@@ -1,6 +1,7 @@
 #include "content/audio_assets.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,7 +125,7 @@ struct ClipPreload {
         }
         {
             eng::log::Capture quiet;
-            decoding->decodeSome(kFramesPerStep);
+            decodeForAWhile(*decoding);
             held.insert(held.end(), quiet.lines().begin(), quiet.lines().end());
         }
         // A fetched clip has used the bar's first half coming.
@@ -163,6 +164,22 @@ struct ClipPreload {
         cache().emplace(name, eng::AudioClip::silent(name, standInSeconds(name)));
         return 1.0f;
     }
+
+#ifdef __EMSCRIPTEN__
+    // In the browser, quarter seconds of sound until a few milliseconds have gone, so a fast
+    // machine gets to the menu sooner and a slow phone still keeps its frames short.
+    static void decodeForAWhile(eng::OggVorbisDecoding& d) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(10);
+        while (!d.decodeSome(kFramesPerStep / 4) && Clock::now() < until) {
+        }
+    }
+#else
+    // Headless runs count frames: a fixed share per call keeps them the same on any machine.
+    static void decodeForAWhile(eng::OggVorbisDecoding& d) {
+        d.decodeSome(kFramesPerStep);
+    }
+#endif
 
     // About a second of a 44.1 kHz track: a few milliseconds of work here.
     static constexpr long long kFramesPerStep = 44100;
