@@ -22,8 +22,9 @@ std::string audioFolder();
 // sound's usual length, so the game runs on.
 eng::ClipRef clip(std::string_view name);
 
-// A scene's loading work for the clip called `name`: each call decodes about a second of sound,
-// so a long track is spread over the frames of a background load, and returns the share done;
+// A scene's loading work for the clip called `name`: each call decodes about a second of sound
+// (in the browser, what some 10 ms allow), so a long track is spread over the frames of a
+// background load, and returns the share done;
 // 1 once the clip waits in the cache for clip() (at once when it was there already). A clip not
 // in audioFolder() is first fetched from trackSite(), the share creeping up while it comes. A
 // file that is missing, fails to come or does not decode gives what clip() gives, with one
