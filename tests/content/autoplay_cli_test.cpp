@@ -17,8 +17,12 @@ protected:
 };
 
 TEST_F(Autoplay, PlaysTheWholeWaveScheduleOnTheChosenDifficulty) {
-    // A ship that cannot die, so the whole schedule plays.
-    eng::SqliteStore::open(store)->setInt("_structure", 1000000);
+    // A ship that cannot die, so the whole schedule plays, and too slow to dodge every shot.
+    {
+        const auto prefs = eng::SqliteStore::open(store);
+        prefs->setInt("_structure", 1000000);
+        prefs->setFloat("_movement", 1.0f);
+    }
     const RuvuRun r =
         runRuvu("--headless --autoplay --difficulty 1 --scene Level01 --store " + store);
     ASSERT_EQ(r.exitCode, 0);
