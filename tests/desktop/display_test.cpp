@@ -4,10 +4,12 @@
 #include <memory>
 #include <system_error>
 
+#include "content/game_content.hpp"
 #include "content/models/ship_models.hpp"
 #include "content/player_kit.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/store/memory_store.hpp"
+#include "platform/ui/widgets.hpp"
 #include "player/player_controller.hpp"
 
 namespace desktop {
@@ -73,6 +75,21 @@ Picture Window::shoot(const fs::path& png) {
     if (!app.saveScreenshot(world, png.string()))
         return {};
     return Picture::load(png.string());
+}
+
+bool GameWindow::open(std::string& why, int width, int height) {
+    content::registerGame(world);
+    eng::WindowSettings settings;
+    settings.width = width;
+    settings.height = height;
+    return Window::open(why, settings);
+}
+
+void GameWindow::click(const std::string& path) {
+    eng::GameObject* o = world.find(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->getComponent<eng::Button>()->click();
+    frames(40);
 }
 
 eng::GameObject& FlightWindow::buildFlight() {

@@ -50,6 +50,13 @@ struct Window {
     eng::SdlApp app;
 };
 
+// The whole game's scenes registered in a window of the given size, for pictures of its menus.
+struct GameWindow : Window {
+    bool open(std::string& why, int width, int height);
+    // Clicks the button at `path` and lets its half-second fade run out.
+    void click(const std::string& path);
+};
+
 // A window on the field as a level shows it.
 struct FlightWindow : Window {
     // The flight camera, and the ship of style 2 near the bottom at the flight height; call

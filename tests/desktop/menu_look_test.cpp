@@ -6,7 +6,6 @@
 #include <string>
 
 #include "content/audio_assets.hpp"
-#include "content/game_content.hpp"
 #include "desktop/display_test.hpp"
 #include "flow/scene_loading.hpp"
 #include "flow/store_keys.hpp"
@@ -30,21 +29,9 @@ TEST_F(DesktopMenu, EverySectionIsDrawnInBothLanguages) {
     desktop::keepAll(dir);
 }
 
-class MenuWindow : public desktop::Window {
+class MenuWindow : public desktop::GameWindow {
 public:
-    bool open(std::string& why) {
-        content::registerGame(world);
-        eng::WindowSettings settings;
-        settings.width = 540;
-        settings.height = 1200;
-        return Window::open(why, settings);
-    }
-    void click(const std::string& path) {
-        eng::GameObject* o = world.find(path);
-        ASSERT_NE(o, nullptr) << path;
-        o->getComponent<eng::Button>()->click();
-        frames(40); // the half-second fade and then some
-    }
+    bool open(std::string& why) { return GameWindow::open(why, 540, 1200); }
     void shoot(const std::string& name) {
         const desktop::Picture p =
             Window::shoot(fs::path(std::getenv("RUVU_MENU_DIR")) / (name + ".png"));

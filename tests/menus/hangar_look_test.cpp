@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "content/game_content.hpp"
 #include "desktop/display_test.hpp"
 #include "flow/store_keys.hpp"
 #include "platform/scenes/scene_manager.hpp"
@@ -27,21 +26,9 @@ TEST_F(DesktopHangar, EachShipIsDrawnInBothLanguages) {
     desktop::keepAll(dir);
 }
 
-class HangarWindow : public desktop::Window {
+class HangarWindow : public desktop::GameWindow {
 public:
-    bool open(std::string& why) {
-        content::registerGame(world);
-        eng::WindowSettings settings;
-        settings.width = 412;
-        settings.height = 915;
-        return Window::open(why, settings);
-    }
-    void click(const std::string& path) {
-        eng::GameObject* o = world.find(path);
-        ASSERT_NE(o, nullptr) << path;
-        o->getComponent<eng::Button>()->click();
-        frames(40); // the half-second fade and then some
-    }
+    bool open(std::string& why) { return GameWindow::open(why, 412, 915); }
     // Picture pixels (from the top left) of a reference rectangle.
     struct Box {
         int x0, y0, x1, y1;
