@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
     if (options.timeSource)
         setTimeSourceUrl(*options.timeSource);
     daydate::detectCulture();
-    scenes.loadNow(world, index);
+    content::startAt(world, index);
     double longestFrameMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart)
             .count();

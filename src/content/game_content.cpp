@@ -4,6 +4,7 @@
 #include "content/enemies/enemy_templates.hpp"
 #include "content/levels/level_scene.hpp"
 #include "content/levels/level_table.hpp"
+#include "flow/scene_loading.hpp"
 #include "platform/scenes/scene_manager.hpp"
 
 namespace content {
@@ -18,6 +19,18 @@ void registerGame(eng::World& world) {
         scenes.add({row.name, [row](eng::World& w) { buildLevel(w, row); }, levelPreload(row)});
     enemies::registerEnemyTemplates(world);
     registerCollisionLayers(world);
+}
+
+void startAt(eng::World& world, int buildIndex) {
+    eng::SceneManager& scenes = eng::scenes(world);
+    const eng::SceneDefinition* start = scenes.sceneAt(buildIndex);
+    const int loader = scenes.buildIndexOf("Loader");
+    if (start != nullptr && levels::gameLevels().find(start->name) != nullptr && loader >= 0) {
+        LoadingData::m_LoadData = start->name;
+        scenes.loadNow(world, loader);
+    } else {
+        scenes.loadNow(world, buildIndex);
+    }
 }
 
 } // namespace content

@@ -17,6 +17,10 @@ struct LevelRow;
 // of the level table in its order) and every object template of the game with the world.
 void registerGame(eng::World& world);
 
+// Builds the scene the game opens in. A level comes through the "Loader", which decodes its
+// tracks a piece per frame behind its bar, so the first frame decodes no whole track.
+void startAt(eng::World& world, int buildIndex);
+
 void buildStartup(eng::World& world);
 void buildMainMenu(eng::World& world);
 void buildLoader(eng::World& world);

@@ -25,16 +25,29 @@ TEST_F(RuvuCommandLine, BadCommandLinesGetTheUsageAndExitCodeTwo) {
 }
 
 TEST_F(RuvuCommandLine, HeadlessRunPrintsItsSummary) {
-    RuvuRun r = runRuvu("--headless --scene Level01 --frames 30 --seed 7 --store " + store);
+    const int frames = kPastTheLoaderFrames;
+    RuvuRun r = runRuvu("--headless --scene Level01 --frames " + std::to_string(frames) +
+                        " --seed 7 --store " + store);
     ASSERT_EQ(r.exitCode, 0);
     auto summary = nlohmann::json::parse(r.out);
     EXPECT_EQ(summary["scene"], "Level01");
-    EXPECT_EQ(summary["frames"], 30);
-    // The level holds on its ready panel, so game time stands still after the first frame.
-    EXPECT_LT(summary["gameTime"].get<double>(), 0.05);
+    EXPECT_EQ(summary["frames"], frames);
     EXPECT_GT(summary["liveObjects"].get<int>(), 10);
-    // The level's build counts as a frame: never free.
+    // Loading counts: never free.
     EXPECT_GT(summary["longestFrameMs"].get<double>(), 0.0);
+    // The level holds on its ready panel, so game time stands still once it is up.
+    RuvuRun later = runRuvu("--headless --scene Level01 --frames " + std::to_string(frames + 60) +
+                            " --seed 7 --store " + store);
+    ASSERT_EQ(later.exitCode, 0);
+    EXPECT_DOUBLE_EQ(nlohmann::json::parse(later.out)["gameTime"].get<double>(),
+                     summary["gameTime"].get<double>());
+}
+
+TEST_F(RuvuCommandLine, ALevelStartedByNameComesThroughTheLoader) {
+    // The Loader decodes the track a piece per frame, so no first frame decodes all of it.
+    RuvuRun r = runRuvu("--headless --scene Level01 --frames 30 --store " + store);
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(nlohmann::json::parse(r.out)["scene"], "Loader");
 }
 
 TEST_F(RuvuCommandLine, StartUpSceneGoesToTheMainMenu) {

@@ -52,7 +52,8 @@ TEST_F(Autoplay, DifficultyOutsideTheThreeIsRefused) {
 }
 
 TEST_F(Autoplay, WithoutAutoplayTheLevelWaitsOnItsReadyPanel) {
-    const RuvuRun r = runRuvu("--headless --scene Level01 --frames 120 --store " + store);
+    const RuvuRun r = runRuvu("--headless --scene Level01 --frames " +
+                              std::to_string(kPastTheLoaderFrames) + " --store " + store);
     ASSERT_EQ(r.exitCode, 0);
     const auto summary = nlohmann::json::parse(r.out);
     EXPECT_EQ(summary["enemiesSpawned"], 0);

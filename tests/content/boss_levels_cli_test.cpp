@@ -45,7 +45,8 @@ protected:
 };
 
 TEST_F(BossSummary, ALevelWithoutABossCountsNone) {
-    const RuvuRun r = runRuvu("--headless --scene Level01 --frames 5 --store " + store);
+    const RuvuRun r = runRuvu("--headless --scene Level01 --frames " +
+                              std::to_string(kPastTheLoaderFrames) + " --store " + store);
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(r.out)["bossesDefeated"], 0) << r.out;
 }

@@ -111,8 +111,9 @@ TEST_F(DataCheck, TheGamePlaysFromADataFolderAndListsItsScenes) {
     EXPECT_EQ(scenes.back(), "Level27");
     EXPECT_EQ(nlohmann::json::parse(runRuvu("--list-scenes").out)[3], "Level01");
 
-    const RuvuRun run = runRuvu("--headless --data " + copy.string() +
-                                " --scene Level27 --frames 5 --store " + store);
+    const RuvuRun run =
+        runRuvu("--headless --data " + copy.string() + " --scene Level27 --frames " +
+                std::to_string(kPastTheLoaderFrames) + " --store " + store);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(nlohmann::json::parse(run.out)["scene"], "Level27");
 }

@@ -16,6 +16,10 @@ struct RuvuRun {
     std::string out; // stdout, with stderr appended when asked
 };
 
+// Frames enough for a level started with --scene to come through the Loader, which decodes its
+// tracks a second of sound per frame (Level01's take some 240 frames).
+inline constexpr int kPastTheLoaderFrames = 400;
+
 // Runs the built ruvu binary with `args` (shell words) and collects its output.
 inline RuvuRun runRuvu(const std::string& args, bool withStderr = false) {
     const std::string command =

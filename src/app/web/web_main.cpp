@@ -11,7 +11,6 @@
 #include "audio/playlist_manager.hpp"
 #include "content/game_content.hpp"
 #include "content/menu/ad_video.hpp"
-#include "flow/scene_loading.hpp"
 #include "flow/store_keys.hpp"
 #include "interface/hud_widgets.hpp"
 #include "menus/level_selection_manager.hpp"
@@ -219,16 +218,7 @@ int main() {
         bot.addComponent<AutoplayPilot>().quitAtTheEnd = false;
     }
     eng::SceneManager& scenes = eng::scenes(*app.world());
-    const int first = firstScene(scenes);
-    const eng::SceneDefinition* start = scenes.sceneAt(first);
-    if (start != nullptr && !start->preload.empty() && scenes.buildIndexOf("Loader") >= 0) {
-        // A level asked for by address comes through the Loader, which fetches its tracks
-        // before building it.
-        LoadingData::m_LoadData = start->name;
-        scenes.loadNow(*app.world(), scenes.buildIndexOf("Loader"));
-    } else {
-        scenes.loadNow(*app.world(), first);
-    }
+    content::startAt(*app.world(), firstScene(scenes));
     app.run();
     return 0;
 }
