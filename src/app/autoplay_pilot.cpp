@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "app/boss_pilot.hpp"
+#include "app/bot_sight.hpp"
+#include "content/enemies/enemy_shot_templates.hpp"
 #include "enemies/damage_by_collision.hpp"
 #include "flow/game_ready.hpp"
 #include "outcome/level_end.hpp"
@@ -13,6 +15,7 @@
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/scenes/scene_manager.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_health.hpp"
@@ -41,11 +44,40 @@ constexpr double kCrowdLookPause = 0.5;
 // The bot's finger, on a touch device no backend reports (SDL's mouse-made touches are -1).
 constexpr std::int64_t kBotDevice = -2;
 constexpr std::int64_t kBotFinger = 0;
+
+// The first T in the scene, on an active object or not: a part may wait hidden until its time.
+template <class T> T* findPart(const eng::World& world) {
+    for (eng::GameObject* root : world.rootObjects())
+        if (T* c = root->getComponentInChildren<T>(true))
+            return c;
+    return nullptr;
+}
+
+// A part the bot may use now: alive, enabled and on an active object.
+template <class T> T* usable(const eng::Ref<T>& ref) {
+    T* c = ref.get();
+    return c != nullptr && c->enabled() && c->gameObject().activeInHierarchy() &&
+                   !c->gameObject().destroyPending()
+               ? c
+               : nullptr;
+}
 } // namespace
+
+const AutoplayPilot::LevelParts& AutoplayPilot::parts() {
+    const std::string& scene = eng::scenes(world()).activeScene();
+    if (scene == partsScene_ && !(sawEnd_ && !parts_.end))
+        return parts_;
+    partsScene_ = scene;
+    const eng::World& w = world();
+    parts_ = {findPart<levelEnd>(w), findPart<playerController>(w), findPart<GameReady>(w),
+              findPart<PowerUp>(w),  findPart<ObjectiveManager>(w), findPart<PlayerPowerUp>(w)};
+    sawEnd_ = static_cast<bool>(parts_.end);
+    return parts_;
+}
 
 void AutoplayPilot::update() {
     pressReady();
-    if (const levelEnd* end = world().findObjectOfType<levelEnd>(); end && end->hasEnded()) {
+    if (const levelEnd* end = usable(parts().end); end && end->hasEnded()) {
         lift();
         if (quitAtTheEnd)
             world().requestQuit();
@@ -55,7 +87,7 @@ void AutoplayPilot::update() {
     eng::Vec3 target;
     if (chooseTarget(target)) {
         // Whatever it is after, the bot's way never passes through a boss.
-        if (const playerController* ship = world().findObjectOfType<playerController>())
+        if (const playerController* ship = usable(parts().ship))
             target = world().system<BossPilot>().safe(world(), ship->transform().position(),
                                                       ship->boundary, target);
         touch(target);
@@ -64,14 +96,14 @@ void AutoplayPilot::update() {
 }
 
 void AutoplayPilot::pressReady() {
-    if (GameReady* ready = world().findObjectOfType<GameReady>())
+    if (GameReady* ready = usable(parts().ready))
         if (eng::GameObject* panel = ready->readyPanel.get(); panel && panel->activeInHierarchy())
             if (auto* go = panel->getComponentInChildren<eng::Button>())
                 go->click();
 }
 
 bool AutoplayPilot::chooseTarget(eng::Vec3& target) {
-    const playerController* ship = world().findObjectOfType<playerController>();
+    const playerController* ship = usable(parts().ship);
     if (ship == nullptr || !levelEnd::isEnabledBool)
         return false;
     if (const auto* health = ship->getComponent<PlayerHealth>(); health && health->isDead)
@@ -88,32 +120,40 @@ bool AutoplayPilot::chooseTarget(eng::Vec3& target) {
     // Dodge first: steer away from the rammers in the ship's lane.
     float threatX = 0.0f;
     int threats = 0;
-    for (const DamageByCollision* rammer : world().findObjectsOfType<DamageByCollision>()) {
-        const eng::Vec3 p = rammer->transform().position();
-        const float dz = p.z - at.z;
-        if (dz < -kDangerBehind || dz > kDangerAhead || std::abs(p.x - at.x) > kDangerLane)
-            continue;
-        threatX += p.x;
-        ++threats;
-    }
+    bot_sight::forEachTagged(
+        world(), content::Layer::Enemy, "Enemies", [&](eng::GameObject& enemy) {
+            const DamageByCollision* rammer = enemy.getComponent<DamageByCollision>();
+            if (rammer == nullptr || !rammer->enabled())
+                return;
+            const eng::Vec3 p = rammer->transform().position();
+            const float dz = p.z - at.z;
+            if (dz < -kDangerBehind || dz > kDangerAhead || std::abs(p.x - at.x) > kDangerLane)
+                return;
+            threatX += p.x;
+            ++threats;
+        });
     // Enemy fire, as a player reads it: where each shot will pass the ship's height, if it comes
     // this way within the look-ahead.
-    for (const eng::GameObject* shot : world().findAllWithTag("EnemyShot")) {
-        const eng::Vec3 p = shot->transform().position();
-        const eng::Rigidbody* body = shot->getComponent<eng::Rigidbody>();
-        const eng::Vec3 v = body != nullptr ? body->velocity : eng::Vec3{};
-        const eng::Vec3 rel = p - at;
-        const float speed2 = v.x * v.x + v.z * v.z;
-        // The time of its closest approach, now if it stands still or flies away.
-        const float t =
-            speed2 > 0.0f ? std::clamp(-(rel.x * v.x + rel.z * v.z) / speed2, 0.0f, kShotLookAhead)
-                          : 0.0f;
-        const float cx = rel.x + v.x * t, cz = rel.z + v.z * t;
-        if (std::abs(cx) > kShotLane || std::abs(cz) > kShotLane)
-            continue;
-        threatX += at.x + cx;
-        ++threats;
-    }
+    bot_sight::forEachTagged(world(), content::Layer::EnemyShot, content::enemies::kEnemyShotTag,
+                             [&](eng::GameObject& shot) {
+                                 const eng::Vec3 p = shot.transform().position();
+                                 const eng::Rigidbody* body = shot.getComponent<eng::Rigidbody>();
+                                 const eng::Vec3 v = body != nullptr ? body->velocity : eng::Vec3{};
+                                 const eng::Vec3 rel = p - at;
+                                 const float speed2 = v.x * v.x + v.z * v.z;
+                                 // The time of its closest approach, now if it stands still or
+                                 // flies away.
+                                 const float t =
+                                     speed2 > 0.0f
+                                         ? std::clamp(-(rel.x * v.x + rel.z * v.z) / speed2, 0.0f,
+                                                      kShotLookAhead)
+                                         : 0.0f;
+                                 const float cx = rel.x + v.x * t, cz = rel.z + v.z * t;
+                                 if (std::abs(cx) > kShotLane || std::abs(cz) > kShotLane)
+                                     return;
+                                 threatX += at.x + cx;
+                                 ++threats;
+                             });
     if (threats > 0) {
         threatX /= static_cast<float>(threats);
         float side = at.x >= threatX ? 1.0f : -1.0f;
@@ -125,7 +165,7 @@ bool AutoplayPilot::chooseTarget(eng::Vec3& target) {
     }
 
     // A pickup within reach, ahead or beside, is taken first.
-    if (const PowerUp* drops = world().findObjectOfType<PowerUp>())
+    if (const PowerUp* drops = usable(parts().drops))
         for (const eng::Ref<eng::GameObject>& ref : drops->liveDrops()) {
             const eng::GameObject* pickup = ref.get();
             if (pickup == nullptr || pickup->destroyPending())
@@ -139,30 +179,35 @@ bool AutoplayPilot::chooseTarget(eng::Vec3& target) {
         }
 
     // A stone close by is worth the detour.
-    for (const eng::GameObject* stone : world().findAllWithTag("Collectible")) {
-        const eng::Vec3 p = stone->transform().position();
-        if (eng::Vec3::distance(p, at) < kStoneReach) {
-            target.x = p.x;
-            target.z = std::max(box.zMin, std::min(p.z, box.zMax));
-            return true;
-        }
-    }
+    bool stone = false;
+    bot_sight::forEachTagged(world(), content::Layer::Stone, "Collectible",
+                             [&](eng::GameObject& s) {
+                                 const eng::Vec3 p = s.transform().position();
+                                 if (!stone && eng::Vec3::distance(p, at) < kStoneReach) {
+                                     target.x = p.x;
+                                     target.z = std::max(box.zMin, std::min(p.z, box.zMax));
+                                     stone = true;
+                                 }
+                             });
+    if (stone)
+        return true;
 
     if (bosses.attack(world(), at, box, target))
         return true;
 
     // Otherwise line up under the enemy that will come down first.
     float best = std::numeric_limits<float>::max();
-    for (const eng::GameObject* enemy : world().findAllWithTag("Enemies")) {
-        const eng::Vec3 p = enemy->transform().position();
-        if (p.z < at.z + kDangerBehind || p.z > box.zMax + 8.0f)
-            continue;
-        const float score = std::abs(p.x - at.x) + 0.3f * (p.z - at.z);
-        if (score < best) {
-            best = score;
-            target.x = p.x;
-        }
-    }
+    bot_sight::forEachTagged(world(), content::Layer::Enemy, "Enemies",
+                             [&](eng::GameObject& enemy) {
+                                 const eng::Vec3 p = enemy.transform().position();
+                                 if (p.z < at.z + kDangerBehind || p.z > box.zMax + 8.0f)
+                                     return;
+                                 const float score = std::abs(p.x - at.x) + 0.3f * (p.z - at.z);
+                                 if (score < best) {
+                                     best = score;
+                                     target.x = p.x;
+                                 }
+                             });
     return true;
 }
 
@@ -171,10 +216,10 @@ void AutoplayPilot::spendWhenCrowded() {
     if (!levelEnd::isEnabledBool || now < nextSpend_)
         return;
     nextSpend_ = now + kCrowdLookPause;
-    const ObjectiveManager* live = world().findObjectOfType<ObjectiveManager>();
+    const ObjectiveManager* live = usable(parts().objective);
     if (live == nullptr || live->enemyCount < kCrowd)
         return;
-    const PlayerPowerUp* charges = world().findObjectOfType<PlayerPowerUp>();
+    const PlayerPowerUp* charges = usable(parts().charges);
     if (charges == nullptr || charges->ammo() <= 0)
         return;
     if (const auto* health = charges->getComponent<PlayerHealth>(); health && health->isDead)

@@ -1,6 +1,16 @@
 #pragma once
+#include <string>
+
 #include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
 #include "platform/core/math.hpp"
+
+class GameReady;
+class ObjectiveManager;
+class PlayerPowerUp;
+class PowerUp;
+class levelEnd;
+class playerController;
 
 // The autoplay bot: presses the ready panel's button, then flies the ship with one finger on
 // the screen as a player would (towards the nearest enemy ahead, the pickups and the stones,
@@ -16,6 +26,18 @@ public:
     void update() override;
 
 private:
+    // The level's one-of-a-kind parts, looked up once per scene (and again after a reload)
+    // rather than every frame.
+    struct LevelParts {
+        eng::Ref<levelEnd> end;
+        eng::Ref<playerController> ship;
+        eng::Ref<GameReady> ready;
+        eng::Ref<PowerUp> drops;
+        eng::Ref<ObjectiveManager> objective;
+        eng::Ref<PlayerPowerUp> charges;
+    };
+    const LevelParts& parts();
+
     void pressReady();
     // Where the finger should be, in world units on the flight plane; false to lift it.
     bool chooseTarget(eng::Vec3& target);
@@ -24,6 +46,9 @@ private:
     void touch(eng::Vec3 worldPoint);
     void lift();
 
+    LevelParts parts_;
+    std::string partsScene_; // the scene parts_ were looked up in
+    bool sawEnd_ = false;    // parts_.end was found, so its going means a reload
     eng::Vec2 last_;         // where the finger last was, in screen pixels
     double nextSpend_ = 0.0; // game time of the next look at the crowd
 };

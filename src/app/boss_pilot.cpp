@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/bot_sight.hpp"
 #include "enemies/boss_life.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
@@ -69,19 +70,23 @@ const std::vector<BossPilot::Seen>& BossPilot::look(eng::World& world) {
         return seen_;
     lookedAt_ = clock.frameCount;
     std::erase_if(seen_, [](const Seen& s) { return !s.boss; });
-    for (BossLife* boss : world.findObjectsOfType<BossLife>()) {
+    // A boss is an enemy with a life bar.
+    bot_sight::forEachTagged(world, content::Layer::Enemy, "Enemies", [&](eng::GameObject& enemy) {
+        BossLife* boss = enemy.getComponent<BossLife>();
+        if (boss == nullptr || !boss->enabled())
+            return;
         const eng::Vec3 at = boss->transform().position();
         auto it = std::find_if(seen_.begin(), seen_.end(),
                                [boss](const Seen& s) { return s.boss.get() == boss; });
         if (it == seen_.end()) {
             seen_.push_back({boss, at, {}, reachOf(boss->gameObject()), clock.frameCount});
-            continue;
+            return;
         }
         if (clock.deltaTime > 0.0f)
             it->velocity = (at - it->last) / clock.deltaTime;
         it->last = at;
         it->frame = clock.frameCount;
-    }
+    });
     std::erase_if(seen_, [&](const Seen& s) { return s.frame != clock.frameCount; });
     return seen_;
 }

@@ -64,6 +64,14 @@ public:
     // order. Each collider is one result, so an object with two colliders shows up twice.
     std::vector<Collider*> overlapSphere(Vec3 centre, float radius) const;
 
+    // Calls `visit(Collider&)` for every enabled collider in `layer`, in registration order: a
+    // look at one kind of thing without walking the scene.
+    template <class F> void forEachInLayer(int layer, F&& visit) const {
+        for (const ColliderSlot& slot : colliders_)
+            if (slot.collider != nullptr && static_cast<int>(slot.layer) == layer)
+                visit(*slot.collider);
+    }
+
     // Side of the broadphase grid's cells; 0 (the default) sizes them every step from the
     // colliders present.
     void setCellSize(float size) { fixedCellSize_ = size > 0 ? size : 0; }
