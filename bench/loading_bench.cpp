@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 #include "content/audio_assets.hpp"
 #include "content/game_content.hpp"
 #include "flow/scene_loading.hpp"
 #include "platform/core/world.hpp"
+#include "platform/render/font.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/memory_store.hpp"
 
@@ -68,6 +70,25 @@ void buildLevel01(benchmark::State& state) {
         scenes.loadNow(world, scenes.buildIndexOf("Level01"));
 }
 BENCHMARK(buildLevel01)->Name("BuildLevel01/TracksDecoded")->Unit(benchmark::kMillisecond);
+
+// The font at a windowed start: reading the atlas the build baked, against baking the atlas
+// from the TrueType font as every start did before.
+void loadFont(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        auto font = eng::Font::fromFile(path);
+        if (!font) {
+            state.SkipWithError(("no font at " + path).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(font.get());
+    }
+}
+BENCHMARK_CAPTURE(loadFont, atlas, eng::defaultFontPath())
+    ->Name("LoadFont/BuiltAtlas")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadFont, ttf, eng::defaultTtfPath())
+    ->Name("LoadFont/BakedFromTtf")
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_TEMPLATE(enterLevel01, true)
     ->Name("EnterLevel01/ThroughTheLoader")

@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libstb-dev libhowardhinnant-date-dev
   emscripten nodejs
   libsdl2-dev libgles-dev libegl-dev libgl-dev libgl1-mesa-dri
-  libopenal-dev libvorbis-dev libogg-dev fonts-dejavu-core python3-fonttools
+  libopenal-dev libvorbis-dev libogg-dev fonts-dejavu-core
   xvfb xauth chromium
 )
 

@@ -1,38 +1,27 @@
-// The one translation unit that holds stb_truetype.
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
-
 #include "platform/render/font.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
-namespace eng {
+#include "platform/core/log.hpp"
 
-struct Font::Info {
-    stbtt_fontinfo font;
-};
+// Where the build put its atlas, and the font it baked it from.
+#ifndef RUVU_FONT_ATLAS
+#define RUVU_FONT_ATLAS ""
+#endif
+#ifndef RUVU_FONT_TTF
+#define RUVU_FONT_TTF "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace eng {
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-// Latin-1 covers the French accents (é è à ç ô ù É ...); the rest are ligatures, typographic
-// punctuation and the symbols menus use.
-std::vector<char32_t> bakedCodePoints() {
-    std::vector<char32_t> cps;
-    for (char32_t c = 32; c < 127; ++c)
-        cps.push_back(c);
-    for (char32_t c = 160; c < 256; ++c)
-        cps.push_back(c);
-    for (char32_t c : {0x152,  0x153,  0x178,  0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
-                       0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192, 0x2193, 0x2605, 0x2606,
-                       0x25B2, 0x25B6, 0x25BC, 0x25C0, 0x2713, 0x2715, 0x221E, 0x266A, 0xFFFD})
-        cps.push_back(c);
-    return cps;
-}
 
 } // namespace
 
@@ -86,104 +75,186 @@ std::u32string decodeUtf8(std::string_view s) {
 
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::fromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return nullptr;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    return fromTtf(std::move(bytes));
+// The atlas file, all little-endian:
+//   "RuvuFont", version, bake size (f32), spread, ascent, descent, line gap (f32),
+//   width, height, glyph count, kerning pair count,
+//   per glyph: code point, x0 y0 x1 y1 u0 v0 u1 v1 advance (f32),
+//   per pair: left, right, kerning (f32),
+//   width * height distance bytes, each row after the first as differences from the row above
+//   (the page's gzip packs that about a third smaller than the plain bytes),
+//   and an FNV-1a checksum of everything before it.
+namespace {
+
+constexpr char kMagic[8] = {'R', 'u', 'v', 'u', 'F', 'o', 'n', 't'};
+constexpr std::size_t kHeaderBytes = sizeof(kMagic) + 10 * 4;
+constexpr std::size_t kGlyphBytes = 10 * 4;
+constexpr std::size_t kPairBytes = 3 * 4;
+constexpr std::uint32_t kMaxSide = 8192;
+constexpr std::uint32_t kMaxGlyphs = 1u << 16;
+constexpr std::uint32_t kMaxPairs = 1u << 22;
+
+std::uint32_t fnv1a(const unsigned char* p, std::size_t n) {
+    std::uint32_t h = 2166136261u;
+    for (std::size_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 16777619u;
+    return h;
 }
 
-std::unique_ptr<Font> Font::fromTtf(std::vector<unsigned char> ttf) {
+void putU32(std::vector<unsigned char>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+void putF32(std::vector<unsigned char>& out, float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, 4);
+    putU32(out, bits);
+}
+
+struct Reader {
+    const std::vector<unsigned char>& in;
+    std::size_t at = 0;
+    bool finite = true;
+
+    std::uint32_t u32() {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<std::uint32_t>(in[at + static_cast<std::size_t>(i)]) << (8 * i);
+        at += 4;
+        return v;
+    }
+    float f32() {
+        const std::uint32_t bits = u32();
+        float v = 0;
+        std::memcpy(&v, &bits, 4);
+        finite = finite && std::isfinite(v);
+        return v;
+    }
+};
+
+std::unique_ptr<Font> refuse(std::string* why, std::string reason) {
+    if (why != nullptr)
+        *why = std::move(reason);
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<unsigned char> Font::toAtlas() const {
+    std::vector<std::pair<char32_t, Glyph>> glyphs(glyphs_.begin(), glyphs_.end());
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<std::uint64_t, float>> pairs(kerning_.begin(), kerning_.end());
+    std::sort(pairs.begin(), pairs.end());
+
+    std::vector<unsigned char> out(std::begin(kMagic), std::end(kMagic));
+    out.reserve(kHeaderBytes + glyphs.size() * kGlyphBytes + pairs.size() * kPairBytes +
+                atlas_.size() + 4);
+    putU32(out, kAtlasVersion);
+    putF32(out, kBakeSize);
+    putU32(out, static_cast<std::uint32_t>(kSpread));
+    putF32(out, ascent_);
+    putF32(out, descent_);
+    putF32(out, lineGap_);
+    putU32(out, static_cast<std::uint32_t>(width_));
+    putU32(out, static_cast<std::uint32_t>(height_));
+    putU32(out, static_cast<std::uint32_t>(glyphs.size()));
+    putU32(out, static_cast<std::uint32_t>(pairs.size()));
+    for (const auto& [cp, g] : glyphs) {
+        putU32(out, cp);
+        for (float v : {g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, g.advance})
+            putF32(out, v);
+    }
+    for (const auto& [key, kern] : pairs) {
+        putU32(out, static_cast<std::uint32_t>(key >> 32));
+        putU32(out, static_cast<std::uint32_t>(key));
+        putF32(out, kern);
+    }
+    const auto w = static_cast<std::size_t>(width_);
+    for (std::size_t i = 0; i < atlas_.size(); ++i)
+        out.push_back(static_cast<unsigned char>(atlas_[i] - (i >= w ? atlas_[i - w] : 0)));
+    putU32(out, fnv1a(out.data(), out.size()));
+    return out;
+}
+
+std::unique_ptr<Font> Font::fromAtlas(const std::vector<unsigned char>& bytes, std::string* why) {
+    if (bytes.size() < kHeaderBytes + 4 ||
+        !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin()))
+        return refuse(why, "not a font atlas");
+    Reader r{bytes, sizeof(kMagic)};
+    if (const std::uint32_t version = r.u32(); version != kAtlasVersion)
+        return refuse(why, "atlas version " + std::to_string(version) + ", not " +
+                               std::to_string(kAtlasVersion));
+    const float bakeSize = r.f32();
+    const std::uint32_t spread = r.u32();
+    if (bakeSize != kBakeSize || spread != static_cast<std::uint32_t>(kSpread))
+        return refuse(why, "baked at another size or spread");
     std::unique_ptr<Font> f(new Font());
-    f->ttf_ = std::move(ttf);
-    f->info_ = std::make_unique<Info>();
-    if (f->ttf_.size() < 12)
-        return nullptr;
-    const int offset = stbtt_GetFontOffsetForIndex(f->ttf_.data(), 0);
-    if (offset < 0 || stbtt_InitFont(&f->info_->font, f->ttf_.data(), offset) == 0)
-        return nullptr;
-    stbtt_fontinfo* info = &f->info_->font;
-    f->scale_ = stbtt_ScaleForMappingEmToPixels(info, kBakeSize);
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(info, &ascent, &descent, &gap);
-    f->ascent_ = static_cast<float>(ascent) * f->scale_;
-    f->descent_ = static_cast<float>(descent) * f->scale_;
-    f->lineGap_ = static_cast<float>(gap) * f->scale_;
+    f->ascent_ = r.f32();
+    f->descent_ = r.f32();
+    f->lineGap_ = r.f32();
+    const std::uint32_t width = r.u32(), height = r.u32(), glyphs = r.u32(), pairs = r.u32();
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || glyphs > kMaxGlyphs ||
+        pairs > kMaxPairs)
+        return refuse(why, "impossible sizes");
+    const std::size_t pixels = std::size_t{width} * height;
+    const std::size_t expected =
+        kHeaderBytes + glyphs * kGlyphBytes + pairs * kPairBytes + pixels + 4;
+    if (bytes.size() != expected)
+        return refuse(why, std::to_string(bytes.size()) + " bytes where its sizes make " +
+                               std::to_string(expected));
+    const std::size_t body = bytes.size() - 4;
+    Reader sum{bytes, body};
+    if (sum.u32() != fnv1a(bytes.data(), body))
+        return refuse(why, "damaged (its checksum does not match)");
 
-    struct Bitmap {
-        char32_t cp;
-        unsigned char* pixels;
-        int w, h, x, y;
-    };
-    std::vector<Bitmap> bitmaps;
-    for (char32_t cp : bakedCodePoints()) {
-        const int index = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
-        if (index == 0)
-            continue;
-        int advance = 0, bearing = 0;
-        stbtt_GetGlyphHMetrics(info, index, &advance, &bearing);
-        Bitmap b{cp, nullptr, 0, 0, 0, 0};
-        int xoff = 0, yoff = 0;
-        b.pixels = stbtt_GetGlyphSDF(info, f->scale_, index, kSpread, 128, 128.0f / kSpread, &b.w,
-                                     &b.h, &xoff, &yoff);
+    f->width_ = static_cast<int>(width);
+    f->height_ = static_cast<int>(height);
+    f->glyphs_.reserve(glyphs);
+    for (std::uint32_t i = 0; i < glyphs; ++i) {
+        const char32_t cp = r.u32();
         Glyph g;
-        g.advance = static_cast<float>(advance) * f->scale_;
-        if (b.pixels != nullptr) {
-            g.x0 = static_cast<float>(xoff);
-            g.x1 = static_cast<float>(xoff + b.w);
-            g.y1 = static_cast<float>(-yoff);
-            g.y0 = static_cast<float>(-yoff - b.h);
-        }
+        for (float* v : {&g.x0, &g.y0, &g.x1, &g.y1, &g.u0, &g.v0, &g.u1, &g.v1, &g.advance})
+            *v = r.f32();
         f->glyphs_[cp] = g;
-        f->glyphIndex_[cp] = index;
-        bitmaps.push_back(b);
     }
-
-    // Shelf packing, tallest first.
-    std::vector<std::size_t> order(bitmaps.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return bitmaps[a].h > bitmaps[b].h; });
-    f->width_ = 1024;
-    int x = 1, y = 1, shelf = 0;
-    for (std::size_t i : order) {
-        Bitmap& b = bitmaps[i];
-        if (b.pixels == nullptr)
-            continue;
-        if (x + b.w + 1 > f->width_) {
-            x = 1;
-            y += shelf + 1;
-            shelf = 0;
-        }
-        b.x = x;
-        b.y = y;
-        x += b.w + 1;
-        shelf = std::max(shelf, b.h);
+    f->kerning_.reserve(pairs);
+    for (std::uint32_t i = 0; i < pairs; ++i) {
+        const char32_t left = r.u32(), right = r.u32();
+        f->kerning_[pairKey(left, right)] = r.f32();
     }
-    f->height_ = 64;
-    while (f->height_ < y + shelf + 1)
-        f->height_ *= 2;
-    f->atlas_.assign(static_cast<std::size_t>(f->width_ * f->height_), 0);
-    const float w = static_cast<float>(f->width_), h = static_cast<float>(f->height_);
-    for (Bitmap& b : bitmaps) {
-        if (b.pixels == nullptr)
-            continue;
-        for (int row = 0; row < b.h; ++row)
-            std::copy_n(b.pixels + row * b.w, b.w,
-                        f->atlas_.begin() + (b.y + row) * f->width_ + b.x);
-        stbtt_FreeSDF(b.pixels, nullptr);
-        Glyph& g = f->glyphs_[b.cp];
-        g.u0 = static_cast<float>(b.x) / w;
-        g.v0 = static_cast<float>(b.y) / h;
-        g.u1 = static_cast<float>(b.x + b.w) / w;
-        g.v1 = static_cast<float>(b.y + b.h) / h;
-    }
+    if (!r.finite)
+        return refuse(why, "a metric is not a number");
     if (!f->glyphs_.contains(U'?'))
-        return nullptr;
+        return refuse(why, "no '?' glyph");
+    f->atlas_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(r.at + pixels));
+    for (std::size_t i = width; i < pixels; ++i)
+        f->atlas_[i] = static_cast<std::uint8_t>(f->atlas_[i] + f->atlas_[i - width]);
     return f;
+}
+
+std::unique_ptr<Font> Font::fromFile(const std::string& path, std::string* why) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return refuse(why, "no such file");
+    const std::streamoff size = in.tellg();
+    std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return refuse(why, "cannot be read");
+    if (bytes.size() >= sizeof(kMagic) &&
+        std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin()))
+        return fromAtlas(bytes, why);
+#ifdef __EMSCRIPTEN__
+    // The page carries the atlas alone, and leaving the baker unused keeps stb_truetype out of
+    // its code.
+    return refuse(why, "not a font atlas");
+#else
+    if (auto f = fromTtf(std::move(bytes)))
+        return f;
+    return refuse(why, "neither a font atlas nor a TrueType font");
+#endif
 }
 
 const Font::Glyph& Font::glyph(char32_t c) const {
@@ -193,11 +264,8 @@ const Font::Glyph& Font::glyph(char32_t c) const {
 }
 
 float Font::kerning(char32_t left, char32_t right) const {
-    auto a = glyphIndex_.find(left), b = glyphIndex_.find(right);
-    if (a == glyphIndex_.end() || b == glyphIndex_.end())
-        return 0.0f;
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(&info_->font, a->second, b->second)) *
-           scale_;
+    const auto it = kerning_.find(pairKey(left, right));
+    return it != kerning_.end() ? it->second : 0.0f;
 }
 
 namespace {
@@ -293,7 +361,27 @@ TextLayout layoutText(const Font& font, std::string_view utf8, float fontSize, f
 std::string defaultFontPath() {
     if (const char* env = std::getenv("RUVU_FONT"); env != nullptr && *env != '\0')
         return env;
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    return RUVU_FONT_ATLAS;
+}
+
+std::string defaultTtfPath() {
+    return RUVU_FONT_TTF;
+}
+
+std::unique_ptr<Font> loadFont(const std::string& path, const std::string& fallbackTtf) {
+    std::string why;
+    if (auto f = Font::fromFile(path, &why))
+        return f;
+    std::string text = "Font " + path + ": " + why;
+    if (!fallbackTtf.empty() && fallbackTtf != path) {
+        if (auto f = Font::fromFile(fallbackTtf)) {
+            log::warning(text + "; baking the text's glyphs from " + fallbackTtf + " instead.");
+            return f;
+        }
+        text += ", and no font at " + fallbackTtf;
+    }
+    log::warning(text + "; text will not be drawn.");
+    return nullptr;
 }
 
 } // namespace eng

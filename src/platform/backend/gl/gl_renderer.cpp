@@ -150,9 +150,7 @@ bool GlRenderer::init(const Settings& settings) {
     attribute(kKind, 1, GL_INT, us, offsetof(UiVertex, kind));
     gl.BindVertexArray(0);
 
-    font_ = Font::fromFile(settings_.fontPath);
-    if (!font_)
-        log::warning("No font at " + settings_.fontPath + "; text will not be drawn.");
+    font_ = loadFont(settings_.fontPath); // warns when it falls back or finds none
     gl.GenTextures(1, &atlas_);
     gl.BindTexture(GL_TEXTURE_2D, atlas_);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -11,9 +11,9 @@ namespace eng {
 class World;
 
 struct WebSettings {
-    std::string canvas = "#canvas";                 // CSS selector of the page's canvas
-    std::string fontPath = "/fonts/DejaVuSans.ttf"; // packaged with the build
-    double maxPixelRatio = 2.0;                     // see drawingBufferSize
+    std::string canvas = "#canvas";           // CSS selector of the page's canvas
+    std::string fontPath = defaultFontPath(); // the atlas packaged with the build
+    double maxPixelRatio = 2.0;               // see drawingBufferSize
     bool audio = true; // the sound device opens on the first tap, click or key
     // More members for stateJson ("\"name\":value,..." or empty): the game's own report,
     // which this backend knows nothing of.
