@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,4 +11,7 @@ class ArchiveMusic : public eng::Component {
 public:
     std::vector<std::string> songs;
     eng::ClipRef menuMusic;
+    // While the menu theme is still decoded behind the menu: the rest of that work, a piece
+    // per call, kept here so a menu left early resumes it. Empty once menuMusic is there.
+    std::function<float(eng::World&)> menuMusicLoad;
 };

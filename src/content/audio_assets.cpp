@@ -93,6 +93,19 @@ struct ClipPreload {
     std::string location; // where the clip was fetched from; empty when read from the disk
     long long waited = 0; // calls spent waiting for the fetch
 
+    // Asks for the clip now when it has to be fetched, so that its step finds it on its way.
+    void ask(eng::World& world) {
+        if (decoding || fetch.valid() || !location.empty() || siteSetting().empty() ||
+            cache().find(name) != cache().end())
+            return;
+        std::error_code ec;
+        const fs::path path = clipPath(name);
+        if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec)
+            return;
+        location = siteSetting() + "/" + name + ".ogg";
+        fetch = eng::http(world).getBytes(location, kFetchTimeoutSeconds);
+    }
+
     float step(eng::World& world) {
         auto& clips = cache();
         if (clips.find(name) != clips.end())
@@ -219,6 +232,33 @@ std::function<float(eng::World&)> preloadClip(std::string name) {
     auto state = std::make_shared<ClipPreload>();
     state->name = std::move(name);
     return [state](eng::World& world) { return state->step(world); };
+}
+
+std::vector<std::function<float(eng::World&)>> preloadClips(std::vector<std::string> names) {
+    std::vector<std::shared_ptr<ClipPreload>> states;
+    for (std::string& name : names) {
+        // A name given twice is one clip: one fetch, one step.
+        if (std::any_of(states.begin(), states.end(),
+                        [&](const auto& s) { return s->name == name; }))
+            continue;
+        states.push_back(std::make_shared<ClipPreload>());
+        states.back()->name = std::move(name);
+    }
+    std::vector<std::function<float(eng::World&)>> steps;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        if (i == 0)
+            steps.emplace_back([states, asked = false](eng::World& world) mutable {
+                if (!asked)
+                    for (const std::shared_ptr<ClipPreload>& state : states)
+                        state->ask(world);
+                asked = true;
+                return states.front()->step(world);
+            });
+        else
+            steps.emplace_back(
+                [state = states[i]](eng::World& world) { return state->step(world); });
+    }
+    return steps;
 }
 
 std::string trackSite() {

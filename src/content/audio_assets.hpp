@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/audio_clip.hpp"
 
@@ -30,6 +31,11 @@ eng::ClipRef clip(std::string_view name);
 // file that is missing, fails to come or does not decode gives what clip() gives, with one
 // warning.
 std::function<float(eng::World&)> preloadClip(std::string name);
+
+// preloadClip() for each of `names`, a step each, to be run in turn. The first call of the
+// first step asks for every clip that has to be fetched, so they come at once while the
+// earlier ones decode.
+std::vector<std::function<float(eng::World&)>> preloadClips(std::vector<std::string> names);
 
 // Where preloadClip() fetches a clip that is not in audioFolder(): "<site>/<name>.ogg" through
 // the world's HTTP client. On the web "tracks" (beside the page), where the level tracks are

@@ -8,6 +8,7 @@
 #include "content/menu/menu_kit.hpp"
 #include "content/menu/menu_sections.hpp"
 #include "content/menu/rewards_section.hpp"
+#include "content/menu_theme_load.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/singleton.hpp"
 #include "interface/menu_navigation.hpp"
@@ -97,10 +98,13 @@ void buildMainMenu(eng::World& world) {
     eng::GameObject& music = kit::object(world, "ArchiveMusic");
     music.addComponent<Singleton>();
     auto& archive = music.addComponent<ArchiveMusic>();
-    archive.menuMusic = content::clip("MenuTheme");
+    // Decoded behind the menu on the first visit (see MenuThemeLoad); there from then on.
+    if (content::clipIsCached("MenuTheme"))
+        archive.menuMusic = content::clip("MenuTheme");
     for (const menu::Song& song : menu::gameSongs())
         archive.songs.push_back(menu::songLocation(song.file));
     music.addComponent<eng::AudioSource>().outputGroup = "Music";
+    kit::object(world, "MenuThemeLoad").addComponent<MenuThemeLoad>();
 
     // World effects on the interface (the sparks of the chosen section) go through this camera.
     eng::GameObject& camera = kit::object(world, "MenuCamera");
@@ -141,9 +145,13 @@ void buildMainMenu(eng::World& world) {
 }
 
 std::vector<eng::PreloadStep> mainMenuPreload() {
+    // The clicks only, in one step: each is a moment of sound, and every step is a frame
+    // before the menu. The theme is not waited for: it comes in behind the menu.
     std::vector<eng::PreloadStep> steps;
-    for (const char* name : {"MenuTheme", "Click1", "Click2", "Click3", "Click4"})
-        steps.emplace_back(content::preloadClip(name));
+    steps.emplace_back([](eng::World&) {
+        for (const char* name : {"Click1", "Click2", "Click3", "Click4"})
+            content::clip(name);
+    });
     return steps;
 }
 

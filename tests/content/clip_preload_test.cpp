@@ -1,6 +1,7 @@
 // A clip decoded a piece per frame by a background load: the step ends only once the clip is
 // there for the scene's builder, and a missing file ends it at once with the stand-in. A clip
-// not on the disk is fetched from the track site first (the web's level tracks).
+// not on the disk is fetched from the track site first (the web's level tracks); several are
+// all asked for at once, then decoded in turn.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,62 @@ TEST_F(FetchedTrack, ThatFailsGivesOneWarningAndALongSilence) {
         EXPECT_GT(standIn->length(), content::standInSeconds("Level01"));
         EXPECT_EQ(log.warnings().size(), 1u);
     }
+}
+
+// Each step of several clips run in turn, the client polled before each call as frames do;
+// the calls each took.
+std::vector<int> runInTurn(eng::World& world,
+                           const std::vector<std::function<float(eng::World&)>>& steps) {
+    std::vector<int> calls;
+    for (const auto& step : steps) {
+        int n = 0;
+        for (float share = 0; share < 1.0f && n < 500; ++n) {
+            eng::http(world).poll();
+            share = step(world);
+        }
+        calls.push_back(n);
+    }
+    return calls;
+}
+
+TEST_F(FetchedTrack, SeveralAreAllAskedForAtOnceThenDecodedInTurnAMissingOneSilent) {
+    for (const char* name : {"Victory", "Death"})
+        fs::copy_file(fs::path(RUVU_AUDIO_DIR) / (std::string(name) + ".ogg"),
+                      site.path() / (std::string(name) + ".ogg"));
+    eng::log::Capture log;
+    const auto steps = content::preloadClips({"Victory", "Death", "Level05", "Death"});
+    ASSERT_EQ(steps.size(), 3u) << "a name given twice is one step";
+    EXPECT_LT(steps[0](world), 0.5f);
+    EXPECT_EQ(eng::http(world).pending(), 3u) << "every track is on its way from the first call";
+    runInTurn(world, steps);
+    for (const char* name : {"Victory", "Death", "Level05"})
+        EXPECT_TRUE(content::clipIsCached(name)) << name;
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_NE(log.warnings()[0].find("Level05.ogg could not be fetched"), std::string::npos)
+        << log.warnings()[0];
+    EXPECT_TRUE(content::clip("Level05")->pcm.empty());
+    const eng::ClipRef fetched = content::clip("Death");
+    content::clearClipCache();
+    ::setenv("RUVU_AUDIO_DIR", RUVU_AUDIO_DIR, 1);
+    EXPECT_EQ(content::clip("Death")->pcm, fetched->pcm);
+}
+
+TEST(ClipPreload, SeveralOnTheDiskFetchNothingAndTakeTheCallsEachWouldAlone) {
+    const std::vector<std::string> names = {"Victory", "Death", "Laser"};
+    eng::World world;
+    content::clearClipCache();
+    std::vector<std::function<float(eng::World&)>> alone;
+    for (const std::string& name : names)
+        alone.push_back(content::preloadClip(name));
+    const std::vector<int> each = runInTurn(world, alone);
+    content::clearClipCache();
+    content::setTrackSite("no-such-site");
+    const std::vector<int> together = runInTurn(world, content::preloadClips(names));
+    content::setTrackSite("");
+    EXPECT_EQ(eng::http(world).pending(), 0u);
+    EXPECT_EQ(together, each);
+    EXPECT_GT(each[0], 5);
+    content::clearClipCache();
 }
 
 } // namespace

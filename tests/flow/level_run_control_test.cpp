@@ -1,6 +1,7 @@
 #include <tuple>
 
 #include "audio/audio_controller.hpp"
+#include "content/audio_assets.hpp"
 #include "enemies/spawn_enemy.hpp"
 #include "flow/difficulty_modifier.hpp"
 #include "flow/run_controls.hpp"
@@ -149,6 +150,7 @@ TEST_F(LevelRunControl, FirstFrameHoldsTheRunOnTheReadyPanel) {
 }
 
 TEST_F(LevelRunControl, EndDialogStartsTheRun) {
+    content::clip("MenuTheme"); // decoded already, as on any visit after the first
     load("MainMenu");
     frames(2);
     auto* menuMusic = Singleton::instance()->getComponent<eng::AudioSource>();

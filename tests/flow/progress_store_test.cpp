@@ -6,6 +6,7 @@
 
 #include "audio/archive_music.hpp"
 #include "audio/playlist_manager.hpp"
+#include "content/audio_assets.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/singleton.hpp"
 #include "flow/store_keys.hpp"
@@ -210,6 +211,7 @@ TEST_F(MenuManager, StartShowsTheBalancePlaysTheMenuThemeAndBuildsThePlaylist) {
     store().setInt(keys::count, 1234);
     store().setInt("Level08", 1);
     store().setInt("Level19", 2); // only 1 unlocks
+    content::clip("MenuTheme");   // decoded already, as on any visit after the first
     load("MainMenu");
     frames(1);
     EXPECT_EQ(on<GameManager>("_GameManager").ruvuruzavCount->text, "1234");
@@ -231,6 +233,7 @@ TEST_F(MenuManager, StartShowsTheBalancePlaysTheMenuThemeAndBuildsThePlaylist) {
 }
 
 TEST_F(MenuManager, OneMusicObjectSurvivesEverySceneChange) {
+    content::clip("MenuTheme"); // decoded already, as on any visit after the first
     load("MainMenu");
     frames(1);
     Singleton* first = Singleton::instance();

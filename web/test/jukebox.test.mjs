@@ -53,7 +53,9 @@ test("a song pressed is fetched then and plays, and the visualiser moves", async
   const packaged = await page.evaluate(async () => (await fetch("ruvu.js")).text());
   assert.ok(packaged.includes("/audio/MenuTheme.ogg"), "the first download lists the menu theme");
   assert.ok(!/\/audio\/Song\d\.ogg/.test(packaged), "and no song");
-  assert.equal(s.jukebox.clip, "MenuTheme");
+  // The theme comes in behind the menu.
+  s = await waitForState(page, (st) => st.jukebox.clip === "MenuTheme" && st.jukebox.playing,
+                         "the menu theme playing");
   await keepShot("jukebox-menu-theme.png");
 
   await tap(s.buttons.Song0);

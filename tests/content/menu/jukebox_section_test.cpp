@@ -9,6 +9,7 @@
 
 #include "audio/audio_visual.hpp"
 #include "audio/playlist_manager.hpp"
+#include "content/audio_assets.hpp"
 #include "content/data/data_check.hpp"
 #include "content/data/data_files.hpp"
 #include "content/levels/level_table.hpp"
@@ -86,6 +87,7 @@ TEST(SongTable, AFaultIsOneLineAndTheSongKeepsItsDefault) {
 class JukeboxMenu : public FlowFixture {
 protected:
     JukeboxMenu() {
+        content::clip("MenuTheme"); // decoded already, as on any visit after the first
         load("MainMenu");
         frames(2);
     }
