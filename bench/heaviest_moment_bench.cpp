@@ -129,6 +129,15 @@ private:
 template <bool WithPicture> void heaviestMoment(benchmark::State& state, Counts counts) {
     static Level* level = new Level(); // one world for every run: its scene reloads
     Picture picture;
+    // One untimed pass of the moment first: a game's renderer has kept its scratch from the
+    // frames before, so the picture's has grown to the moment's size too.
+    level->reload();
+    level->fill(counts);
+    for (int i = 0; i < kSettleFrames + kTimedFrames; ++i) {
+        level->world.step(kFrame);
+        if (WithPicture)
+            picture.prepare(level->world);
+    }
     double allocations = 0, objects = 0, frames = 0;
     for (auto _ : state) {
         level->reload();
@@ -140,6 +149,7 @@ template <bool WithPicture> void heaviestMoment(benchmark::State& state, Counts 
         }
         objects += static_cast<double>(level->world.liveObjectCount());
         const std::uint64_t allocatedBefore = bench::allocations();
+        bench::watch(true);
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < kTimedFrames; ++i) {
             level->world.step(kFrame);
@@ -147,6 +157,7 @@ template <bool WithPicture> void heaviestMoment(benchmark::State& state, Counts 
                 picture.prepare(level->world);
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        bench::watch(false);
         allocations += static_cast<double>(bench::allocations() - allocatedBefore);
         frames += kTimedFrames;
         state.SetIterationTime(seconds / kTimedFrames);
@@ -194,7 +205,9 @@ void BM_SteadyFlight(benchmark::State& state) {
     double allocations = 0, frames = 0;
     for (auto _ : state) {
         const std::uint64_t before = bench::allocations();
+        bench::watch(true);
         level.world.step(kFrame);
+        bench::watch(false);
         allocations += static_cast<double>(bench::allocations() - before);
         ++frames;
     }

@@ -4,7 +4,7 @@
 #include "platform/core/world.hpp"
 
 void playRandomClip(eng::World& world, eng::AudioSource* source,
-                    const std::vector<eng::ClipRef>& choices, eng::ClipRef& chosen) {
+                    std::span<const eng::ClipRef> choices, eng::ClipRef& chosen) {
     // An empty range would give index 0 of nothing.
     if (choices.empty())
         return;

@@ -1,5 +1,5 @@
 #pragma once
-#include <vector>
+#include <span>
 
 #include "platform/audio/audio_clip.hpp"
 
@@ -12,4 +12,4 @@ class World;
 // on `source` from the beginning, cutting off what the source played. An empty slot leaves
 // the source silent for this sound; an empty list draws nothing.
 void playRandomClip(eng::World& world, eng::AudioSource* source,
-                    const std::vector<eng::ClipRef>& choices, eng::ClipRef& chosen);
+                    std::span<const eng::ClipRef> choices, eng::ClipRef& chosen);

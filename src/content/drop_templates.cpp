@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/audio_dida_hit.hpp"
 #include "content/audio_assets.hpp"
 #include "content/models/stone_model.hpp"
 #include "outcome/ruvuruzav_motion.hpp"
@@ -162,6 +163,10 @@ void registerDropTemplates(eng::World& world) {
 
 std::vector<eng::ClipRef> enemyHitClips() {
     return {clip("EnemyHit1"), clip("EnemyHit2"), clip("EnemyHit3")};
+}
+
+void setEnemyHitClips(RecycledClips& list) {
+    list = {clip("EnemyHit1"), clip("EnemyHit2"), clip("EnemyHit3")};
 }
 
 } // namespace content

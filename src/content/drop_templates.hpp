@@ -7,6 +7,7 @@
 namespace eng {
 class World;
 }
+struct RecycledClips;
 
 namespace content {
 
@@ -23,5 +24,7 @@ void registerDropTemplates(eng::World& world);
 
 // The three synthesised sounds of an enemy being hit, one picked at random per hit.
 std::vector<eng::ClipRef> enemyHitClips();
+// The same clips written into an enemy's list in place, with no list of their own.
+void setEnemyHitClips(RecycledClips& list);
 
 } // namespace content

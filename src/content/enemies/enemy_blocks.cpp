@@ -64,7 +64,7 @@ std::optional<BuildStep> readBody(Object& f, KindFigures&) {
         body.radius = radius;
         body.isTrigger = true;
         b.enemy.addComponent<eng::AudioSource>().outputGroup = "Effects";
-        b.enemy.addComponent<AudioDidaHit>().hit = enemyHitClips();
+        setEnemyHitClips(b.enemy.addComponent<AudioDidaHit>().hit);
         b.enemy.addComponent<SpawnInfo>();
         b.enemy.addComponent<DamageByCollision>().fullDamageOnHit = fullDamage;
     };

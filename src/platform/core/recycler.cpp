@@ -1,5 +1,6 @@
 #include "platform/core/recycler.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace eng::recycler {
@@ -24,6 +25,8 @@ namespace {
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 2048;
 constexpr std::size_t kClasses = kLargest / kGrain;
+// A dry list is refilled with about this many bytes of blocks.
+constexpr std::size_t kChunkBytes = 8192;
 
 struct Free {
     Free* next;
@@ -47,7 +50,17 @@ void* take(std::size_t bytes) {
         lists[k] = f->next;
         return f;
     }
-    return ::operator new(k* kGrain);
+    // The list is dry: a run of blocks at once, so a level whose crowd grows past what it had
+    // before asks the heap now and then, not for each new thing.
+    const std::size_t block = k * kGrain;
+    const std::size_t count = std::clamp<std::size_t>(kChunkBytes / block, 4, 128);
+    auto* run = static_cast<unsigned char*>(::operator new(block* count));
+    for (std::size_t i = count - 1; i > 0; --i) {
+        auto* f = reinterpret_cast<Free*>(run + i * block);
+        f->next = lists[k];
+        lists[k] = f;
+    }
+    return run;
 }
 
 void give(void* p, std::size_t bytes) noexcept {

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
 
 #include "platform/core/coro.hpp"
+#include "platform/core/recycler.hpp"
 
 namespace eng {
 
@@ -50,6 +52,12 @@ public:
     struct promise_type {
         detail::RoutineTask* task = nullptr;
         coro::coroutine_handle<> continuation;
+
+        // A routine's frame comes from storage of routines that ended (a hit flash per hit).
+        static void* operator new(std::size_t bytes) { return recycler::take(bytes); }
+        static void operator delete(void* p, std::size_t bytes) noexcept {
+            recycler::give(p, bytes);
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }

@@ -69,11 +69,13 @@ public:
     GameObject* find(std::string_view nameOrPath) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Looks at the components in place: a spawn that looks up its level's managers makes no
+    // list.
     template <class T> T* findObjectOfType() const {
         for (const auto& o : objects_)
             if (o && !o->destroyPending() && o->activeInHierarchy())
-                for (T* c : o->getComponents<T>())
-                    if (c->enabled())
+                for (const auto& owned : o->components())
+                    if (T* c = dynamic_cast<T*>(owned.get()); c != nullptr && c->enabled())
                         return c;
         return nullptr;
     }
@@ -147,6 +149,7 @@ private:
                                   double);
 
     struct Task {
+        ENG_RECYCLED_STORAGE
         detail::RoutineTask state;
         Routine root;
         Ref<Component> owner;

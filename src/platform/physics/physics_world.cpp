@@ -486,6 +486,9 @@ void PhysicsWorld::pairCrowdedCell(std::uint32_t begin, std::uint32_t end, int x
 // Pairs come out of the grid in cell order. Proxy order (first, then second) is key order:
 // a counting sort by the first, then each first's few partners sorted in place.
 void PhysicsWorld::sortFound() {
+    // Grown by doubling, so a crowd that swells a little each step finds room.
+    if (pairStart_.capacity() < proxies_.size() + 1)
+        pairStart_.reserve(std::max(proxies_.size() + 1, pairStart_.capacity() * 2));
     pairStart_.assign(proxies_.size() + 1, 0);
     for (const Pair& p : found_)
         ++pairStart_[p.a + 1];

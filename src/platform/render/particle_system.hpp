@@ -64,7 +64,8 @@ public:
     int maxParticles = 1000;
     // Emission.
     float rateOverTime = 10.0f;
-    std::vector<ParticleBurst> bursts;
+    // Recycled storage: an effect made for each kill sets its bursts without the heap.
+    std::vector<ParticleBurst, Recycling<ParticleBurst>> bursts;
     // Shape.
     Shape shape = Shape::Cone;
     float shapeAngle = 25.0f; // degrees

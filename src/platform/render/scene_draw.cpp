@@ -137,6 +137,9 @@ void buildEffects(const SceneItems& items, const Camera& camera, std::vector<Eff
     std::size_t count = 0;
     for (const ParticleSystem* p : items.particles)
         count += static_cast<std::size_t>(p->particleCount());
+    // Grown by doubling: a crowd of effects that swells a little each frame finds room.
+    if (out.capacity() < count * 6)
+        out.reserve(std::max(count * 6, out.capacity() * 2));
     out.resize(count * 6);
     EffectVertex* v = out.data();
     const Quat r = camera.transform().rotation();

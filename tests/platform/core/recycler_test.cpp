@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -28,6 +30,25 @@ TEST(Recycler, ABlockGivenBackIsTheNextOneTakenOfItsSize) {
         void* b = eng::recycler::take(bytes);
         EXPECT_EQ(a, b) << bytes;
         eng::recycler::give(b, bytes);
+    }
+}
+
+TEST(Recycler, BlocksTakenFromFreshStorageAreSeparateAndAligned) {
+    // Enough of each size to run dry several times over; every block is filled whole, then
+    // checked, so blocks that overlapped would show in each other's bytes.
+    for (const std::size_t bytes : {std::size_t{8}, std::size_t{40}, std::size_t{2000}}) {
+        std::vector<unsigned char*> blocks;
+        for (int i = 0; i < 300; ++i) {
+            auto* p = static_cast<unsigned char*>(eng::recycler::take(bytes));
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignof(std::max_align_t), 0u);
+            std::memset(p, i & 0xff, bytes);
+            blocks.push_back(p);
+        }
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            for (std::size_t b = 0; b < bytes; ++b)
+                ASSERT_EQ(blocks[i][b], i & 0xff) << bytes << " bytes, block " << i;
+        for (unsigned char* p : blocks)
+            eng::recycler::give(p, bytes);
     }
 }
 
