@@ -9,6 +9,8 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -78,9 +80,14 @@ public:
         std::uniform_real_distribution<float> x(-9, 9), lower(-12, 0), upper(2, 12), unit(0, 1);
         const float y = playerController::kFlightHeight;
         auto make = [&](std::string_view name, eng::Vec3 at, eng::Quat facing, eng::Vec3 velocity) {
-            const eng::Template* t = world.templates().find(name);
-            if (t == nullptr)
-                return;
+            // The ship's shots are not in the library (its weapon keeps its own copy).
+            const eng::Template* t =
+                name == content::kPlayerBullet ? &playerBullet_ : world.templates().find(name);
+            if (t == nullptr || !*t) {
+                std::fprintf(stderr, "heaviestMoment: no template %.*s\n",
+                             static_cast<int>(name.size()), name.data());
+                std::abort();
+            }
             eng::GameObject& o = world.instantiate(*t, at, facing);
             if (velocity != eng::Vec3::zero())
                 if (auto* body = o.getComponent<eng::Rigidbody>())
@@ -103,6 +110,7 @@ public:
     eng::World world;
 
 private:
+    eng::Template playerBullet_ = content::playerTemplate(content::kPlayerBullet);
     eng::SceneManager* scenes_ = nullptr;
     int level_ = -1;
 };

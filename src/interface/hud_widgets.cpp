@@ -1,6 +1,9 @@
 #include "interface/hud_widgets.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
+#include <string_view>
 
 #include "flow/level_initialization.hpp"
 #include "interface/translate_text.hpp"
@@ -10,6 +13,15 @@
 #include "player/player_health.hpp"
 
 namespace {
+// Writes "<label><kills> / <quota>" over `out` in its own storage: it changes with every kill.
+void writeKills(std::string& out, std::string_view label, int kills, int quota) {
+    char digits[16];
+    out.assign(label);
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, kills).ptr);
+    out.append(" / ");
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, quota).ptr);
+}
+
 void setTranslated(const eng::Ref<eng::Text>& ref, std::string english, std::string french) {
     eng::Text* t = ref.get();
     if (t == nullptr)
@@ -65,6 +77,15 @@ void KillQuotaText::start() {
     if (eng::GameObject* control = world().find("LevelInitialization"))
         kills_ = control->getComponent<VictoryConditions>();
     quota_ = oneStarQuota(world());
+    // Room for the longest line up front, so no kill in flight grows a string.
+    if (eng::Text* t = text.get()) {
+        constexpr std::size_t kLongest = sizeof "Ennemis -2147483648 / -2147483648";
+        t->text.reserve(kLongest);
+        if (auto* pair = t->getComponent<TranslateText>()) {
+            pair->englishSelect.reserve(kLongest);
+            pair->frenchSelect.reserve(kLongest);
+        }
+    }
 }
 
 void KillQuotaText::lateUpdate() {
@@ -73,8 +94,16 @@ void KillQuotaText::lateUpdate() {
     if (kills == shown_)
         return;
     shown_ = kills;
-    const std::string figures = std::to_string(kills) + " / " + std::to_string(quota_);
-    setTranslated(text, "Kills " + figures, "Ennemis " + figures);
+    eng::Text* t = text.get();
+    if (t == nullptr)
+        return;
+    if (auto* pair = t->getComponent<TranslateText>()) {
+        writeKills(pair->englishSelect, "Kills ", kills, quota_);
+        writeKills(pair->frenchSelect, "Ennemis ", kills, quota_);
+        pair->ReloadLanguage();
+    } else {
+        writeKills(t->text, "Kills ", kills, quota_);
+    }
 }
 
 std::string ReadyGoal::english(int quota) {

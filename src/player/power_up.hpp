@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "platform/audio/audio_clip.hpp"
@@ -31,11 +32,12 @@ public:
     int pickupsDropped() const { return dropped_; }
     int pickupsCollected() const { return collected_; }
     void noteCollected() { ++collected_; }
-    const std::vector<eng::Ref<eng::GameObject>>& liveDrops() const { return live_; }
+    std::span<const eng::Ref<eng::GameObject>> liveDrops() const { return live_; }
 
 private:
     int minSpawnValue = 1;
     int dropped_ = 0;
     int collected_ = 0;
-    std::vector<eng::Ref<eng::GameObject>> live_;
+    // Recycled storage: each level's list grows into the last one's.
+    std::vector<eng::Ref<eng::GameObject>, eng::Recycling<eng::Ref<eng::GameObject>>> live_;
 };

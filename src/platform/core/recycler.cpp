@@ -23,10 +23,10 @@ namespace {
 
 // Sizes up to this go on free lists, in steps of kGrain bytes; bigger ones use the heap.
 constexpr std::size_t kGrain = 16;
-constexpr std::size_t kLargest = 2048;
+constexpr std::size_t kLargest = 16384; // an effect's first room for its particles fits
 constexpr std::size_t kClasses = kLargest / kGrain;
 // A dry list is refilled with about this many bytes of blocks.
-constexpr std::size_t kChunkBytes = 8192;
+constexpr std::size_t kChunkBytes = 16384;
 
 struct Free {
     Free* next;
@@ -53,7 +53,7 @@ void* take(std::size_t bytes) {
     // The list is dry: a run of blocks at once, so a level whose crowd grows past what it had
     // before asks the heap now and then, not for each new thing.
     const std::size_t block = k * kGrain;
-    const std::size_t count = std::clamp<std::size_t>(kChunkBytes / block, 4, 128);
+    const std::size_t count = std::clamp<std::size_t>(kChunkBytes / block, 1, 128);
     auto* run = static_cast<unsigned char*>(::operator new(block* count));
     for (std::size_t i = count - 1; i > 0; --i) {
         auto* f = reinterpret_cast<Free*>(run + i * block);

@@ -36,7 +36,8 @@ TEST(Recycler, ABlockGivenBackIsTheNextOneTakenOfItsSize) {
 TEST(Recycler, BlocksTakenFromFreshStorageAreSeparateAndAligned) {
     // Enough of each size to run dry several times over; every block is filled whole, then
     // checked, so blocks that overlapped would show in each other's bytes.
-    for (const std::size_t bytes : {std::size_t{8}, std::size_t{40}, std::size_t{2000}}) {
+    for (const std::size_t bytes :
+         {std::size_t{8}, std::size_t{40}, std::size_t{2000}, std::size_t{9000}}) {
         std::vector<unsigned char*> blocks;
         for (int i = 0; i < 300; ++i) {
             auto* p = static_cast<unsigned char*>(eng::recycler::take(bytes));
