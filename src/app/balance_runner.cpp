@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +51,8 @@ struct ChildOutput {
 ChildOutput runChild(const std::vector<std::string>& args, const fs::path& errorFile) {
     ChildOutput out;
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    // Close-on-exec, so the other runs' children started meanwhile do not hold this pipe open.
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
         return out;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -306,12 +310,14 @@ int runBalance(const RunnerSettings& settings) {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     report.processes = settings.processes > 0 ? settings.processes : cores;
 
-    const fs::path temp = fs::temp_directory_path() / ("ruvu-balance-" + std::to_string(getpid()));
-    fs::create_directories(temp, ec);
-    if (ec) {
-        std::cerr << "ruvu --balance: cannot make " << temp << " (" << ec.message() << ")\n";
+    // A fresh folder of its own: a folder left by a killed run can never hand its stores on.
+    std::string pattern = (fs::temp_directory_path() / "ruvu-balance-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::cerr << "ruvu --balance: cannot make a folder in " << fs::temp_directory_path() << " ("
+                  << std::strerror(errno) << ")\n";
         return 1;
     }
+    const fs::path temp = pattern;
     Scheduler scheduler(settings, report, self, temp);
     const int broken = scheduler.play(report.processes);
     fs::remove_all(temp, ec);
