@@ -100,7 +100,7 @@ GameObject& buildLance(World& world, std::shared_ptr<eng::Mesh> mesh) {
     return o;
 }
 
-GameObject& buildBomb(World& world, std::shared_ptr<eng::Mesh> mesh) {
+GameObject& buildBomb(World& world, std::shared_ptr<eng::Mesh> mesh, const eng::Template& blast) {
     GameObject& o = world.createObject(std::string(kPlayerBomb));
     o.setTag(kPlayerShotTag);
     shotBody<eng::SphereCollider>(o).radius = 0.45f;
@@ -109,7 +109,7 @@ GameObject& buildBomb(World& world, std::shared_ptr<eng::Mesh> mesh) {
     bomb.explosionSFX = clip("Explosion");
     bomb.delay = kBombFuse;
     bomb.radius = kBombRadius;
-    bomb.particleFX = playerTemplate(kBombBurst);
+    bomb.particleFX = blast;
     glow(o, std::move(mesh), {1.0f, 0.6f, 0.2f, 1});
     return o;
 }
@@ -125,14 +125,14 @@ GameObject& buildBombBurst(World& world) {
     return o;
 }
 
-GameObject& buildNovaPulse(World& world) {
+GameObject& buildNovaPulse(World& world, const eng::Template& blast) {
     GameObject& o = world.createObject(std::string(kNovaPulse));
     burst(o, 90, kNovaRadius * 2.5f, 0.45f, 0.5f, {0.5f, 0.9f, 1.0f, 1});
     // Its own body, so an enemy touching the pulse is not taken for one ramming the ship.
     shotBody<eng::SphereCollider>(o).radius = 1.5f;
     auto& self = o.addComponent<AttackNovaSelf>();
     self.radius = kNovaBurstRadius;
-    self.particleFX = playerTemplate(kNovaBurst);
+    self.particleFX = blast;
     o.addComponent<PlayerNovaCollision>();
     return o;
 }
@@ -203,7 +203,10 @@ eng::Template playerTemplate(std::string_view name) {
     }
     if (name == kPlayerBomb) {
         auto mesh = shared(eng::shapes::icosphere(0.4f, 0));
-        return make(name, [mesh](World& w) -> GameObject& { return buildBomb(w, mesh); });
+        // The burst's template is made once too, not with each bomb.
+        return make(name, [mesh, blast = playerTemplate(kBombBurst)](World& w) -> GameObject& {
+            return buildBomb(w, mesh, blast);
+        });
     }
     if (name == kPlasmaWall) {
         auto mesh = shared(eng::shapes::box({18.0f, 0.3f, 0.5f}));
@@ -212,7 +215,9 @@ eng::Template playerTemplate(std::string_view name) {
     if (name == kBombBurst)
         return make(name, buildBombBurst);
     if (name == kNovaPulse)
-        return make(name, buildNovaPulse);
+        return make(name, [blast = playerTemplate(kNovaBurst)](World& w) -> GameObject& {
+            return buildNovaPulse(w, blast);
+        });
     if (name == kNovaBurst)
         return make(name, buildNovaBurst);
     if (name == kShipExplosion)

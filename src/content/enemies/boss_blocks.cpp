@@ -175,7 +175,8 @@ std::shared_ptr<const eng::anim::Controller> turning(float seconds) {
 }
 
 void addShield(EnemyBuild& b, const ShieldValues& s, const std::shared_ptr<eng::Mesh>& arc,
-               const std::shared_ptr<const eng::anim::Controller>& turn) {
+               const std::shared_ptr<const eng::anim::Controller>& turn,
+               const eng::Template& spark) {
     eng::GameObject& pivot = b.world.createObject("ShieldPivot", &b.enemy.transform());
     const float half = s.arc * 0.5f * 3.14159265f / 180.0f;
     const float chord = 2.0f * s.radius * std::sin(half);
@@ -193,7 +194,7 @@ void addShield(EnemyBuild& b, const ShieldValues& s, const std::shared_ptr<eng::
         box.size = {chord, 1.2f, 0.4f + sagitta};
         box.center = {0, 0, -sagitta * 0.5f};
         auto& shield = piece.addComponent<DozezarShield>();
-        shield.shieldFx = shieldSpark();
+        shield.shieldFx = spark;
         shield.fxTime = s.fxTime;
     }
     b.enemy.addComponent<eng::anim::Animator>().controller = turn;
@@ -243,10 +244,12 @@ std::optional<BuildStep> readBoss(Object& f, KindFigures&) {
             weapons.push_back(std::move(*step));
     }
 
+    // Made once, shared by every copy of the boss.
+    const eng::Template explosion = bossExplosion(spread), spark = shieldSpark();
     return [=](EnemyBuild& b) {
         if (Health* health = b.enemy.getComponent<Health>()) {
             health->isABoss = true;
-            health->fxExplosion = bossExplosion(spread);
+            health->fxExplosion = explosion;
         }
         if (hitBox) {
             auto& box = b.enemy.addComponent<eng::BoxCollider>();
@@ -255,7 +258,7 @@ std::optional<BuildStep> readBoss(Object& f, KindFigures&) {
             box.center = hitBoxCentre;
         }
         if (shield)
-            addShield(b, *shield, arc, turn);
+            addShield(b, *shield, arc, turn, spark);
         for (const BuildStep& weapon : weapons)
             weapon(b);
         auto& life = b.enemy.addComponent<BossLife>();

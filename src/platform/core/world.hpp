@@ -83,8 +83,8 @@ public:
         std::vector<T*> out;
         for (const auto& o : objects_)
             if (o && !o->destroyPending() && o->activeInHierarchy())
-                for (T* c : o->getComponents<T>())
-                    if (c->enabled())
+                for (const auto& owned : o->components())
+                    if (T* c = dynamic_cast<T*>(owned.get()); c != nullptr && c->enabled())
                         out.push_back(c);
         return out;
     }
