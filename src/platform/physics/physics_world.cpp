@@ -451,10 +451,18 @@ void PhysicsWorld::findContacts() {
 // grouped by layer, and only groups whose layers meet are paired, so a crowd of one layer that
 // does not meet itself costs nothing per pair within it.
 void PhysicsWorld::pairCrowdedCell(std::uint32_t begin, std::uint32_t end, int x, int y) {
-    const auto first = cellItems_.begin() + begin, last = cellItems_.begin() + end;
-    std::sort(first, last, [](const CellItem& a, const CellItem& b) {
-        return a.layer != b.layer ? a.layer < b.layer : a.proxy < b.proxy;
-    });
+    // A cell's items come in proxy order, so a stable counting sort by layer orders them by
+    // layer, then proxy, in one pass.
+    std::array<std::uint32_t, kLayers + 1> at{};
+    for (std::uint32_t i = begin; i < end; ++i)
+        ++at[cellItems_[i].layer + 1];
+    for (std::size_t l = 1; l <= kLayers; ++l)
+        at[l] += at[l - 1];
+    crowdScratch_.resize(end - begin);
+    for (std::uint32_t i = begin; i < end; ++i)
+        crowdScratch_[at[cellItems_[i].layer]++] = cellItems_[i];
+    std::copy(crowdScratch_.begin(), crowdScratch_.end(),
+              cellItems_.begin() + static_cast<std::ptrdiff_t>(begin));
     auto tryPair = [&](const CellItem& a, const CellItem& b) {
         const PlaneBox& pa = planeBoxes_[a.proxy];
         const PlaneBox& pb = planeBoxes_[b.proxy];
@@ -503,7 +511,10 @@ void PhysicsWorld::sortFound() {
     for (std::size_t i = 0; i + 1 < pairStart_.size(); ++i) {
         const std::uint32_t end = pairStart_[i];
         if (end - begin > 16) {
-            std::sort(found_.begin() + begin, found_.begin() + end, bySecond);
+            // A big collider's partners come out of one sweep in order already.
+            const auto first = found_.begin() + begin, last = found_.begin() + end;
+            if (!std::is_sorted(first, last, bySecond))
+                std::sort(first, last, bySecond);
         } else {
             for (std::uint32_t k = begin + 1; k < end; ++k)
                 for (std::uint32_t m = k; m > begin && bySecond(found_[m], found_[m - 1]); --m)

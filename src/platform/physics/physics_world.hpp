@@ -196,6 +196,7 @@ private:
     std::vector<std::uint32_t> bigProxies_;
     std::vector<std::uint32_t> cellStart_;
     std::vector<CellItem> cellItems_;
+    std::vector<CellItem> crowdScratch_;
     std::vector<std::int64_t> cellScratch_;
     std::vector<BodyEntry> bodyTable_;
     std::vector<float> sizes_;

@@ -111,12 +111,17 @@ void ParticleSystem::simulate(float dt) {
     if (simulationSpace == Space::Local)
         gravity = transform().rotation().inverse() * gravity;
     const float keep = std::max(0.0f, 1.0f - drag * dt);
+    // One pass that ages, moves and drops the dead, keeping the living in order.
+    auto kept = particles_.begin();
     for (Particle& p : particles_) {
         p.age += dt;
+        if (p.age >= p.lifetime)
+            continue;
         p.velocity = p.velocity * keep + gravity * dt;
         p.position += p.velocity * dt;
+        *kept++ = p;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles_.erase(kept, particles_.end());
 
     if (state_ != State::Playing)
         return;
@@ -176,6 +181,18 @@ void ParticleSystem::spawn(int count) {
     const auto firstRoom = static_cast<std::size_t>(std::min(maxParticles, 256));
     if (count > 0 && particles_.capacity() < firstRoom)
         particles_.reserve(firstRoom);
+    if (count <= 0)
+        return;
+    // The emitter's place in the world, worked out once for the whole spawn.
+    const bool inWorld = simulationSpace == Space::World;
+    Vec3 origin, scale;
+    Quat turn;
+    if (inWorld) {
+        const Transform& t = transform();
+        origin = t.position();
+        turn = t.rotation();
+        scale = t.lossyScale();
+    }
     for (int i = 0; i < count; ++i) {
         Vec3 pos, dir;
         if (shape == Shape::Sphere) {
@@ -196,9 +213,9 @@ void ParticleSystem::spawn(int count) {
         Particle p;
         p.velocity = dir * random(startSpeed);
         p.position = pos;
-        if (simulationSpace == Space::World) {
-            p.position = transform().transformPoint(pos);
-            p.velocity = transform().rotation() * p.velocity;
+        if (inWorld) {
+            p.position = origin + turn * Vec3::scale(scale, pos);
+            p.velocity = turn * p.velocity;
         }
         p.lifetime = std::max(1e-3f, random(startLifetime));
         p.size = random(startSize);
