@@ -16,7 +16,7 @@ constexpr std::int64_t kMaxCellsPerCollider = 64;
 constexpr float kCellLimit = 1e9f;
 constexpr float kMinCellSize = 1e-3f;
 // Past this many colliders a cell is paired by layer groups rather than every two of them.
-constexpr std::uint32_t kCrowdedCell = 24;
+constexpr std::uint32_t kCrowdedCell = 8;
 
 // Rounds down by hand, without a branch: std::floor is a library call on baseline x86-64, and
 // which way a coordinate rounds is a coin toss the branch predictor loses.
