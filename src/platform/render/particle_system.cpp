@@ -119,7 +119,10 @@ void ParticleSystem::simulate(float dt) {
             continue;
         p.velocity = p.velocity * keep + gravity * dt;
         p.position += p.velocity * dt;
-        *kept++ = p;
+        // Until the first death every particle is already in its place.
+        if (&*kept != &p)
+            *kept = p;
+        ++kept;
     }
     particles_.erase(kept, particles_.end());
 
