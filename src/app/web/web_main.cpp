@@ -187,6 +187,24 @@ std::string levelState(eng::World& world) {
            outcome + "\"";
 }
 
+// Lives as long as the page: main returns while the browser runs the frames.
+eng::WebApp page;
+
+// The game's tables and its first scene, in a task of their own after the context's: on a
+// slow phone each is tens of milliseconds, and together they would hold the page's first frame.
+void startGame(void*) {
+    eng::World& world = *page.world();
+    content::registerGame(world);
+    if (ruvu_address_autoplay() != 0) {
+        // The bot's finger goes in where the page's touches do.
+        eng::GameObject& bot = world.createObject("Autoplay");
+        world.dontDestroyOnLoad(bot);
+        bot.addComponent<AutoplayPilot>().quitAtTheEnd = false;
+    }
+    content::startAt(world, firstScene(eng::scenes(world)));
+    page.run();
+}
+
 } // namespace
 
 int main() {
@@ -199,26 +217,15 @@ int main() {
     // HTTP through the browser's fetch; the day is asked of the page's own site.
     eng::useFetchHttp(*world);
     daydate::detectCulture();
-    content::registerGame(*world);
 
-    // Lives as long as the page: main returns while the browser runs the frames.
-    static eng::WebApp app;
     std::string error;
     eng::WebSettings settings;
     // The page's own world, which the taps are judged in.
-    settings.moreState = [](const eng::World&) { return levelState(*app.world()); };
-    if (!app.open(std::move(world), settings, error)) {
+    settings.moreState = [](const eng::World&) { return levelState(*page.world()); };
+    if (!page.open(std::move(world), settings, error)) {
         eng::log::warning("ruvu: " + error);
         return 1;
     }
-    if (ruvu_address_autoplay() != 0) {
-        // The bot's finger goes in where the page's touches do.
-        eng::GameObject& bot = app.world()->createObject("Autoplay");
-        app.world()->dontDestroyOnLoad(bot);
-        bot.addComponent<AutoplayPilot>().quitAtTheEnd = false;
-    }
-    eng::SceneManager& scenes = eng::scenes(*app.world());
-    content::startAt(*app.world(), firstScene(scenes));
-    app.run();
+    emscripten_async_call(startGame, nullptr, 0);
     return 0;
 }
