@@ -227,13 +227,6 @@ eng::Template playerTemplate(std::string_view name) {
     return {};
 }
 
-void registerPlayerTemplates(World& world) {
-    for (std::string_view name :
-         {kPlayerBullet, kPlayerArcBolt, kPlayerLance, kPlayerBomb, kNovaPulse, kPlasmaWall,
-          kBombBurst, kNovaBurst, kShipExplosion, kShipDamage})
-        world.templates().add(playerTemplate(name));
-}
-
 namespace {
 
 GameObject& mountObject(World& world, const char* name, GameObject& ship, Vec3 offset,

@@ -44,8 +44,6 @@ struct PlayerLayout {
 
 // One of the templates above by name; an empty template for any other name.
 eng::Template playerTemplate(std::string_view name);
-// Adds every template above to the world's library, loadable by name.
-void registerPlayerTemplates(eng::World& world);
 
 // The object "Player" (tag "Player") with its steering, health, ram damage, hit sound and weapon
 // mounts, and the five ship models under it; `init.characterObjIndex` gets the five models,
