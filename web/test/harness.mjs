@@ -207,6 +207,19 @@ export function referenceToPage(viewport, rect) {
   };
 }
 
+// A finger's tap in the middle of a reference rectangle [x, y, width, height].
+export async function tapReference(page, viewport, [x, y, width, height]) {
+  const r = referenceToPage(viewport, { x, y, width, height });
+  await touchDrag(page, [{ x: r.x + r.width / 2, y: r.y + r.height / 2 }]);
+}
+
+// Taps the middle of the control the game reports under `name`, once it is on the screen.
+export async function tapButton(page, viewport, name) {
+  const s = await waitForState(page, (st, n) => st.buttons && st.buttons[n] !== undefined,
+                               `the control ${name} on the screen`, name);
+  await tapReference(page, viewport, s.buttons[name]);
+}
+
 // How varied a PNG is: decoded by the browser itself in a blank page.
 export async function pictureStats(browser, png) {
   const page = await browser.newPage();

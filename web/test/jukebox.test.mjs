@@ -6,8 +6,7 @@ import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
 import path from "node:path";
 import {
-  openPhone, closePhone, watchProblems, waitForState, frames, touchDrag, referenceToPage,
-  pictureStats, gameState,
+  openPhone, closePhone, watchProblems, waitForState, frames, pictureStats, gameState, tapReference,
 } from "./harness.mjs";
 
 const phone = { width: 412, height: 915 };
@@ -22,10 +21,7 @@ const songRequests = [];
 const inMainMenu = (s) => s.running && s.scene === "MainMenu" && s.buttons.JukeboxSection !== undefined;
 const inJukebox = (s) => s.running && s.buttons.Song0 !== undefined;
 
-async function tap(rect) {
-  const r = referenceToPage(phone, { x: rect[0], y: rect[1], width: rect[2], height: rect[3] });
-  await touchDrag(page, [{ x: r.x + r.width / 2, y: r.y + r.height / 2 }]);
-}
+const tap = (rect) => tapReference(page, phone, rect);
 
 async function keepShot(name) {
   await mkdir(shots, { recursive: true });

@@ -5,8 +5,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
-  openPhone, closePhone, watchProblems, waitForState, gameState, frames, touchDrag,
-  referenceToPage,
+  openPhone, closePhone, watchProblems, waitForState, gameState, frames, touchDrag, referenceToPage, tapButton,
 } from "./harness.mjs";
 
 const phone = { width: 412, height: 915 };
@@ -17,14 +16,7 @@ const steerY = { x: 0, y: 450, width: 1080, height: 0 };
 let opened, server, browser, context, page;
 const problems = [];
 
-// Taps the middle of the button the game reports under `name`.
-async function tap(name) {
-  const s = await waitForState(page, (st, n) => st.buttons && st.buttons[n] !== undefined,
-                               `the button ${name} on the screen`, name);
-  const [x, y, width, height] = s.buttons[name];
-  const r = referenceToPage(phone, { x, y, width, height });
-  await touchDrag(page, [{ x: r.x + r.width / 2, y: r.y + r.height / 2 }]);
-}
+const tap = (name) => tapButton(page, phone, name);
 
 before(async () => {
   opened = await openPhone(phone, pixelRatio);

@@ -3,7 +3,7 @@
 // decoded behind the running menu, then plays on the music object.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { openPhone, closePhone, watchProblems, waitForState, touchDrag, referenceToPage } from "./harness.mjs";
+import { openPhone, closePhone, watchProblems, waitForState, tapReference } from "./harness.mjs";
 
 const phone = { width: 412, height: 915 };
 const pixelRatio = 2.625;
@@ -32,10 +32,7 @@ function keepFirstMenuFrame() {
   requestAnimationFrame(look);
 }
 
-async function tap(rect) {
-  const r = referenceToPage(phone, { x: rect[0], y: rect[1], width: rect[2], height: rect[3] });
-  await touchDrag(page, [{ x: r.x + r.width / 2, y: r.y + r.height / 2 }]);
-}
+const tap = (rect) => tapReference(page, phone, rect);
 
 before(async () => {
   opened = await openPhone(phone, pixelRatio);

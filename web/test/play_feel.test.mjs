@@ -8,8 +8,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import path from "node:path";
 import {
-  openPhone, closePhone, watchProblems, waitForState, gameState, frames, touchDrag,
-  referenceToPage,
+  openPhone, closePhone, watchProblems, waitForState, gameState, frames, touchDrag, referenceToPage, tapButton,
 } from "./harness.mjs";
 
 const phone = { width: 412, height: 915 };
@@ -44,12 +43,7 @@ async function phonePage(prefs = {}, address = "") {
 }
 
 // Taps the control `name` where the game reports it, in the viewport `view`.
-async function tap(page, name, view = phone) {
-  const s = await waitForState(page, (st, n) => st.buttons && st.buttons[n], `the control ${name}`, name);
-  const [x, y, width, height] = s.buttons[name];
-  const r = referenceToPage(view, { x, y, width, height });
-  await touchDrag(page, [{ x: r.x + r.width / 2, y: r.y + r.height / 2 }]);
-}
+const tap = (page, name, view = phone) => tapButton(page, view, name);
 
 async function startLevel(page) {
   await waitForState(page, (s) => s.running && s.scene === "Level01" && s.readyPanel, "Level01's ready panel");

@@ -3,9 +3,7 @@
 // fifth), and watching it to the end credits the balance and closes the reward for the day.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import {
-  openPhone, closePhone, watchProblems, waitForState, touchDrag, referenceToPage,
-} from "./harness.mjs";
+import { openPhone, closePhone, watchProblems, waitForState, tapButton } from "./harness.mjs";
 
 const phone = { width: 412, height: 915 };
 const pixelRatio = 2.625;
@@ -13,14 +11,7 @@ const pixelRatio = 2.625;
 let opened, server, context, page;
 const problems = [];
 
-// Taps the middle of the button the game reports under `name`.
-async function tap(name) {
-  const s = await waitForState(page, (st, n) => st.buttons && st.buttons[n] !== undefined,
-                               `the button ${name} on the screen`, name);
-  const [x, y, width, height] = s.buttons[name];
-  const r = referenceToPage(phone, { x, y, width, height });
-  await touchDrag(page, [{ x: r.x + r.width / 2, y: r.y + r.height / 2 }]);
-}
+const tap = (name) => tapButton(page, phone, name);
 
 before(async () => {
   opened = await openPhone(phone, pixelRatio);
