@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/autoplay_pilot.hpp"
+#include "app/run_summary.hpp"
 #include "app/tap_targets.hpp"
 #include "flow/game_ready.hpp"
 #include "flow/level_initialization.hpp"
@@ -68,18 +69,6 @@ int starsEarned(const VictoryConditions& v, int difficulty) {
     return stars;
 }
 
-const char* outcomeName(const levelEnd& end) {
-    switch (end.outcome()) {
-    case levelEnd::Outcome::Victory:
-        return "victory";
-    case levelEnd::Outcome::Failure:
-        return "failure";
-    case levelEnd::Outcome::None:
-        break;
-    }
-    return end.hasEnded() ? "undecided" : "running";
-}
-
 } // namespace
 
 void CampaignPilot::start() {
@@ -102,7 +91,7 @@ nlohmann::json CampaignPilot::summary() const {
     if (flying_) {
         Run live{goal_.level, difficultyFlown_, "running", 0, 0, 0};
         if (const levelEnd* end = end_.get())
-            live.outcome = outcomeName(*end);
+            live.outcome = app::outcomeName(*end);
         if (const VictoryConditions* v = kills_.get())
             live.kills = v->victoryCount;
         live.frames = world().time().frameCount - goFrame_;
@@ -366,7 +355,7 @@ eng::Routine CampaignPilot::fly() {
     }
     Run run{goal_.level,
             difficultyFlown_,
-            outcomeName(*end),
+            app::outcomeName(*end),
             v->victoryCount,
             0,
             world().time().frameCount - goFrame_};

@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/autoplay_pilot.hpp"
+#include "app/run_summary.hpp"
 #include "app/tap_targets.hpp"
 #include "audio/audio_visual.hpp"
 #include "audio/playlist_manager.hpp"
@@ -16,7 +19,6 @@
 #include "menus/level_selection_manager.hpp"
 #include "menus/time_manager.hpp"
 #include "outcome/level_end.hpp"
-#include "outcome/victory_conditions.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/backend/web/browser/browser_storage.hpp"
 #include "platform/backend/web/browser/console_log.hpp"
@@ -132,6 +134,12 @@ std::string jukeboxState(eng::World& world) {
            "}";
 }
 
+// A JSON object's members as they go into a longer object: ",\"a\":1,\"b\":2", or nothing.
+std::string members(const nlohmann::json& object) {
+    const std::string text = object.dump();
+    return text.size() > 2 ? "," + text.substr(1, text.size() - 2) : std::string();
+}
+
 // The game's side of ruvu_state(), for the page and its tests: what a tap reaches, the menu's
 // level selection, and a level's panels, ship and outcome.
 std::string levelState(eng::World& world) {
@@ -142,10 +150,9 @@ std::string levelState(eng::World& world) {
         ",\"endPanel\":" + (world.find("Canvas/EndPanel") != nullptr ? "true" : "false") +
         ",\"turnHint\":" +
         (world.find("Canvas/TurnHint/TurnHintText") != nullptr ? "true" : "false");
-    // The menu's daily reward, the rewarded video on screen, and the balance.
-    if (const DailyReward* daily = world.findObjectOfType<DailyReward>())
-        out += std::string(",\"dailyReward\":\"") + DailyReward::stateName(daily->state()) + "\"";
-    out += jukeboxState(world);
+    // The menu's daily reward and a level's outcome and kills, as the run's summary has them;
+    // the rewarded video on screen, and the balance.
+    out += members(app::pageStanding(world)) + jukeboxState(world);
     // The rewarded video's seconds played while it is on screen, else false.
     const eng::GameObject* video = world.find("AdVideo");
     const content::AdVideoPlayer* player =
@@ -155,7 +162,7 @@ std::string levelState(eng::World& world) {
            ",\"balance\":" + std::to_string(keys::readInt(world.store(), keys::count));
     if (end == nullptr)
         return out;
-    // Where the ship is on the flight plane, and the kill count, so tests see it fly and fight.
+    // Where the ship is on the flight plane, so tests see it fly.
     if (const playerController* ship = world.findObjectOfType<playerController>()) {
         const eng::Vec3 p = ship->transform().position();
         out += ",\"ship\":[" + std::to_string(p.x) + "," + std::to_string(p.z) + "]";
@@ -166,8 +173,6 @@ std::string levelState(eng::World& world) {
             out += std::string(",\"shipInView\":") + (seen ? "true" : "false");
         }
     }
-    if (const VictoryConditions* kills = world.findObjectOfType<VictoryConditions>())
-        out += ",\"kills\":" + std::to_string(kills->victoryCount);
     // The hit points and the share the HUD's bar shows; the pause and the time scale.
     if (const PlayerHealth* h = world.findObjectOfType<PlayerHealth>())
         out += ",\"hp\":[" + std::to_string(h->CurrentHealth) + "," + std::to_string(h->MaxHealth) +
@@ -178,13 +183,7 @@ std::string levelState(eng::World& world) {
            (world.find("Canvas/PausePanel") != nullptr ? "true" : "false") + ",\"confirmPanel\":" +
            (world.find("Canvas/ConfirmPanel") != nullptr ? "true" : "false") +
            ",\"timeScale\":" + std::to_string(world.time().timeScale);
-    const char* outcome = "none";
-    if (end->outcome() == levelEnd::Outcome::Victory)
-        outcome = "victory";
-    else if (end->outcome() == levelEnd::Outcome::Failure)
-        outcome = "failure";
-    return out + ",\"ended\":" + (end->hasEnded() ? "true" : "false") + ",\"outcome\":\"" +
-           outcome + "\"";
+    return out + ",\"ended\":" + (end->hasEnded() ? "true" : "false");
 }
 
 // Lives as long as the page: main returns while the browser runs the frames.

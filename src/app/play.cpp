@@ -1,0 +1,140 @@
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/autoplay_pilot.hpp"
+#include "app/campaign_pilot.hpp"
+#include "app/commands.hpp"
+#include "app/run_summary.hpp"
+#include "content/game_content.hpp"
+#include "flow/store_keys.hpp"
+#include "menus/ship_tables.hpp"
+#include "menus/time_manager.hpp"
+#include "platform/audio/audio_output.hpp"
+#include "platform/backend/curl/curl_transport.hpp"
+#include "platform/backend/headless/headless_loop.hpp"
+#include "platform/backend/openal/openal_device.hpp"
+#include "platform/backend/sdl/sdl_app.hpp"
+#include "platform/backend/sqlite/sqlite_store.hpp"
+#include "platform/core/world.hpp"
+#include "platform/scenes/scene_manager.hpp"
+
+namespace app {
+namespace {
+
+// A headless run without --frames stops after ten minutes of frames.
+constexpr std::uint64_t kDefaultHeadlessSeconds = 60 * 10;
+// A headless campaign without --frames stops after an hour of frames (Level01 takes some 140 s).
+constexpr std::uint64_t kDefaultCampaignSeconds = 60 * 60;
+
+std::string sceneList(const eng::SceneManager& scenes) {
+    std::string out;
+    for (int i = 0; i < scenes.sceneCount(); ++i) {
+        if (i > 0)
+            out += ", ";
+        out += scenes.sceneAt(i)->name;
+    }
+    return out;
+}
+
+// The player's store, with what --difficulty and --ship put in it before the first scene.
+std::unique_ptr<eng::SqliteStore> openStore(const Options& options) {
+    auto store = eng::SqliteStore::open(storePath(options));
+    if (options.difficulty)
+        store->setInt(keys::difficultySelected, *options.difficulty);
+    // What the hangar leaves behind when it shows a ship.
+    if (options.ship)
+        ships::flyShip(*store, *options.ship);
+    return store;
+}
+
+// A window when there is a display for one; null with --headless, or when none opens (said on
+// stderr), for the headless loop.
+std::unique_ptr<eng::SdlApp> openWindow(eng::World& world, const Options& options) {
+    if (options.headless)
+        return nullptr;
+    std::string why = "no DISPLAY or WAYLAND_DISPLAY";
+    if (eng::SdlApp::displayAvailable()) {
+        auto window = std::make_unique<eng::SdlApp>();
+        eng::WindowSettings settings;
+        if (options.fixedStep) {
+            // As fast as it draws: waiting for the display would only slow the run down.
+            settings.frameStep = 1.0 / options.fps;
+            settings.vsync = false;
+        }
+        if (window->open(world, settings, why))
+            return window;
+    }
+    std::cerr << "ruvu: no window (" << why << "); running headless.\n";
+    return nullptr;
+}
+
+// With --autoplay, the bot that plays; the campaign bot is returned for the summary.
+CampaignPilot* addBot(eng::World& world, const Options& options) {
+    if (!options.autoplay)
+        return nullptr;
+    eng::GameObject& bot = world.createObject("Autoplay");
+    world.dontDestroyOnLoad(bot);
+    // The campaign bot goes through the menu and brings the level bot into each level.
+    if (options.campaign)
+        return &bot.addComponent<CampaignPilot>();
+    bot.addComponent<AutoplayPilot>();
+    return nullptr;
+}
+
+} // namespace
+
+int play(const Options& options) {
+    auto store = openStore(options);
+    eng::World world(options.seed);
+    world.setStore(std::move(store));
+    content::registerGame(world);
+    // Sound only in a window timed by the real clock: a headless or fixed-step run stays
+    // silent, its audio clock alone, since its frames do not keep the device's pace.
+    if (!options.headless && !options.fixedStep)
+        world.system<eng::AudioOutput>().attach(world, eng::openOpenAlDevice());
+    eng::SceneManager& scenes = eng::scenes(world);
+    const std::string first = options.scene.value_or("Startup");
+    const int index = scenes.buildIndexOf(first);
+    if (index < 0) {
+        std::cerr << "ruvu: unknown scene '" << first << "' (scenes: " << sceneList(scenes) << ")\n"
+                  << usage();
+        return 2;
+    }
+    // Declared after the world, so it closes first.
+    const std::unique_ptr<eng::SdlApp> window = openWindow(world, options);
+    CampaignPilot* campaign = addBot(world, options);
+    // The first scene's build counts as a frame of the run's longest.
+    const auto loadStart = std::chrono::steady_clock::now();
+    // HTTP on the main loop; a frame on a fixed step waits for its replies, so a run replays
+    // the same.
+    eng::useCurlHttp(world, window == nullptr || options.fixedStep);
+    if (options.timeSource)
+        setTimeSourceUrl(*options.timeSource);
+    daydate::detectCulture();
+    content::startAt(world, index);
+    RunMeasures measures;
+    measures.longestFrameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart)
+            .count();
+    measures.frames =
+        window ? window->run(world, options.frames.value_or(0))
+               : eng::runHeadless(
+                     world,
+                     options.frames.value_or(
+                         (campaign != nullptr ? kDefaultCampaignSeconds : kDefaultHeadlessSeconds) *
+                         static_cast<std::uint64_t>(options.fps)),
+                     1.0 / options.fps, &measures.longestFrameMs);
+    bool screenshotFailed = false;
+    if (options.screenshot) {
+        screenshotFailed = !window || !window->saveScreenshot(world, *options.screenshot);
+        if (screenshotFailed)
+            std::cerr << "ruvu: no screenshot written to " << *options.screenshot
+                      << (window ? "" : " (a screenshot needs a window)") << "\n";
+    }
+    std::cout << runSummary(world, measures, campaign).dump() << std::endl;
+    return screenshotFailed ? 1 : 0;
+}
+
+} // namespace app
