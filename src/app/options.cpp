@@ -97,6 +97,12 @@ const std::vector<Flag>& flags() {
              o.fps = static_cast<int>(n);
              return std::string();
          }},
+        {"--fixed-step", nullptr,
+         "a window steps the game 1/N s (--fps) a frame, as fast as it draws, silent",
+         [](Options& o, const std::string&) {
+             o.fixedStep = true;
+             return std::string();
+         }},
         {"--screenshot", "FILE", "when the windowed run ends, save its last frame as a PNG",
          [](Options& o, const std::string& v) {
              if (v.empty())

@@ -24,6 +24,7 @@ struct Options {
     std::optional<int> ship; // stored as "_character" with its run values before the first scene
     bool admin = false;      // the admin controls: crediting buttons, the ship list in a level
     int fps = 60;            // headless frames per game second: the frame step is 1/fps
+    bool fixedStep = false;  // a window steps 1/fps a frame too, whatever the clock
     bool help = false;
     bool listScenes = false;             // print the scene names as a JSON array, then exit
     std::optional<std::string> dataDir;  // read data/ from this folder instead of the build

@@ -1,5 +1,5 @@
 // The autoplay bot in a window plays as it does headless: its finger takes the path a real one
-// does, through the window's input poll.
+// does, through the window's input poll, and the window's GL draws every frame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,32 +31,46 @@ nlohmann::json summaryOf(const std::string& output) {
 
 using AutoplayWindow = desktop::DisplayTest;
 
+// On a fixed step the window draws every frame as fast as it can, and its game follows the
+// frames alone, as the headless loop's does: the two runs of the level are the same run, frame
+// for frame. Ten frames a game second keep the software GL's share of it to some 1600 frames.
 TEST_F(AutoplayWindow, ScoresAsTheHeadlessRunDoes) {
-    const auto fly = [this](bool headless) {
-        std::vector<std::string> argv = {RUVU_BINARY, "--autoplay", "--ship",  "2",
-                                         "--scene",   "Level01",    "--store", ""};
+    const fs::path picture = dir / "end.png";
+    const auto fly = [&](bool headless) {
+        std::vector<std::string> argv = {RUVU_BINARY, "--autoplay", "--ship", "2",       "--scene",
+                                         "Level01",   "--fps",      "10",     "--store", ""};
         argv.back() = (dir / (headless ? "headless.db" : "window.db")).string();
-        if (headless)
+        if (headless) {
             argv.emplace_back("--headless");
-        // The level plays in real time in the window: about 130 s. Two render threads keep
-        // Mesa's software GL from taking every core while other tests run.
+        } else {
+            argv.insert(argv.end(), {"--fixed-step", "--screenshot", picture.string()});
+        }
+        // Two render threads keep Mesa's software GL from taking every core while other tests
+        // run.
         std::map<std::string, std::string> e = env();
         e["LP_NUM_THREADS"] = "2";
-        const desktop::Run r = desktop::run(argv, e, 400);
+        const desktop::Run r = desktop::run(argv, e, 120);
         EXPECT_EQ(r.exitCode, 0) << r.output;
         if (!headless) {
             EXPECT_NE(r.output.find("Window "), std::string::npos) << r.output;
         }
-        return summaryOf(r.output);
+        nlohmann::json summary = summaryOf(r.output);
+        // The one figure of the wall clock.
+        if (summary.is_object())
+            summary.erase("longestFrameMs");
+        return summary;
     };
     const nlohmann::json headless = fly(true);
     ASSERT_FALSE(headless.is_discarded());
     ASSERT_EQ(headless["outcome"], "victory");
     const nlohmann::json window = fly(false);
     ASSERT_FALSE(window.is_discarded());
-    EXPECT_EQ(window["outcome"], "victory");
-    const int kills = headless["kills"].get<int>();
-    EXPECT_NEAR(window["kills"].get<int>(), kills, 0.05 * kills);
+    EXPECT_EQ(window, headless);
+    // The end screen, drawn by the window's GL.
+    const desktop::Picture end = desktop::Picture::load(picture.string());
+    ASSERT_FALSE(end.empty());
+    desktop::keep(picture);
+    EXPECT_GT(end.distinctColours(), 100);
 }
 
 } // namespace

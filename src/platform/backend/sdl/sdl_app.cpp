@@ -116,6 +116,7 @@ bool SdlApp::open(World& world, const WindowSettings& settings, std::string& err
     if (!settings.vsync)
         SDL_GL_SetSwapInterval(0);
     updateSize();
+    frameStep_ = settings.frameStep;
     world_ = &world;
     world.system<RenderSystem>().attach(renderer_.get());
     // Links go to the desktop's default browser.
@@ -232,7 +233,7 @@ std::uint64_t SdlApp::run(World& world, std::uint64_t maxFrames) {
     std::uint64_t last = SDL_GetPerformanceCounter();
     double dt = 1.0 / 60.0;
     while (maxFrames == 0 || frames() < maxFrames) {
-        if (!frame(world, dt))
+        if (!frame(world, frameStep_ > 0 ? frameStep_ : dt))
             break;
         const std::uint64_t now = SDL_GetPerformanceCounter();
         dt = static_cast<double>(now - last) / frequency;

@@ -18,6 +18,8 @@ struct WindowSettings {
     int height = 960;
     std::string title = "Ruvuruzav Skies";
     bool vsync = true;
+    // Seconds of game each frame of run() steps, however long it took (0: the time it took).
+    double frameStep = 0;
     std::string fontPath = defaultFontPath();
 };
 
@@ -46,8 +48,8 @@ public:
     // render point), then the picture shown. False once the window is closed or the game asks
     // to quit.
     bool frame(World& world, double dt);
-    // Frames timed by the real clock until quit or `maxFrames` (0: no limit). Returns the
-    // number of frames run.
+    // Frames until quit or `maxFrames` (0: no limit), each stepping the time it took by the real
+    // clock, or the settings' frameStep. Returns the number of frames run.
     std::uint64_t run(World& world, std::uint64_t maxFrames = 0);
 
     // Draws the world as it stands and writes it to a PNG file.
@@ -70,6 +72,7 @@ private:
     int width_ = 0, height_ = 0;             // drawable pixels
     int windowWidth_ = 0, windowHeight_ = 0; // window points (mouse coordinates)
     bool videoStarted_ = false;
+    double frameStep_ = 0;
     World* world_ = nullptr; // must outlive the app
 };
 
