@@ -23,9 +23,10 @@ bool adminControls() {
 namespace menu {
 
 void buildReset(Layer& options, eng::ScreenRect rect) {
-    eng::Button& open = options.button("ResetButton", rect, {"Reset progress", "Remise à zéro"});
-    if (eng::Transform* label = open.transform().find("Text"))
-        label->gameObject().getComponent<eng::Text>()->fontSize = 40;
+    const kit::LabelledButton labelled =
+        options.labelledButton("ResetButton", rect, {"Reset progress", "Remise à zéro"});
+    labelled.label.fontSize = 40;
+    eng::Button& open = labelled.button;
 
     // Over the whole options panel, so nothing behind the question takes a tap.
     Layer confirm = options.group("ResetConfirm");
