@@ -9,7 +9,6 @@
 #include "app/tap_targets.hpp"
 #include "content/menu/ad_video.hpp"
 #include "content/scene_handles.hpp"
-#include "flow/game_ready.hpp"
 #include "flow/level_initialization.hpp"
 #include "flow/store_keys.hpp"
 #include "menus/level_selection_manager.hpp"
