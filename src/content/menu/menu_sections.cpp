@@ -73,8 +73,8 @@ void buildCredits(Layer& options, eng::Button& open) {
     const eng::ScreenRect area = panelArea();
     Layer credits = options.panel("CreditsPanel", area, false);
     credits.object().addComponent<CreditsPanel>();
-    credits.object().getComponentInChildren<eng::Image>(true)->raycastTarget = true;
-    credits.object().getComponentInChildren<eng::Image>(true)->color = {0.02f, 0.03f, 0.09f, 0.97f};
+    credits.backdrop()->raycastTarget = true;
+    credits.backdrop()->color = {0.02f, 0.03f, 0.09f, 0.97f};
 
     // Opening and closing are the menu's own section switch, over one panel.
     eng::GameObject& nav = kit::object(options.world(), "CreditsNavigation", &options.object());
@@ -207,7 +207,7 @@ Volumes buildOptionsSection(Layer panel) {
 Notice buildNotificationPanel(Layer& canvas) {
     const eng::ScreenRect box{140, 760, 800, 420};
     Layer notice = canvas.panel("NotificationPanel", box, false);
-    notice.object().getComponentInChildren<eng::Image>(true)->raycastTarget = true;
+    notice.backdrop()->raycastTarget = true;
     eng::Text& message = notice.text("NotificationText", inset(box, 40), {"", ""}, 44);
     message.rect = {box.x + 40, box.y + 190, box.width - 80, 190};
     notice.object().addComponent<NotificationCanvasPanelboard>().m_NotificationText =

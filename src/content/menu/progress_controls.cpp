@@ -34,7 +34,7 @@ void buildReset(Layer& options, eng::ScreenRect rect) {
     shade.raycastTarget = true;
     const eng::ScreenRect box{140, 760, 800, 480};
     Layer question = confirm.panel("ResetNotification", box, true);
-    eng::Image& back = *question.object().getComponentInChildren<eng::Image>(true);
+    eng::Image& back = *question.backdrop();
     back.raycastTarget = true;
     back.color = {0.04f, 0.06f, 0.16f, 0.98f}; // the options behind must not read through
     eng::Text& text =
