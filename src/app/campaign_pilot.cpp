@@ -8,7 +8,8 @@
 #include "app/autoplay_pilot.hpp"
 #include "app/run_summary.hpp"
 #include "app/tap_targets.hpp"
-#include "flow/game_ready.hpp"
+#include "content/menu/ad_video.hpp"
+#include "content/scene_handles.hpp"
 #include "flow/level_initialization.hpp"
 #include "flow/store_keys.hpp"
 #include "menus/level_selection_manager.hpp"
@@ -39,10 +40,8 @@ std::string goalKey(const std::string& level, int difficulty) {
     return level + "/" + kDifficultyNames[static_cast<std::size_t>(difficulty)];
 }
 
-bool shown(const eng::Ref<eng::GameObject>& object) {
-    const eng::GameObject* o = object.get();
-    return o != nullptr && o->activeInHierarchy();
-}
+using content::shown;
+using content::shownButton;
 
 eng::Widget* buttonOf(const eng::Ref<eng::GameObject>& object) {
     eng::GameObject* o = object.get();
@@ -175,8 +174,13 @@ eng::Routine CampaignPilot::visitMenu() {
         co_await fly();
 }
 
+const content::MenuHandles* CampaignPilot::menu() const {
+    return world().findObjectOfType<content::MenuHandles>();
+}
+
 bool CampaignPilot::hangarShown() const {
-    return world().find("Canvas/HangarPanel") != nullptr;
+    const content::MenuHandles* h = menu();
+    return h != nullptr && shown(h->hangarPanel);
 }
 
 eng::Widget* CampaignPilot::nextUpgrade() const {
@@ -185,17 +189,19 @@ eng::Widget* CampaignPilot::nextUpgrade() const {
         manager != nullptr ? manager->getComponent<PlayerLevelManager>() : nullptr;
     if (h == nullptr)
         return nullptr;
+    const content::MenuHandles* buttons = menu();
+    if (buttons == nullptr)
+        return nullptr;
     // Damage first, then fire rate, hull and thruster, when the prices are the same.
     struct Choice {
-        const char* button;
+        const eng::Ref<eng::Button>& button;
         int level, price;
     };
     const std::array<Choice, 4> choices = {{
-        {"Canvas/HangarPanel/AttackStrenght/Upgrade", h->attackStrenghtLevel,
-         h->AttStrNeededAValue},
-        {"Canvas/HangarPanel/AttackSpeed/Upgrade", h->attackSpeedLevel, h->AttSpNeededAValue},
-        {"Canvas/HangarPanel/ShipStructure/Upgrade", h->hullLevel, h->HullNeededAValue},
-        {"Canvas/HangarPanel/ThrusterSpeed/Upgrade", h->thrusterLevel, h->MoveNeededAValue},
+        {buttons->upgradeAttackStrength, h->attackStrenghtLevel, h->AttStrNeededAValue},
+        {buttons->upgradeAttackSpeed, h->attackSpeedLevel, h->AttSpNeededAValue},
+        {buttons->upgradeHull, h->hullLevel, h->HullNeededAValue},
+        {buttons->upgradeThruster, h->thrusterLevel, h->MoveNeededAValue},
     }};
     const int balance = keys::readInt(world().store(), keys::count);
     const Choice* best = nullptr;
@@ -203,16 +209,16 @@ eng::Widget* CampaignPilot::nextUpgrade() const {
         if (c.level >= 1 && c.level < h->maxLevel && c.price <= balance &&
             (best == nullptr || c.price < best->price))
             best = &c;
-    eng::GameObject* button = best != nullptr ? world().find(best->button) : nullptr;
-    return button != nullptr ? button->getComponent<eng::Button>() : nullptr;
+    return best != nullptr ? shownButton(best->button) : nullptr;
 }
 
 eng::Routine CampaignPilot::spendStones() {
-    eng::GameObject* section = world().find("HangarSection");
+    const content::MenuHandles* h = menu();
+    eng::Button* section = h != nullptr ? shownButton(h->hangarSection) : nullptr;
     if (section == nullptr)
         co_return; // a menu without a hangar
     if (!hangarShown()) {
-        co_await tap(section->getComponent<eng::Button>(), "the Hangar section's button");
+        co_await tap(section, "the Hangar section's button");
         co_await waitFor(&CampaignPilot::hangarShown, kReachFrames, "the hangar");
     }
     for (int bought = 0; bought < kUpgradesPerVisit && !stopped(); ++bought) {
@@ -223,33 +229,39 @@ eng::Routine CampaignPilot::spendStones() {
         co_await tap(upgrade, "an upgrade button");
         spent_ += before - keys::readInt(world().store(), keys::count);
         // The purchase's notice lies over the upgrades until it is closed.
-        eng::GameObject* ok = world().find("Canvas/NotificationPanel/NotificationOk");
-        co_await tap(ok != nullptr ? ok->getComponent<eng::Button>() : nullptr,
-                     "the notice's OK button");
+        co_await tap(noticeOk(), "the notice's OK button");
     }
 }
 
+eng::Button* CampaignPilot::noticeOk() const {
+    const content::MenuHandles* h = menu();
+    return h != nullptr ? shownButton(h->notificationOk) : nullptr;
+}
+
 bool CampaignPilot::rewardsShown() const {
-    return world().find("Canvas/RewardsPanel") != nullptr;
+    const content::MenuHandles* h = menu();
+    return h != nullptr && shown(h->rewardsPanel);
 }
 
 bool CampaignPilot::rewardMessageShown() const {
-    return world().find("AdVideo") == nullptr &&
-           world().find("Canvas/NotificationPanel") != nullptr;
+    const content::MenuHandles* h = menu();
+    return world().findObjectOfType<content::AdVideoPlayer>() == nullptr && h != nullptr &&
+           shown(h->notificationPanel);
 }
 
 eng::Routine CampaignPilot::claimDailyReward() {
     // The day is asked for when the menu opens; closed, or no day yet: nothing to claim.
     const DailyReward* daily = world().findObjectOfType<DailyReward>();
-    eng::GameObject* section = world().find("RewardsSection");
+    const content::MenuHandles* h = menu();
+    eng::Button* section = h != nullptr ? shownButton(h->rewardsSection) : nullptr;
     if (daily == nullptr || daily->state() != DailyReward::State::Open || section == nullptr)
         co_return;
     if (!rewardsShown()) {
-        co_await tap(section->getComponent<eng::Button>(), "the Rewards section's button");
+        co_await tap(section, "the Rewards section's button");
         co_await waitFor(&CampaignPilot::rewardsShown, kReachFrames, "the rewards");
     }
-    eng::GameObject* claim = world().find("Canvas/RewardsPanel/DailyRewardButton");
-    co_await tap(claim != nullptr ? claim->getComponent<eng::Button>() : nullptr,
+    const content::MenuHandles* shownNow = menu();
+    co_await tap(shownNow != nullptr ? shownButton(shownNow->dailyRewardButton) : nullptr,
                  "the daily reward button");
     // The bot watches the video to its end (real time: frames at the frame step).
     const float step = std::max(world().time().unscaledDeltaTime, 1.0f / 1000.0f);
@@ -258,17 +270,14 @@ eng::Routine CampaignPilot::claimDailyReward() {
     if (stopped())
         co_return;
     ++rewardsClaimed_;
-    eng::GameObject* ok = world().find("Canvas/NotificationPanel/NotificationOk");
-    co_await tap(ok != nullptr ? ok->getComponent<eng::Button>() : nullptr,
-                 "the notice's OK button");
+    co_await tap(noticeOk(), "the notice's OK button");
 }
 
 eng::Routine CampaignPilot::openPlaySection() {
     if (playShown())
         co_return;
-    eng::GameObject* section = world().find("PlaySection");
-    co_await tap(section != nullptr ? section->getComponent<eng::Button>() : nullptr,
-                 "the Play section's button");
+    const content::MenuHandles* h = menu();
+    co_await tap(h != nullptr ? shownButton(h->playSection) : nullptr, "the Play section's button");
     co_await waitFor(&CampaignPilot::playShown, kReachFrames, "the Play section");
 }
 
@@ -330,9 +339,8 @@ eng::Routine CampaignPilot::pickChapter(int chapter) {
 }
 
 eng::Routine CampaignPilot::fly() {
-    GameReady* ready = world().findObjectOfType<GameReady>();
-    eng::GameObject* panel = ready != nullptr ? ready->readyPanel.get() : nullptr;
-    co_await tap(panel != nullptr ? panel->getComponentInChildren<eng::Button>() : nullptr,
+    const content::LevelHandles* level = world().findObjectOfType<content::LevelHandles>();
+    co_await tap(level != nullptr ? shownButton(level->goButton) : nullptr,
                  "GO on the ready panel");
     if (stopped())
         co_return;
@@ -368,10 +376,8 @@ eng::Routine CampaignPilot::fly() {
     stonesPending_ = true;
 
     co_await frames(kReadEndFrames);
-    eng::GameObject* endPanel = end->endUI.get();
-    eng::Transform* back =
-        endPanel != nullptr ? endPanel->transform().find("EndMenuButton") : nullptr;
-    co_await tap(back != nullptr ? back->gameObject().getComponent<eng::Button>() : nullptr,
+    const content::LevelHandles* screen = world().findObjectOfType<content::LevelHandles>();
+    co_await tap(screen != nullptr ? screen->endMenuButton.get() : nullptr,
                  "the end screen's menu button");
 }
 

@@ -10,7 +10,11 @@
 #include "platform/core/math.hpp"
 #include "platform/core/routine.hpp"
 
+namespace content {
+class MenuHandles;
+} // namespace content
 namespace eng {
+class Button;
 class Widget;
 } // namespace eng
 class levelEnd;
@@ -94,6 +98,10 @@ private:
     bool rewardMessageShown() const;
     // The upgrade button the balance pays for next, null when none.
     eng::Widget* nextUpgrade() const;
+    // The main menu's handles, null outside it.
+    const content::MenuHandles* menu() const;
+    // The OK of the message panel, null while the panel is closed.
+    eng::Button* noticeOk() const;
 
     void stop(std::string why);
     bool stopped() const { return !stoppedBy_.empty(); }

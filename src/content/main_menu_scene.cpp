@@ -9,6 +9,7 @@
 #include "content/menu/menu_sections.hpp"
 #include "content/menu/rewards_section.hpp"
 #include "content/menu_theme_load.hpp"
+#include "content/scene_handles.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/singleton.hpp"
 #include "interface/menu_navigation.hpp"
@@ -57,18 +58,20 @@ void selectionSparks(eng::World& world, eng::Button& button) {
 }
 
 // The row of section buttons at the bottom and the navigation object that switches panels.
-void buildNavigation(eng::World& world, Layer& canvas,
-                     const std::vector<eng::GameObject*>& panels) {
+// Returns the buttons, in section order.
+std::vector<eng::Button*> buildNavigation(eng::World& world, Layer& canvas,
+                                          const std::vector<Layer>& panels) {
     Layer bar = canvas.group("SectionBar");
     const eng::ScreenRect area{menu::kSideMargin, menu::kBottomMargin, 960,
                                2 * menu::kControlHeight + menu::kGap};
     std::vector<eng::Button*> buttons;
     for (std::size_t i = 0; i < std::size(kSections); ++i) {
-        eng::Button& b = bar.button(
+        const kit::LabelledButton labelled = bar.labelledButton(
             kSections[i].button, menu::cell(area, static_cast<int>(i), 3, 2), kSections[i].label);
+        eng::Button& b = labelled.button;
         b.getComponent<eng::Image>()->color = eng::Color::white();
         // "Récompenses" fits a third of the bar at this size.
-        b.transform().find("Text")->gameObject().getComponent<eng::Text>()->fontSize = 42;
+        labelled.label.fontSize = 42;
         b.colors.normalColor = {0.16f, 0.22f, 0.42f, 0.95f};
         b.colors.highlightedColor = {0.22f, 0.3f, 0.55f, 0.95f};
         b.colors.pressedColor = {0.1f, 0.14f, 0.28f, 0.95f};
@@ -83,12 +86,20 @@ void buildNavigation(eng::World& world, Layer& canvas,
     nav.addComponent<AudioButtonClick>().buttonPressed = {content::clip("Click1")};
     auto& routine = nav.addComponent<OnClickRoutine>();
     for (std::size_t i = 0; i < panels.size(); ++i) {
-        routine.m_UICanvas.emplace_back(*panels[i]);
+        routine.m_UICanvas.emplace_back(panels[i].object());
         routine.m_UIButton.emplace_back(buttons[i]->gameObject());
         menu::bindClick(*buttons[i], routine, &OnClickRoutine::ClickRoutine,
                         std::string(kSections[i].panel));
     }
     nav.addComponent<ActivateMenuButtonFX>();
+    return buttons;
+}
+
+// The music object the menu plays on: the persistent one this world kept from an earlier visit,
+// else the one this visit has just made (its Singleton keeps it when the build ends).
+eng::GameObject& liveMusic(eng::World& world, eng::GameObject& made) {
+    const Singleton* kept = Singleton::instance();
+    return kept != nullptr && &kept->world() == &world ? kept->gameObject() : made;
 }
 
 } // namespace
@@ -108,24 +119,32 @@ void buildMainMenu(eng::World& world) {
 
     // World effects on the interface (the sparks of the chosen section) go through this camera.
     eng::GameObject& camera = kit::object(world, "MenuCamera");
-    camera.addComponent<eng::Camera>();
+    auto& menuCamera = camera.addComponent<eng::Camera>();
     camera.addComponent<UiCameraFit>();
 
     Layer canvas = menu::screen(world, "Canvas");
+    auto& handles = canvas.object().addComponent<MenuHandles>();
     const menu::Header header = menu::buildHeader(canvas);
 
-    std::vector<eng::GameObject*> panels;
+    std::vector<Layer> panels;
     for (std::size_t i = 0; i < std::size(kSections); ++i)
-        panels.push_back(&canvas.panel(kSections[i].panel, menu::panelArea(), i == 0).object());
-    menu::buildLevelSelection(world, *panels[0]);
-    menu::buildLevelList(world, *panels[1]);
-    menu::buildJukeboxSection(canvas, Layer{world, *panels[3]});
-    const menu::Volumes volumes = menu::buildOptionsSection(Layer{world, *panels[4]});
-    menu::buildNotificationPanel(canvas);
-    if (eng::Transform* notice = canvas.object().transform().find("NotificationPanel"))
-        menu::buildRewardsSection(canvas, Layer{world, *panels[5]}, notice->gameObject());
-    buildNavigation(world, canvas, panels);
-    menu::addTurnHint(canvas);
+        panels.push_back(canvas.panel(kSections[i].panel, menu::panelArea(), i == 0));
+    menu::buildLevelSelection(world, panels[0].object());
+    menu::buildLevelList(world, panels[1].object());
+    handles.visualiserBar =
+        menu::buildJukeboxSection(canvas, panels[3], menuCamera, liveMusic(world, music));
+    const menu::Volumes volumes = menu::buildOptionsSection(panels[4]);
+    const menu::Notice notice = menu::buildNotificationPanel(canvas);
+    handles.dailyRewardButton = menu::buildRewardsSection(canvas, panels[5], *notice.panel);
+    const std::vector<eng::Button*> sections = buildNavigation(world, canvas, panels);
+    handles.turnHintText = menu::addTurnHint(canvas).gameObject();
+    handles.playSection = sections[0];
+    handles.hangarSection = sections[2];
+    handles.rewardsSection = sections[5];
+    handles.hangarPanel = panels[2].object();
+    handles.rewardsPanel = panels[5].object();
+    handles.notificationPanel = *notice.panel;
+    handles.notificationOk = notice.ok;
 
     // The menu clicks: 0 a section switched, 1 an upgrade bought, 2 going back, 3 a level
     // launched (its scene switches 0.746 s later, once the sound has played).
@@ -140,8 +159,11 @@ void buildMainMenu(eng::World& world) {
     gm.ruvuruzavCount = *header.balance;
     gm.m_MusicSlider = *volumes.music;
     gm.m_SoundSlider = *volumes.sound;
-    if (eng::Transform* notice = canvas.object().transform().find("NotificationPanel"))
-        menu::buildHangarSection(Layer{world, *panels[2]}, manager, notice->gameObject());
+    const menu::Upgrades upgrades = menu::buildHangarSection(panels[2], manager, notice);
+    handles.upgradeThruster = upgrades.thruster;
+    handles.upgradeAttackSpeed = upgrades.attackSpeed;
+    handles.upgradeAttackStrength = upgrades.attackStrength;
+    handles.upgradeHull = upgrades.hull;
 }
 
 std::vector<eng::PreloadStep> mainMenuPreload() {

@@ -184,16 +184,15 @@ void buildPowerUpControls(eng::World& world, GameObject& hud, GameObject& ship) 
     glow.rect = {area.x - 30, area.y - 30, area.width + 60, area.height + 60};
     glow.sprite = "Glow";
     glow.color = {c.r, c.g, c.b, 0.35f};
-    eng::Button& button = kit::button(world, "PowerUpButton", &bar, area, "0");
+    const kit::LabelledButton labelled =
+        kit::labelledButton(world, "PowerUpButton", &bar, area, "0");
+    eng::Button& button = labelled.button;
     button.interactable = false;
     if (auto* face = button.getComponent<eng::Image>()) {
         face->sprite = "Circle";
         face->color = {c.r * 0.6f, c.g * 0.5f, c.b * 0.75f, 0.95f};
     }
-    eng::Transform* count = button.transform().find("Text");
-    if (count != nullptr)
-        if (auto* text = count->gameObject().getComponent<eng::Text>())
-            text->fontSize = 72;
+    labelled.label.fontSize = 72;
     kit::translated(world, "PowerUpCaption", &bar, {area.x - 40, area.top(), area.width + 80, 60},
                     "Power-up", "Bonus", 36);
 
@@ -204,8 +203,7 @@ void buildPowerUpControls(eng::World& world, GameObject& hud, GameObject& ship) 
             p->ActivatePowerUp();
     });
     charges.m_PowerUpButton = button.gameObject();
-    if (count != nullptr)
-        charges.m_PowerUpButtonText = count->gameObject();
+    charges.m_PowerUpButtonText = labelled.label.gameObject();
 }
 
 } // namespace content

@@ -25,8 +25,8 @@ eng::Text& text(eng::World& world, std::string name, eng::GameObject* parent, en
     return t;
 }
 
-eng::Button& button(eng::World& world, std::string name, eng::GameObject* parent,
-                    eng::ScreenRect rect, std::string label) {
+LabelledButton labelledButton(eng::World& world, std::string name, eng::GameObject* parent,
+                              eng::ScreenRect rect, std::string label) {
     eng::GameObject& o = object(world, std::move(name), parent);
     auto& image = o.addComponent<eng::Image>();
     image.rect = rect;
@@ -37,8 +37,12 @@ eng::Button& button(eng::World& world, std::string name, eng::GameObject* parent
     constexpr float kLabelMargin = 18.0f;
     const eng::ScreenRect labelRect{rect.x + kLabelMargin, rect.y,
                                     std::max(0.0f, rect.width - 2 * kLabelMargin), rect.height};
-    text(world, "Text", &o, labelRect, std::move(label));
-    return b;
+    return {b, text(world, "Text", &o, labelRect, std::move(label))};
+}
+
+eng::Button& button(eng::World& world, std::string name, eng::GameObject* parent,
+                    eng::ScreenRect rect, std::string label) {
+    return labelledButton(world, std::move(name), parent, rect, std::move(label)).button;
 }
 
 eng::Slider& slider(eng::World& world, std::string name, eng::GameObject* parent,
@@ -63,12 +67,19 @@ eng::Text& translated(eng::World& world, std::string name, eng::GameObject* pare
     return t;
 }
 
+LabelledButton translatedLabelledButton(eng::World& world, std::string name,
+                                        eng::GameObject* parent, eng::ScreenRect rect,
+                                        std::string english, std::string french) {
+    const LabelledButton b = labelledButton(world, std::move(name), parent, rect, english);
+    translate(b.label.gameObject(), std::move(english), std::move(french));
+    return b;
+}
+
 eng::Button& translatedButton(eng::World& world, std::string name, eng::GameObject* parent,
                               eng::ScreenRect rect, std::string english, std::string french) {
-    eng::Button& b = button(world, std::move(name), parent, rect, english);
-    if (eng::Transform* label = b.transform().find("Text"))
-        translate(label->gameObject(), std::move(english), std::move(french));
-    return b;
+    return translatedLabelledButton(world, std::move(name), parent, rect, std::move(english),
+                                    std::move(french))
+        .button;
 }
 
 void returnsToMenu(eng::Button& button) {

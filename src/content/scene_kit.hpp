@@ -11,6 +11,13 @@ eng::GameObject& object(eng::World& world, std::string name, eng::GameObject* pa
                         eng::Vec3 localPosition = {});
 eng::Text& text(eng::World& world, std::string name, eng::GameObject* parent, eng::ScreenRect rect,
                 std::string content, float fontSize = 48);
+// A button and the label on it, as made.
+struct LabelledButton {
+    eng::Button& button;
+    eng::Text& label;
+};
+LabelledButton labelledButton(eng::World& world, std::string name, eng::GameObject* parent,
+                              eng::ScreenRect rect, std::string label);
 eng::Button& button(eng::World& world, std::string name, eng::GameObject* parent,
                     eng::ScreenRect rect, std::string label);
 eng::Slider& slider(eng::World& world, std::string name, eng::GameObject* parent,
@@ -23,6 +30,9 @@ void translate(eng::GameObject& holder, std::string english, std::string french)
 eng::Text& translated(eng::World& world, std::string name, eng::GameObject* parent,
                       eng::ScreenRect rect, std::string english, std::string french,
                       float fontSize = 48);
+LabelledButton translatedLabelledButton(eng::World& world, std::string name,
+                                        eng::GameObject* parent, eng::ScreenRect rect,
+                                        std::string english, std::string french);
 eng::Button& translatedButton(eng::World& world, std::string name, eng::GameObject* parent,
                               eng::ScreenRect rect, std::string english, std::string french);
 // A level's return-to-menu control: normal time first (a failed run froze it), then the menu.

@@ -14,6 +14,7 @@
 #include "audio/playlist_manager.hpp"
 #include "content/game_content.hpp"
 #include "content/menu/ad_video.hpp"
+#include "content/scene_handles.hpp"
 #include "flow/store_keys.hpp"
 #include "interface/hud_widgets.hpp"
 #include "menus/level_selection_manager.hpp"
@@ -127,8 +128,10 @@ std::string jukeboxState(eng::World& world) {
     for (int b = 0; b < AudioVisual::kBands; ++b)
         out += (b > 0 ? "," : "") +
                std::to_string(AudioVisual::audioBandBuffer[static_cast<std::size_t>(b)]);
-    const eng::GameObject* bar = world.find(
-        "Canvas/JukeboxPanel/AudioVisualiser/AudioVisualLeft/LineRendererL/AudioVisualLeftBar0");
+    const content::MenuHandles* menu = world.findObjectOfType<content::MenuHandles>();
+    const eng::GameObject* bar = menu != nullptr && content::shown(menu->visualiserBar)
+                                     ? menu->visualiserBar.get()
+                                     : nullptr;
     return out +
            "],\"bar\":" + std::to_string(bar != nullptr ? bar->transform().localScale.y : 0.0f) +
            "}";
@@ -144,19 +147,22 @@ std::string members(const nlohmann::json& object) {
 // level selection, and a level's panels, ship and outcome.
 std::string levelState(eng::World& world) {
     const levelEnd* end = world.findObjectOfType<levelEnd>();
+    const auto* level = world.findObjectOfType<content::LevelHandles>();
+    const auto* screen = world.findObjectOfType<content::ScreenHandles>();
+    // Whether a level's panel is on the screen.
+    auto panel = [level](eng::Ref<eng::GameObject> content::LevelHandles::*which) {
+        return level != nullptr && content::shown(level->*which) ? "true" : "false";
+    };
     std::string out =
         buttonsState(world) + selectionState(world) +
-        ",\"readyPanel\":" + (world.find("Canvas/ReadyPanel") != nullptr ? "true" : "false") +
-        ",\"endPanel\":" + (world.find("Canvas/EndPanel") != nullptr ? "true" : "false") +
-        ",\"turnHint\":" +
-        (world.find("Canvas/TurnHint/TurnHintText") != nullptr ? "true" : "false");
+        ",\"readyPanel\":" + panel(&content::LevelHandles::readyPanel) +
+        ",\"endPanel\":" + panel(&content::LevelHandles::endPanel) + ",\"turnHint\":" +
+        (screen != nullptr && content::shown(screen->turnHintText) ? "true" : "false");
     // The menu's daily reward and a level's outcome and kills, as the run's summary has them;
     // the rewarded video on screen, and the balance.
     out += members(app::pageStanding(world)) + jukeboxState(world);
     // The rewarded video's seconds played while it is on screen, else false.
-    const eng::GameObject* video = world.find("AdVideo");
-    const content::AdVideoPlayer* player =
-        video != nullptr ? video->getComponent<content::AdVideoPlayer>() : nullptr;
+    const auto* player = world.findObjectOfType<content::AdVideoPlayer>();
     out += std::string(",\"adVideo\":") +
            (player != nullptr ? std::to_string(player->elapsed()) : std::string("false")) +
            ",\"balance\":" + std::to_string(keys::readInt(world.store(), keys::count));
@@ -179,9 +185,8 @@ std::string levelState(eng::World& world) {
                "]";
     if (const HealthBar* bar = world.findObjectOfType<HealthBar>())
         out += ",\"hpBar\":" + std::to_string(bar->shown());
-    out += std::string(",\"pausePanel\":") +
-           (world.find("Canvas/PausePanel") != nullptr ? "true" : "false") + ",\"confirmPanel\":" +
-           (world.find("Canvas/ConfirmPanel") != nullptr ? "true" : "false") +
+    out += std::string(",\"pausePanel\":") + panel(&content::LevelHandles::pausePanel) +
+           ",\"confirmPanel\":" + panel(&content::LevelHandles::confirmPanel) +
            ",\"timeScale\":" + std::to_string(world.time().timeScale);
     return out + ",\"ended\":" + (end->hasEnded() ? "true" : "false");
 }

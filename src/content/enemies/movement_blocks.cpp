@@ -6,6 +6,7 @@
 #include "enemies/movement_diagonal.hpp"
 #include "enemies/path_editor.hpp"
 #include "enemies/path_movement.hpp"
+#include "flow/level_initialization.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/system.hpp"
 #include "platform/core/world.hpp"
@@ -61,7 +62,8 @@ public:
     }
     // True the first time a name is reported in the scene that lacks it.
     bool firstReport(eng::World& world, const std::string& name) {
-        eng::GameObject* scene = world.find("LevelInitialization");
+        // A level scene has one run control; a new one is a new scene.
+        LevelInitialization* scene = world.findObjectOfType<LevelInitialization>();
         for (Report& r : reported_)
             if (r.name == name) {
                 if (r.scene.get() == scene)
@@ -86,7 +88,7 @@ private:
     };
     struct Report {
         std::string name;
-        eng::Ref<eng::GameObject> scene; // the level's control object when it was reported
+        eng::Ref<LevelInitialization> scene; // the level's run control when it was reported
     };
     std::vector<Entry> found_;
     std::vector<Report> reported_;

@@ -35,8 +35,8 @@ eng::GameObject& buildScoreManager(eng::World& world, eng::GameObject& counter) 
     return manager;
 }
 
-eng::GameObject& buildEndScreen(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,
-                                levelEnd& end) {
+EndScreen buildEndScreen(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,
+                         levelEnd& end) {
     eng::GameObject& panel = kit::object(world, "EndPanel", &canvas);
     // The frozen play field below stays out of reach of the finger.
     addScreenDim(world, panel, 0.82f);
@@ -63,8 +63,9 @@ eng::GameObject& buildEndScreen(eng::World& world, eng::GameObject& canvas, eng:
     content::menu::bindClick(kit::translatedButton(world, "EndRetryButton", &panel,
                                                    {90, 250, 430, 150}, "Retry", "Rejouer"),
                              choices, &EndScreenChoices::Retry);
-    kit::returnsToMenu(kit::translatedButton(world, "EndMenuButton", &panel, {560, 250, 430, 150},
-                                             "Main menu", "Menu principal"));
+    eng::Button& menu = kit::translatedButton(world, "EndMenuButton", &panel, {560, 250, 430, 150},
+                                              "Main menu", "Menu principal");
+    kit::returnsToMenu(menu);
 
     // A rewarded video doubles the figure, once per end screen.
     content::menu::buildDoubleIt({world, panel});
@@ -75,7 +76,7 @@ eng::GameObject& buildEndScreen(eng::World& world, eng::GameObject& canvas, eng:
     end.scoreManager = figure.gameObject();
     end.enemyKilledText = kills;
     panel.setActive(false);
-    return panel;
+    return {&panel, &menu};
 }
 
 } // namespace content::level

@@ -2,6 +2,7 @@
 #include "content/levels/level_table.hpp"
 
 namespace eng {
+class Button;
 class GameObject;
 class World;
 } // namespace eng
@@ -22,7 +23,11 @@ eng::GameObject& buildScoreManager(eng::World& world, eng::GameObject& counter);
 // The end screen under `canvas`, hidden until the run ends, its dim over the whole screen: the
 // title, the stones collected, the kill percentage, Retry, Next level (once it is unlocked) and
 // the return to the main menu. Wires `end` to it and to `hud`.
-eng::GameObject& buildEndScreen(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,
-                                levelEnd& end);
+struct EndScreen {
+    eng::GameObject* panel = nullptr;
+    eng::Button* menu = nullptr; // back to the main menu
+};
+EndScreen buildEndScreen(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,
+                         levelEnd& end);
 
 } // namespace content::level

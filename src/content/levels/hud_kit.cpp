@@ -62,8 +62,8 @@ void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause) 
     kills.gameObject().addComponent<KillQuotaText>().text = kills;
 }
 
-void buildPausePanels(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,
-                      PausePanel& pause) {
+PausePanels buildPausePanels(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,
+                             PausePanel& pause) {
     pause.gameObject().addComponent<PauseGame>();
     pause.HUDObject = hud;
 
@@ -96,6 +96,7 @@ void buildPausePanels(eng::World& world, eng::GameObject& canvas, eng::GameObjec
               pause, &PausePanel::Stay);
     pause.confirmPanel = confirm;
     confirm.setActive(false);
+    return {&panel, &confirm};
 }
 
 } // namespace content::level

@@ -17,8 +17,12 @@ void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause);
 
 // Under `canvas`, hidden: the pause panel (Resume, Retry, Main menu) and the question before
 // leaving; wires them and `hud` to `pause`.
-void buildPausePanels(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,
-                      PausePanel& pause);
+struct PausePanels {
+    eng::GameObject* pause = nullptr;
+    eng::GameObject* confirm = nullptr;
+};
+PausePanels buildPausePanels(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,
+                             PausePanel& pause);
 
 // A dim over the whole screen, whatever its shape, that keeps the finger off the play field.
 void addScreenDim(eng::World& world, eng::GameObject& panel, float alpha);

@@ -10,6 +10,7 @@
 #include "content/menu/progress_controls.hpp"
 #include "content/pickup_templates.hpp"
 #include "content/player_kit.hpp"
+#include "content/scene_handles.hpp"
 #include "content/scene_kit.hpp"
 #include "flow/difficulty_modifier.hpp"
 #include "flow/game_ready.hpp"
@@ -61,6 +62,7 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     content::buildFlightCamera(world).addComponent<PortraitViewport>();
 
     eng::GameObject& canvas = kit::object(world, "Canvas");
+    auto& handles = canvas.addComponent<LevelHandles>();
     eng::GameObject& hud = kit::object(world, "HUD", &canvas);
     auto& timer = hud.addComponent<Timer>();
     timer.timerText = kit::text(world, "TimerText", &hud, {640, 1800, 400, 80}, "0:0.000", 44);
@@ -91,11 +93,17 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     ready.readyPanel = panel;
     ready.HUDObject = hud;
     level::buildLevelDialog(world, canvas, row.name, go);
+    handles.readyPanel = panel;
+    handles.goButton = go;
 
-    level::buildPausePanels(world, canvas, hud, pause);
-    level::buildEndScreen(world, canvas, hud, end);
+    const level::PausePanels paused = level::buildPausePanels(world, canvas, hud, pause);
+    handles.pausePanel = paused.pause;
+    handles.confirmPanel = paused.confirm;
+    const level::EndScreen endScreen = level::buildEndScreen(world, canvas, hud, end);
+    handles.endPanel = endScreen.panel;
+    handles.endMenuButton = endScreen.menu;
     menu::Layer frame{world, canvas};
-    menu::addTurnHint(frame);
+    handles.turnHintText = menu::addTurnHint(frame).gameObject();
 }
 
 } // namespace content

@@ -142,6 +142,7 @@ struct Row {
     eng::GameObject* levelName = nullptr;
     eng::GameObject* price = nullptr;
     ValueBar* bar = nullptr;
+    eng::Button* upgrade = nullptr;
 };
 
 // One attribute: its level's name over its bar, and the button buying the next level.
@@ -162,15 +163,11 @@ Row buildAttribute(Layer& hangar, PlayerLevelManager& manager, int index) {
     bar.fill = fill;
 
     const eng::ScreenRect b{r.right() - kButtonWidth, r.y, kButtonWidth, r.height};
-    eng::Button& upgrade = line.button("Upgrade", b, {"", ""}, manager,
-                                       &PlayerLevelManager::UpgradeButton, std::string(a.name));
-    eng::Text* price = nullptr;
-    if (eng::Transform* label = upgrade.transform().find("Text")) {
-        price = label->gameObject().getComponent<eng::Text>();
-        price->rect = {b.x + 80, b.y, b.width - 100, b.height};
-    }
+    const kit::LabelledButton upgrade = line.labelledButton("Upgrade", b, {"", ""});
+    bindClick(upgrade.button, manager, &PlayerLevelManager::UpgradeButton, std::string(a.name));
+    upgrade.label.rect = {b.x + 80, b.y, b.width - 100, b.height};
     line.image("PriceStone", {b.x + 40, b.y + b.height * 0.5f - 22, 44, 44}, kStone, "Circle");
-    return {&name.gameObject(), price != nullptr ? &price->gameObject() : nullptr, &bar};
+    return {&name.gameObject(), &upgrade.label.gameObject(), &bar, &upgrade.button};
 }
 
 // Sparks over the picture when an upgrade is bought, drawn by the menu camera.
@@ -198,10 +195,10 @@ eng::GameObject& buildUpgradeFX(Layer& hangar) {
 
 } // namespace
 
-void buildHangarSection(Layer panel, eng::GameObject& manager, eng::GameObject& notification) {
+Upgrades buildHangarSection(Layer panel, eng::GameObject& manager, const Notice& notification) {
     eng::World& world = panel.world();
     // The section's backdrop would veil the ship pictures: it stands only behind the texts.
-    if (eng::Transform* backdrop = panel.object().transform().find("Backdrop"))
+    if (eng::Image* backdrop = panel.backdrop())
         backdrop->gameObject().setActive(false);
     const eng::ScreenRect p = area();
     panel.image("NameBackdrop", {p.x, nameRow().y - 10, p.width, p.top() - nameRow().y + 10},
@@ -239,15 +236,15 @@ void buildHangarSection(Layer panel, eng::GameObject& manager, eng::GameObject& 
     hangar.shipAttackStrength = *rows[2].bar;
     hangar.shipStructure = *rows[3].bar;
 
-    hangar.notificationCanvas = notification;
-    if (eng::Transform* text = notification.transform().find("NotificationText"))
-        hangar.guiTextObj = text->gameObject();
+    hangar.notificationCanvas = *notification.panel;
+    hangar.guiTextObj = *notification.text;
     hangar.upgradeFX = buildUpgradeFX(panel);
 
     Layer canvas{world, panel.object().transform().parent() != nullptr
                             ? panel.object().transform().parent()->gameObject()
                             : panel.object()};
     buildAdminButtons(canvas, admin);
+    return {rows[0].upgrade, rows[1].upgrade, rows[2].upgrade, rows[3].upgrade};
 }
 
 } // namespace content::menu

@@ -1,5 +1,6 @@
 #pragma once
 #include "content/menu/menu_kit.hpp"
+#include "content/menu/menu_sections.hpp"
 
 namespace content::menu {
 
@@ -7,8 +8,13 @@ namespace content::menu {
 // the five ship icons (each a small camera on its own ship model), and the four attributes
 // with their level names, bars and upgrade buttons showing the next price. Its behaviours
 // PlayerLevelManager, LevelManagerAdds and AdminPanelControl go on `manager`
-// ("_GameManager"); the notices after a purchase attempt appear in `notification`, a panel
-// with a PanelFader and a "NotificationText".
-void buildHangarSection(Layer panel, eng::GameObject& manager, eng::GameObject& notification);
+// ("_GameManager"); the notices after a purchase attempt appear in `notification`.
+struct Upgrades {
+    eng::Button* thruster = nullptr;
+    eng::Button* attackSpeed = nullptr;
+    eng::Button* attackStrength = nullptr;
+    eng::Button* hull = nullptr;
+};
+Upgrades buildHangarSection(Layer panel, eng::GameObject& manager, const Notice& notification);
 
 } // namespace content::menu

@@ -54,7 +54,8 @@ const Words& inLanguage(const std::vector<Song>& songs, std::size_t i) {
 
 // Bars, lines, a light and a ring of cubes, in the menu camera's world (reference pixels),
 // under the jukebox panel so that they show and hide with it.
-void buildVisualiser(Layer& panel, eng::GameObject& musicObject) {
+// Returns the left half's first bar.
+eng::GameObject& buildVisualiser(Layer& panel, eng::Camera& camera, eng::GameObject& musicObject) {
     eng::World& world = panel.world();
     const eng::ScreenRect area = panelArea();
     eng::GameObject& root = kit::object(world, "AudioVisualiser", &panel.object());
@@ -77,6 +78,7 @@ void buildVisualiser(Layer& panel, eng::GameObject& musicObject) {
     // The two halves: eight bars each, stacked up the screen and growing inward from its edge.
     const float barSpacing = 80.0f, firstBar = area.y + 160.0f;
     const eng::Quat lineTurn = eng::Quat::angleAxis(-90.0f, eng::Vec3::right());
+    eng::GameObject* barToReport = nullptr;
     auto half = [&](const char* name, const char* lineName, float x, bool right) {
         eng::GameObject& side = kit::object(world, name, &root, {x, firstBar, 300.0f});
         eng::GameObject& lineObject = kit::object(world, lineName, &side);
@@ -102,6 +104,8 @@ void buildVisualiser(Layer& panel, eng::GameObject& musicObject) {
             cube.scaleMultiplier = 260.0f;
             cube.useBuffer = true;
             lines.EQObj.emplace_back(o);
+            if (barToReport == nullptr)
+                barToReport = &o;
         }
         return &side;
     };
@@ -161,13 +165,12 @@ void buildVisualiser(Layer& panel, eng::GameObject& musicObject) {
     gradient.EndColor = {0.5f, 0.12f, 0.6f, 1.0f};
 
     // The halves go to the edges of the view, whatever the screen's shape.
-    if (eng::GameObject* cameraObject = world.find("MenuCamera")) {
-        auto& placing = root.addComponent<AudioScreenPosition>();
-        placing.mCamera = cameraObject->getComponent<eng::Camera>();
-        placing.aVLeft = *left;
-        placing.aVRight = *right;
-        placing.margin = 10.0f;
-    }
+    auto& placing = root.addComponent<AudioScreenPosition>();
+    placing.mCamera = camera;
+    placing.aVLeft = *left;
+    placing.aVRight = *right;
+    placing.margin = 10.0f;
+    return *barToReport;
 }
 
 } // namespace
@@ -240,12 +243,12 @@ std::string songLocation(std::string_view file) {
 #endif
 }
 
-void buildJukeboxSection(Layer& canvas, Layer panel) {
+eng::GameObject& buildJukeboxSection(Layer& canvas, Layer panel, eng::Camera& camera,
+                                     eng::GameObject& music) {
     buildTitledSection(panel, {"Jukebox", "Juke-box"});
     // A lighter backdrop here: the visualiser shows through.
-    if (eng::Transform* backdrop = panel.object().transform().find("Backdrop"))
-        if (auto* image = backdrop->gameObject().getComponent<eng::Image>())
-            image->color.a = 0.35f;
+    if (eng::Image* backdrop = panel.backdrop())
+        backdrop->color.a = 0.35f;
 
     const std::vector<Song>& songs = gameSongs();
     const bool english = keys::readInt(panel.world().store(), keys::language) == 1;
@@ -270,8 +273,7 @@ void buildJukeboxSection(Layer& canvas, Layer panel) {
     playing.color = {1.0f, 0.8f, 0.45f, 1.0f};
     playlist.nowPlaying = playing;
 
-    if (eng::GameObject* music = panel.world().find("ArchiveMusic"))
-        buildVisualiser(panel, *music);
+    return buildVisualiser(panel, camera, music);
 }
 
 } // namespace content::menu

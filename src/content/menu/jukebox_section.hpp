@@ -6,6 +6,10 @@
 #include "content/menu/menu_kit.hpp"
 #include "platform/data/json_reader.hpp"
 
+namespace eng {
+class Camera;
+} // namespace eng
+
 // The menu's jukebox: the song table of data/songs.json, the ten song buttons and the
 // visualiser behind them.
 namespace content::menu {
@@ -33,7 +37,9 @@ std::string songLocation(std::string_view file);
 
 // The ten song buttons; their PlaylistManager stays on "Jukebox", an object of the canvas
 // that is always active, where the menu manager finds it when the menu starts. The
-// visualiser stands behind the buttons.
-void buildJukeboxSection(Layer& canvas, Layer panel);
+// visualiser stands behind the buttons, its halves at the edges of `camera`'s view, playing
+// what `music` (the live "ArchiveMusic") plays. Returns the visualiser's first bar.
+eng::GameObject& buildJukeboxSection(Layer& canvas, Layer panel, eng::Camera& camera,
+                                     eng::GameObject& music);
 
 } // namespace content::menu

@@ -40,10 +40,9 @@ eng::GameObject& star(Layer& layer, const std::string& name, eng::ScreenRect rec
 }
 
 eng::Button& arrow(Layer& layer, const char* name, eng::ScreenRect rect, const char* glyph) {
-    eng::Button& b = layer.button(name, rect, {glyph, glyph});
-    if (eng::Transform* label = b.transform().find("Text"))
-        label->gameObject().getComponent<eng::Text>()->fontSize = 84;
-    return b;
+    const kit::LabelledButton b = layer.labelledButton(name, rect, {glyph, glyph});
+    b.label.fontSize = 84;
+    return b.button;
 }
 
 // The section's title row, where the other sections have their title.

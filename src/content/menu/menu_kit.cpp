@@ -72,8 +72,12 @@ eng::Image& Layer::image(std::string name, eng::ScreenRect rect, eng::Color colo
 }
 
 eng::Button& Layer::button(std::string name, eng::ScreenRect rect, Words words) {
-    return kit::translatedButton(world_, std::move(name), &object_, rect, std::move(words.english),
-                                 std::move(words.french));
+    return labelledButton(std::move(name), rect, std::move(words)).button;
+}
+
+kit::LabelledButton Layer::labelledButton(std::string name, eng::ScreenRect rect, Words words) {
+    return kit::translatedLabelledButton(world_, std::move(name), &object_, rect,
+                                         std::move(words.english), std::move(words.french));
 }
 
 eng::Slider& Layer::slider(std::string name, eng::ScreenRect rect, std::string_view key,
@@ -95,7 +99,7 @@ Layer Layer::panel(std::string name, std::optional<eng::ScreenRect> backdrop, bo
     o.addComponent<PanelFader>();
     Layer layer{world_, o};
     if (backdrop)
-        layer.image("Backdrop", *backdrop, {0.03f, 0.05f, 0.13f, 0.78f});
+        layer.backdrop_ = &layer.image("Backdrop", *backdrop, {0.03f, 0.05f, 0.13f, 0.78f});
     o.setActive(shown);
     return layer;
 }
@@ -104,7 +108,7 @@ Layer screen(eng::World& world, std::string name) {
     return {world, kit::object(world, std::move(name))};
 }
 
-void addTurnHint(Layer& canvas) {
+eng::Text& addTurnHint(Layer& canvas) {
     Layer frame = canvas.group("TurnHint");
     auto& hint = frame.object().addComponent<TurnPhoneHint>();
     Layer border = frame.group("Border");
@@ -124,6 +128,7 @@ void addTurnHint(Layer& canvas) {
                    {"Turn your phone upright to play", "Tournez votre téléphone pour jouer"});
     words.color = {0.62f, 0.72f, 1.0f, 1.0f};
     hint.hint = words;
+    return words;
 }
 
 } // namespace content::menu

@@ -92,6 +92,8 @@ public:
                       std::string sprite = "Rounded");
     // A button that does nothing yet (bindClick() gives it its work).
     eng::Button& button(std::string name, eng::ScreenRect rect, Words words);
+    // The same with its label, for a builder that dresses or rewrites the label.
+    kit::LabelledButton labelledButton(std::string name, eng::ScreenRect rect, Words words);
     // A button that calls target.method(args...) when clicked.
     template <class T, class... Params, class... Args>
     eng::Button& button(std::string name, eng::ScreenRect rect, Words words, T& target,
@@ -108,17 +110,21 @@ public:
     // A panel: a child with its fade alpha, its PanelFader and a backdrop over `backdrop`
     // (none for {}), shown or hidden.
     Layer panel(std::string name, std::optional<eng::ScreenRect> backdrop, bool shown);
+    // The backdrop panel() gave this layer, if any.
+    eng::Image* backdrop() const { return backdrop_; }
 
 private:
     eng::World& world_;
     eng::GameObject& object_;
+    eng::Image* backdrop_ = nullptr;
 };
 
 // The root of a screen: an object at the top of the scene.
 Layer screen(eng::World& world, std::string name);
 
 // On a screen wider than portrait (a phone turned over): a calm border beside the portrait
-// column and a hint to turn the phone upright. Add it last, so it lies over the rest.
-void addTurnHint(Layer& canvas);
+// column and a hint to turn the phone upright. Add it last, so it lies over the rest. Returns
+// the hint's text.
+eng::Text& addTurnHint(Layer& canvas);
 
 } // namespace content::menu

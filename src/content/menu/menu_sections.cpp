@@ -73,8 +73,8 @@ void buildCredits(Layer& options, eng::Button& open) {
     const eng::ScreenRect area = panelArea();
     Layer credits = options.panel("CreditsPanel", area, false);
     credits.object().addComponent<CreditsPanel>();
-    credits.object().getComponentInChildren<eng::Image>(true)->raycastTarget = true;
-    credits.object().getComponentInChildren<eng::Image>(true)->color = {0.02f, 0.03f, 0.09f, 0.97f};
+    credits.backdrop()->raycastTarget = true;
+    credits.backdrop()->color = {0.02f, 0.03f, 0.09f, 0.97f};
 
     // Opening and closing are the menu's own section switch, over one panel.
     eng::GameObject& nav = kit::object(options.world(), "CreditsNavigation", &options.object());
@@ -110,10 +110,10 @@ void buildCredits(Layer& options, eng::Button& open) {
 
     Stack lines(listRect, 16);
     for (std::size_t i = 0; i < std::size(kLibraries); ++i) {
-        eng::Button& b =
-            libraries.button("Library" + std::to_string(i), lines.take(120), kLibraries[i].words);
-        if (eng::Transform* label = b.transform().find("Text"))
-            label->gameObject().getComponent<eng::Text>()->fontSize = 38;
+        const kit::LabelledButton labelled = libraries.labelledButton(
+            "Library" + std::to_string(i), lines.take(120), kLibraries[i].words);
+        labelled.label.fontSize = 38;
+        eng::Button& b = labelled.button;
         bindClick(b, link, &Hyperlink::OpenBrowserURL, std::string(kLibraries[i].url));
         bindClick(b, fade, &GUIFadeInOut::CallFadeObject);
     }
@@ -174,26 +174,25 @@ Volumes buildOptionsSection(Layer panel) {
     bindClick(toFrench, translation, &Translation::LanguageToFrench);
 
     // Off by default: the ship flies under the finger.
-    eng::Button& finger =
-        panel.button("FingerButton", rows.take(kControlHeight),
-                     {"Ship above the finger: off", "Vaisseau au-dessus du doigt : non"});
+    const kit::LabelledButton fingerLabelled =
+        panel.labelledButton("FingerButton", rows.take(kControlHeight),
+                             {"Ship above the finger: off", "Vaisseau au-dessus du doigt : non"});
+    eng::Button& finger = fingerLabelled.button;
     auto& toggle = finger.gameObject().addComponent<StoredToggle>();
     toggle.key = keys::shipAboveFinger;
     toggle.button = finger;
-    if (eng::Transform* label = finger.transform().find("Text")) {
-        toggle.label = label->gameObject().getComponent<eng::Text>();
-        label->gameObject().getComponent<eng::Text>()->fontSize = 44;
-    }
+    toggle.label = fingerLabelled.label;
+    fingerLabelled.label.fontSize = 44;
     toggle.english = "Ship above the finger";
     toggle.french = "Vaisseau au-dessus du doigt";
     bindClick(finger, toggle, &StoredToggle::Toggle);
 
     // The credits beside the progress reset, which asks before it erases anything.
     const eng::ScreenRect lastRow = rows.take(kControlHeight);
-    eng::Button& credits = panel.button("CreditsButton", column(lastRow, 0, 2),
-                                        {"Credits and links", "Crédits et liens"});
-    if (eng::Transform* label = credits.transform().find("Text"))
-        label->gameObject().getComponent<eng::Text>()->fontSize = 40;
+    const kit::LabelledButton creditsLabelled = panel.labelledButton(
+        "CreditsButton", column(lastRow, 0, 2), {"Credits and links", "Crédits et liens"});
+    creditsLabelled.label.fontSize = 40;
+    eng::Button& credits = creditsLabelled.button;
     buildReset(panel, column(lastRow, 1, 2));
     eng::Text& tip = panel.plain("Tooltip", rows.take(64), "", 36);
     tip.color = {0.75f, 0.8f, 0.95f, 1.0f};
@@ -205,16 +204,18 @@ Volumes buildOptionsSection(Layer panel) {
     return out;
 }
 
-void buildNotificationPanel(Layer& canvas) {
+Notice buildNotificationPanel(Layer& canvas) {
     const eng::ScreenRect box{140, 760, 800, 420};
     Layer notice = canvas.panel("NotificationPanel", box, false);
-    notice.object().getComponentInChildren<eng::Image>(true)->raycastTarget = true;
+    notice.backdrop()->raycastTarget = true;
     eng::Text& message = notice.text("NotificationText", inset(box, 40), {"", ""}, 44);
     message.rect = {box.x + 40, box.y + 190, box.width - 80, 190};
     notice.object().addComponent<NotificationCanvasPanelboard>().m_NotificationText =
         message.gameObject();
-    notice.button("NotificationOk", {box.x + 200, box.y + 40, 400, kControlHeight}, {"OK", "OK"},
-                  *notice.object().getComponent<PanelFader>(), &PanelFader::FadeOut);
+    eng::Button& ok = notice.button(
+        "NotificationOk", {box.x + 200, box.y + 40, 400, kControlHeight}, {"OK", "OK"},
+        *notice.object().getComponent<PanelFader>(), &PanelFader::FadeOut);
+    return {&notice.object(), &message.gameObject(), &ok};
 }
 
 } // namespace content::menu

@@ -27,6 +27,11 @@ struct Volumes {
 Volumes buildOptionsSection(Layer panel);
 
 // A message panel over the sections, hidden until something writes into its text.
-void buildNotificationPanel(Layer& canvas);
+struct Notice {
+    eng::GameObject* panel = nullptr;
+    eng::GameObject* text = nullptr; // the message
+    eng::Button* ok = nullptr;       // fades the panel out
+};
+Notice buildNotificationPanel(Layer& canvas);
 
 } // namespace content::menu

@@ -23,9 +23,10 @@ bool adminControls() {
 namespace menu {
 
 void buildReset(Layer& options, eng::ScreenRect rect) {
-    eng::Button& open = options.button("ResetButton", rect, {"Reset progress", "Remise à zéro"});
-    if (eng::Transform* label = open.transform().find("Text"))
-        label->gameObject().getComponent<eng::Text>()->fontSize = 40;
+    const kit::LabelledButton labelled =
+        options.labelledButton("ResetButton", rect, {"Reset progress", "Remise à zéro"});
+    labelled.label.fontSize = 40;
+    eng::Button& open = labelled.button;
 
     // Over the whole options panel, so nothing behind the question takes a tap.
     Layer confirm = options.group("ResetConfirm");
@@ -33,7 +34,7 @@ void buildReset(Layer& options, eng::ScreenRect rect) {
     shade.raycastTarget = true;
     const eng::ScreenRect box{140, 760, 800, 480};
     Layer question = confirm.panel("ResetNotification", box, true);
-    eng::Image& back = *question.object().getComponentInChildren<eng::Image>(true);
+    eng::Image& back = *question.backdrop();
     back.raycastTarget = true;
     back.color = {0.04f, 0.06f, 0.16f, 0.98f}; // the options behind must not read through
     eng::Text& text =

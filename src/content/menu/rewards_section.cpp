@@ -8,7 +8,7 @@
 
 namespace content::menu {
 
-void buildRewardsSection(Layer& canvas, Layer panel, eng::GameObject& notification) {
+eng::Button& buildRewardsSection(Layer& canvas, Layer panel, eng::GameObject& notification) {
     eng::World& world = panel.world();
     ensureAdProvider(world);
     // A second menu visit makes another, which leaves at once: the first one lives on.
@@ -43,6 +43,7 @@ void buildRewardsSection(Layer& canvas, Layer panel, eng::GameObject& notificati
     if (const auto* board = notification.getComponent<NotificationCanvasPanelboard>())
         caller.m_NotificationText = board->m_NotificationText;
     bindClick(button, caller, &AdsCaller::StartAds);
+    return button;
 }
 
 void buildDoubleIt(Layer panel) {
@@ -51,10 +52,9 @@ void buildDoubleIt(Layer panel) {
     kit::object(world, "_GameAds").addComponent<GameAds>();
     eng::Button& button = panel.button("DoubleButton", {740, 985, 280, kControlHeight},
                                        {"Video \u00D72", "Vidéo \u00D72"});
-    buildNotificationPanel(panel);
+    const Notice notice = buildNotificationPanel(panel);
     auto& doubler = button.gameObject().addComponent<DoubleIt>();
-    if (eng::Transform* notice = panel.object().transform().find("NotificationPanel"))
-        doubler.notificationCanvas = notice->gameObject();
+    doubler.notificationCanvas = *notice.panel;
     bindClick(button, doubler, &DoubleIt::OnDoubleClick);
 }
 

@@ -10,6 +10,7 @@
 #include "enemies/movement_diagonal.hpp"
 #include "enemies/path_editor.hpp"
 #include "enemies/path_movement.hpp"
+#include "flow/level_initialization.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "support/scene_fixture.hpp"
@@ -69,16 +70,23 @@ TEST_F(MovementBlocks, APathFlyerFollowsTheLevelPathOfItsName) {
     EXPECT_EQ(m->reachDistance, 0.5f);
 }
 
-TEST_F(MovementBlocks, APathTheLevelLacksIsReportedOnceAndItsFlyersDrift) {
+TEST_F(MovementBlocks, APathTheLevelLacksIsReportedOnceAScene) {
     build(kind(R"({"kind": "path", "path": "Loop", "speed": 3})"));
     eng::log::Capture log;
-    for (int i = 0; i < 3; ++i) {
-        eng::GameObject& e = spawn("Flyer");
-        EXPECT_EQ(e.getComponent<PathMovement>(), nullptr);
-        EXPECT_EQ(e.getComponent<eng::Rigidbody>()->velocity, (Vec3{0, 0, -3}));
-    }
+    auto spawnThree = [&] {
+        for (int i = 0; i < 3; ++i) {
+            eng::GameObject& e = spawn("Flyer");
+            EXPECT_EQ(e.getComponent<PathMovement>(), nullptr);
+            EXPECT_EQ(e.getComponent<eng::Rigidbody>()->velocity, (Vec3{0, 0, -3}));
+        }
+    };
+    spawnThree();
     // The other lines are the enemies' own, missing the level's control object.
     EXPECT_THAT(log.warnings(), testing::Contains(HasSubstr("path \"Loop\"")).Times(1));
+    // A level's run control makes it another scene, where the fault is told again, once.
+    world.createObject("LevelInitialization").addComponent<LevelInitialization>();
+    spawnThree();
+    EXPECT_THAT(log.warnings(), testing::Contains(HasSubstr("path \"Loop\"")).Times(2));
 }
 
 TEST_F(MovementBlocks, ADiagonalFlyerTakesItsSideAndSpeed) {
