@@ -20,12 +20,9 @@
 #include "enemies/spawn_enemy.hpp"
 #include "flow/game_ready.hpp"
 #include "flow/level_initialization.hpp"
-#include "flow/store_keys.hpp"
 #include "interface/boss_health_bar.hpp"
-#include "menus/ship_tables.hpp"
 #include "menus/time_manager.hpp"
 #include "outcome/level_end.hpp"
-#include "outcome/score.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/audio/audio_output.hpp"
 #include "platform/backend/curl/curl_transport.hpp"
@@ -41,6 +38,9 @@
 #include "player/player_health.hpp"
 #include "player/player_power_up.hpp"
 #include "player/power_up.hpp"
+#include "run/run_state.hpp"
+#include "run/ship_tables.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 
@@ -111,7 +111,7 @@ void addOutcomeSummary(eng::World& world, nlohmann::json& summary) {
         summary["kills"] = kills->victoryCount;
         summary["killPercentage"] = kills->CountingKills();
     }
-    summary["stones"] = ScoreSystem::aScore;
+    summary["stones"] = runState(world).aScore;
     // What the enemies fired, and all the ship lost to their shots and rams.
     summary["enemyShotsFired"] = world.system<EnemyFireRecord>().shotsFired;
     const PlayerHealth* ship = world.findObjectOfType<PlayerHealth>();

@@ -3,15 +3,16 @@
 #include "audio/audio_fade.hpp"
 #include "outcome/level_end.hpp"
 #include "platform/core/world.hpp"
+#include "run/run_state.hpp"
 
 void audioController::start() {
-    BGM = getComponent<eng::AudioSource>();
+    runState(world()).BGM = getComponent<eng::AudioSource>();
     if (eng::GameObject* end = world().find("Level End"))
         v_Song = end->getComponent<levelEnd>();
 }
 
 void audioController::ChangeBGM(eng::ClipRef music) {
-    eng::AudioSource* source = BGM.get();
+    eng::AudioSource* source = runState(world()).BGM.get();
     if (!music || source == nullptr)
         return;
     if (source->clip && source->clip->name == music->name)

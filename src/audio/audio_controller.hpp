@@ -6,11 +6,9 @@
 class levelEnd;
 
 // The level's music controller on "AudioManager". Its audio source is the level music every
-// part shares, and the clock of the wave schedule.
+// part shares (the world's RunState BGM), and the clock of the wave schedule.
 class audioController : public eng::Component {
 public:
-    static inline eng::Ref<eng::AudioSource> BGM;
-
     eng::Ref<levelEnd> v_Song;
     eng::ClipRef mainMusic;
     eng::ClipRef bossMusic;

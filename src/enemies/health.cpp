@@ -2,13 +2,13 @@
 
 #include "audio/audio_dida_hit.hpp"
 #include "enemies/on_hit_effect.hpp"
-#include "flow/difficulty_modifier.hpp"
-#include "flow/level_initialization.hpp"
 #include "outcome/objective_manager.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "player/power_up.hpp"
+#include "run/difficulty_modifier.hpp"
+#include "run/run_choice.hpp"
 
 void Health::awake() {
     eng::GameObject* control = findDifficulty(world(), difficultyModifiers, levelInitialization);
@@ -22,7 +22,7 @@ void Health::awake() {
     victoryConditions = control->getComponent<VictoryConditions>();
 
     const DifficultyModifier* mod = difficultyModifiers.get();
-    const LevelInitialization* flags = levelInitialization.get();
+    const RunChoice* flags = levelInitialization.get();
     if (mod == nullptr || flags == nullptr)
         return;
     if (flags->isHard) {

@@ -13,7 +13,7 @@ constexpr int clampedToInt(std::int64_t v) {
 
 class AudioDidaHit;
 class DifficultyModifier;
-class LevelInitialization;
+class RunChoice;
 class ObjectiveManager;
 class OnHitEffect;
 class PowerUp;
@@ -40,7 +40,7 @@ public:
     eng::Ref<ObjectiveManager> objManager;
     eng::Ref<VictoryConditions> victoryConditions;
     eng::Ref<DifficultyModifier> difficultyModifiers;
-    eng::Ref<LevelInitialization> levelInitialization;
+    eng::Ref<RunChoice> levelInitialization;
 
     void TakeDamage(int amount);
     void Death();

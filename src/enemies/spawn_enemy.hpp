@@ -12,7 +12,7 @@ namespace eng {
 class AudioSource;
 }
 class audioController;
-class LevelInitialization;
+class RunChoice;
 
 // The wave spawner on "EnemyManager". Once the run has started it walks the level's wave file
 // against the music position and spawns each entry's enemy at its spawn point.
@@ -64,7 +64,7 @@ private:
     eng::Ref<eng::AudioSource> audioSource;
     WaveList m_WaveList;
     eng::Ref<eng::GameObject> playerObj;
-    eng::Ref<LevelInitialization> levelInitialization;
+    eng::Ref<RunChoice> levelInitialization;
 
     bool prepared_ = false;
     bool haveLevelInitialization_ = false;

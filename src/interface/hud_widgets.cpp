@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "flow/level_initialization.hpp"
 #include "interface/translate_text.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/player_health.hpp"
+#include "run/run_choice.hpp"
 
 namespace {
 // Writes "<label><kills> / <quota>" over `out` in its own storage: it changes with every kill.
@@ -38,7 +38,7 @@ int oneStarQuota(const eng::World& world) {
     if (control == nullptr)
         return 0;
     const auto* quotas = control->getComponent<VictoryConditions>();
-    const auto* init = control->getComponent<LevelInitialization>();
+    const auto* init = control->getComponent<RunChoice>();
     if (quotas == nullptr || init == nullptr)
         return 0;
     if (init->isInsane)

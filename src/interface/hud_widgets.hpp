@@ -3,7 +3,7 @@
 
 #include "platform/core/component.hpp"
 
-class LevelInitialization;
+class RunChoice;
 class PlayerHealth;
 class VictoryConditions;
 namespace eng {

@@ -5,7 +5,7 @@
 #include "platform/core/template.hpp"
 
 class AudioPlayerHit;
-class LevelInitialization;
+class RunChoice;
 class PlayerVisualDamage;
 class audioController;
 namespace eng {
@@ -40,7 +40,7 @@ public:
 private:
     eng::Ref<PlayerVisualDamage> playerVisualDamage;
     eng::Ref<::audioController> audioController;
-    eng::Ref<LevelInitialization> levelInit;
+    eng::Ref<RunChoice> levelInit;
     eng::Ref<AudioPlayerHit> audioPlayerHit;
     eng::Ref<eng::AudioSource> audioSource;
 };

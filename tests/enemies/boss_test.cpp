@@ -17,7 +17,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/player_health.hpp"
-#include "support/run_state.hpp"
+#include "run/run_state.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {
@@ -26,8 +26,6 @@ using eng::Vec3;
 
 class DozezarFixture : public SceneFixture {
 protected:
-    DozezarFixture() { resetRunState(); }
-
     // The ship at `ship`, the boss at `boss`, charging every second with steps of half a unit.
     DozezarCharge& build(Vec3 ship, Vec3 boss) {
         eng::World::BuildScope scope(world);
@@ -83,8 +81,7 @@ TEST_F(DozezarFixture, APausedGameHoldsACharge) {
 class ShieldFixture : public SceneFixture {
 protected:
     ShieldFixture() {
-        resetRunState();
-        LevelInitialization::_structure = 20;
+        runState(world)._structure = 20;
         eng::World::BuildScope scope(world);
         eng::GameObject& boss = makeObject("Boss");
         boss.transform().localPosition = {0, 0, 8};
@@ -220,7 +217,6 @@ TEST_F(ZazivoCycle, TheFirstRestIsTheOnlyOne) {
 class BossBar : public SceneFixture {
 protected:
     BossBar() {
-        resetRunState();
         eng::World::BuildScope scope(world);
         eng::GameObject& canvas = makeObject("Canvas");
         hud = &makeObject("HUD", &canvas);

@@ -2,12 +2,12 @@
 // ready panel's goal; and every HUD and panel control large enough for a finger.
 #include <gmock/gmock.h>
 
-#include "flow/store_keys.hpp"
 #include "flow_fixture.hpp"
 #include "interface/hud_widgets.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/player_health.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "audio/playlist_manager.hpp"
 #include "content/game_content.hpp"
 #include "content/menu/ad_video.hpp"
-#include "flow/store_keys.hpp"
 #include "interface/hud_widgets.hpp"
 #include "menus/level_selection_manager.hpp"
 #include "menus/time_manager.hpp"
@@ -30,6 +29,8 @@
 #include "platform/store/preference_store.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_health.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 
 // clang-format off
 // The page address's ?scene=NAME (empty without one), for starting in a level directly.
@@ -124,7 +125,7 @@ std::string jukeboxState(eng::World& world) {
         ",\"loading\":" + (playlist->loading() ? "true" : "false") + ",\"bands\":[";
     for (int b = 0; b < AudioVisual::kBands; ++b)
         out += (b > 0 ? "," : "") +
-               std::to_string(AudioVisual::audioBandBuffer[static_cast<std::size_t>(b)]);
+               std::to_string(runState(world).audioBandBuffer[static_cast<std::size_t>(b)]);
     const eng::GameObject* bar = world.find(
         "Canvas/JukeboxPanel/AudioVisualiser/AudioVisualLeft/LineRendererL/AudioVisualLeftBar0");
     return out +

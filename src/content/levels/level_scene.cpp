@@ -11,7 +11,6 @@
 #include "content/pickup_templates.hpp"
 #include "content/player_kit.hpp"
 #include "content/scene_kit.hpp"
-#include "flow/difficulty_modifier.hpp"
 #include "flow/game_ready.hpp"
 #include "flow/level_initialization.hpp"
 #include "flow/pause_game.hpp"
@@ -24,6 +23,7 @@
 #include "outcome/objective_manager.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "run/difficulty_modifier.hpp"
 
 namespace content {
 
