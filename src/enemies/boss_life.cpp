@@ -7,8 +7,16 @@
 void BossLife::start() {
     health_ = getComponent<Health>();
     bar_ = BossHealthBar::of(world());
-    if (Health* health = health_.get(); health != nullptr && bar_)
-        bar_->follow(*health, englishName, frenchName);
+    if (health_ && bar_)
+        bar_->follow(gameObject(), englishName, frenchName);
+}
+
+void BossLife::update() {
+    const Health* health = health_.get();
+    BossHealthBar* bar = bar_.get();
+    // A later boss takes the bar over; this one no longer writes to it.
+    if (bar != nullptr && health != nullptr && bar->followed() == &gameObject())
+        bar->showHitPoints(health->CurrentHealth, health->MaxHealth);
 }
 
 void BossLife::onDestroy() {

@@ -6,7 +6,7 @@
 class BossHealthBar;
 class Health;
 
-// Marks a boss's main body: while it lives its hit points show on the level's boss bar, and
+// Marks a boss's main body: while it lives it pushes its hit points to the level's boss bar, and
 // when it goes at 0 hit points (killed, not escaped or closed with its scene) the bar counts a
 // boss defeated.
 class BossLife : public eng::Component {
@@ -15,6 +15,7 @@ public:
     std::string frenchName;
 
     void start() override;
+    void update() override;
     void onDestroy() override;
 
 private:

@@ -1,6 +1,5 @@
 #include "interface/boss_health_bar.hpp"
 
-#include "enemies/health.hpp"
 #include "interface/translate_text.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/widgets.hpp"
@@ -48,11 +47,17 @@ BossHealthBar* BossHealthBar::of(eng::World& world) {
     return &bar;
 }
 
-void BossHealthBar::follow(Health& boss, const std::string& english, const std::string& french) {
+void BossHealthBar::follow(eng::GameObject& boss, const std::string& english,
+                           const std::string& french) {
     boss_ = boss;
     if (eng::Text* text = label.get())
         if (auto* pair = text->getComponent<TranslateText>())
             pair->set(english, french);
+}
+
+void BossHealthBar::showHitPoints(int current, int max) {
+    if (eng::Image* bar = fill.get())
+        bar->fillAmount = max > 0 ? static_cast<float>(current) / static_cast<float>(max) : 0.0f;
 }
 
 void BossHealthBar::bossDefeated() {
@@ -63,16 +68,10 @@ void BossHealthBar::update() {
     eng::GameObject* widgets = panel.get();
     if (widgets == nullptr)
         return;
-    const Health* boss = boss_.get();
+    const eng::GameObject* boss = boss_.get();
     const eng::GameObject* screen = hud.get();
-    const bool show = boss != nullptr && !boss->gameObject().destroyPending() &&
+    const bool show = boss != nullptr && !boss->destroyPending() &&
                       (screen == nullptr || screen->activeInHierarchy());
     if (widgets->activeSelf() != show)
         widgets->setActive(show);
-    if (!show)
-        return;
-    if (eng::Image* bar = fill.get())
-        bar->fillAmount = boss->MaxHealth > 0 ? static_cast<float>(boss->CurrentHealth) /
-                                                    static_cast<float>(boss->MaxHealth)
-                                              : 0.0f;
 }

@@ -11,7 +11,7 @@
 #include "audio/playlist_manager.hpp"
 #include "content/game_content.hpp"
 #include "content/menu/ad_video.hpp"
-#include "interface/hud_widgets.hpp"
+#include "flow/hud_widgets.hpp"
 #include "menus/level_selection_manager.hpp"
 #include "menus/time_manager.hpp"
 #include "outcome/level_end.hpp"

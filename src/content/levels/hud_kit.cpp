@@ -2,9 +2,9 @@
 
 #include "content/menu/menu_kit.hpp"
 #include "content/scene_kit.hpp"
+#include "flow/hud_widgets.hpp"
 #include "flow/pause_game.hpp"
 #include "flow/run_controls.hpp"
-#include "interface/hud_widgets.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/widgets.hpp"
 

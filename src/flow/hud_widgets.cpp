@@ -1,4 +1,4 @@
-#include "interface/hud_widgets.hpp"
+#include "flow/hud_widgets.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -2,8 +2,8 @@
 // ready panel's goal; and every HUD and panel control large enough for a finger.
 #include <gmock/gmock.h>
 
+#include "flow/hud_widgets.hpp"
 #include "flow_fixture.hpp"
-#include "interface/hud_widgets.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/player_health.hpp"
