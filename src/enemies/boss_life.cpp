@@ -13,9 +13,8 @@ void BossLife::start() {
 
 void BossLife::update() {
     const Health* health = health_.get();
-    BossHealthBar* bar = bar_.get();
-    // A later boss takes the bar over; this one no longer writes to it.
-    if (bar != nullptr && health != nullptr && bar->followed() == &gameObject())
+    // Bosses update in the order they came, so a later boss's figures are the ones shown.
+    if (BossHealthBar* bar = bar_.get(); bar != nullptr && health != nullptr)
         bar->showHitPoints(health->CurrentHealth, health->MaxHealth);
 }
 

@@ -254,6 +254,21 @@ TEST_F(BossBar, ShowsTheBossWhileItLivesAndCountsItsDeath) {
     EXPECT_FALSE(bar()->panel->activeSelf());
 }
 
+TEST_F(BossBar, ALaterBossTakesTheBarOver) {
+    Health& first = boss();
+    stepFrames(2);
+    Health& second = boss();
+    stepFrames(2);
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_EQ(bar()->followed(), &second.gameObject());
+    first.TakeDamage(5);
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(bar()->fill->fillAmount, 1.0f) << "the bar shows the later boss";
+    second.TakeDamage(2);
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(bar()->fill->fillAmount, 0.8f);
+}
+
 TEST_F(BossBar, ABossThatGoesAliveIsNotCounted) {
     Health& h = boss();
     stepFrames(2);
