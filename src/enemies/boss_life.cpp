@@ -6,7 +6,7 @@
 
 void BossLife::start() {
     health_ = getComponent<Health>();
-    bar_ = BossHealthBar::of(world());
+    bar_ = world().findObjectOfType<BossHealthBar>();
     if (health_ && bar_)
         bar_->follow(gameObject(), englishName, frenchName);
 }

@@ -25,11 +25,10 @@ void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
 // Normal time through the level's run control, as its return-to-menu control does.
 void normalTime(eng::World& world) {
     runState(world).gamePaused = false;
-    if (eng::GameObject* control = world.find("LevelInitialization"))
-        if (GameReady* ready = control->getComponent<GameReady>()) {
-            ready->GameStop();
-            return;
-        }
+    if (GameReady* ready = world.findObjectOfType<GameReady>()) {
+        ready->GameStop();
+        return;
+    }
     world.setTimeScale(1.0f);
 }
 } // namespace

@@ -21,15 +21,11 @@ eng::Image& image(eng::World& world, const char* name, eng::GameObject& parent,
 
 } // namespace
 
-BossHealthBar* BossHealthBar::of(eng::World& world) {
-    if (eng::GameObject* existing = world.find(std::string("Canvas/") + kObjectName))
-        return existing->getComponent<BossHealthBar>();
-    eng::GameObject* canvas = world.find("Canvas");
-    if (canvas == nullptr)
-        return nullptr;
-    eng::GameObject& holder = world.createObject(kObjectName, &canvas->transform());
+BossHealthBar& BossHealthBar::build(eng::World& world, eng::GameObject& canvas,
+                                    eng::GameObject& hud) {
+    eng::GameObject& holder = world.createObject(kObjectName, &canvas.transform());
     auto& bar = holder.addComponent<BossHealthBar>();
-    bar.hud = world.find("Canvas/HUD");
+    bar.hud = hud;
     eng::GameObject& widgets = world.createObject("Panel", &holder.transform());
     widgets.setActive(false);
     bar.panel = widgets;
@@ -44,7 +40,7 @@ BossHealthBar* BossHealthBar::of(eng::World& world) {
     name.color = {1.0f, 0.95f, 0.85f, 1};
     name.gameObject().addComponent<TranslateText>();
     bar.label = name;
-    return &bar;
+    return bar;
 }
 
 void BossHealthBar::follow(eng::GameObject& boss, const std::string& english,

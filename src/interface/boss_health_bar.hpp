@@ -21,9 +21,8 @@ public:
     eng::Ref<eng::Image> fill;
     eng::Ref<eng::Text> label;
 
-    // The level's bar, under the object "Canvas": found, or built there on first call. None in a
-    // scene without a canvas.
-    static BossHealthBar* of(eng::World& world);
+    // Builds the level's bar, hidden, under `canvas`; it shows only while `hud` is active.
+    static BossHealthBar& build(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud);
 
     // Shows the boss whose body is `boss` from now on, under its name in English and French.
     void follow(eng::GameObject& boss, const std::string& english, const std::string& french);

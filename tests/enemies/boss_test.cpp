@@ -220,6 +220,7 @@ protected:
         eng::World::BuildScope scope(world);
         eng::GameObject& canvas = makeObject("Canvas");
         hud = &makeObject("HUD", &canvas);
+        BossHealthBar::build(world, canvas, *hud);
     }
 
     Health& boss() {
