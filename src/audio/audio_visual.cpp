@@ -4,7 +4,6 @@
 #include <string>
 
 #include "audio/archive_music.hpp"
-#include "audio/audio_controller.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"

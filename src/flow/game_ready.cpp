@@ -1,6 +1,5 @@
 #include "flow/game_ready.hpp"
 
-#include "audio/audio_controller.hpp"
 #include "enemies/spawn_enemy.hpp"
 #include "flow/singleton.hpp"
 #include "platform/audio/audio_source.hpp"

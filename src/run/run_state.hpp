@@ -11,7 +11,7 @@ class World;
 } // namespace eng
 
 // What one run of the game shares between its scenes: the world owns it, so it outlives every
-// scene load and starts fresh with every world. Each field names the class that writes it.
+// scene load and starts fresh with every world. Each group is headed by the class it belongs to.
 struct RunState : eng::System {
     // LevelInitialization: the chosen ship and its run values, rewritten at every level start.
     int _character = 0;
