@@ -21,7 +21,6 @@
 #include "content/game_content.hpp"
 #include "content/player_kit.hpp"
 #include "flow/game_ready.hpp"
-#include "flow/store_keys.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera.hpp"
@@ -31,6 +30,7 @@
 #include "platform/store/memory_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/player_controller.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 

@@ -38,7 +38,7 @@ template <bool ThroughTheLoader> void enterLevel01(benchmark::State& state) {
         state.ResumeTiming();
 
         if (ThroughTheLoader) {
-            LoadingData::m_LoadData = "Level01";
+            LoadingData::m_LoadData(world) = "Level01";
             scenes.load("Loader");
         } else {
             scenes.load("Level01");

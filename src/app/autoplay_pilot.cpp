@@ -21,6 +21,7 @@
 #include "player/player_health.hpp"
 #include "player/player_power_up.hpp"
 #include "player/power_up.hpp"
+#include "run/run_state.hpp"
 
 namespace {
 // An enemy this close ahead, within this lane, is dodged rather than aimed at.
@@ -104,7 +105,7 @@ void AutoplayPilot::pressReady() {
 
 bool AutoplayPilot::chooseTarget(eng::Vec3& target) {
     const playerController* ship = usable(parts().ship);
-    if (ship == nullptr || !levelEnd::isEnabledBool)
+    if (ship == nullptr || !runState(world()).isEnabledBool)
         return false;
     if (const auto* health = ship->getComponent<PlayerHealth>(); health && health->isDead)
         return false;
@@ -213,7 +214,7 @@ bool AutoplayPilot::chooseTarget(eng::Vec3& target) {
 
 void AutoplayPilot::spendWhenCrowded() {
     const double now = world().time().time;
-    if (!levelEnd::isEnabledBool || now < nextSpend_)
+    if (!runState(world()).isEnabledBool || now < nextSpend_)
         return;
     nextSpend_ = now + kCrowdLookPause;
     const ObjectiveManager* live = usable(parts().objective);

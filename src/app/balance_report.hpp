@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "menus/ship_tables.hpp"
+#include "run/ship_tables.hpp"
 
 // The balance report's pure part: the upgrade policy a simulated player follows, the runs'
 // results, the targets they are checked against, and the Markdown and SVG the report is written

@@ -21,8 +21,8 @@
 
 #include "app/balance_report.hpp"
 #include "content/levels/level_table.hpp"
-#include "flow/store_keys.hpp"
 #include "platform/backend/sqlite/sqlite_store.hpp"
+#include "run/store_keys.hpp"
 
 extern char** environ;
 

@@ -11,17 +11,17 @@
 #include "content/menu/ad_video.hpp"
 #include "content/scene_handles.hpp"
 #include "flow/level_initialization.hpp"
-#include "flow/store_keys.hpp"
 #include "menus/level_selection_manager.hpp"
 #include "menus/player_level_manager.hpp"
 #include "menus/time_manager.hpp"
 #include "outcome/level_end.hpp"
-#include "outcome/score.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 
@@ -94,7 +94,7 @@ nlohmann::json CampaignPilot::summary() const {
         if (const VictoryConditions* v = kills_.get())
             live.kills = v->victoryCount;
         live.frames = world().time().frameCount - goFrame_;
-        live.stones = ScoreSystem::aScore;
+        live.stones = runState(world()).aScore;
         add(live);
     }
     return {{"levels", levels},
@@ -154,7 +154,7 @@ eng::Routine CampaignPilot::visitMenu() {
         co_return;
     // What the last level paid into the balance when it closed.
     if (stonesPending_ && !runs_.empty())
-        runs_.back().stones = ScoreSystem::aScore;
+        runs_.back().stones = runState(world()).aScore;
     stonesPending_ = false;
     co_await spendStones();
     co_await claimDailyReward();

@@ -8,8 +8,6 @@
 #include "app/commands.hpp"
 #include "app/run_summary.hpp"
 #include "content/game_content.hpp"
-#include "flow/store_keys.hpp"
-#include "menus/ship_tables.hpp"
 #include "menus/time_manager.hpp"
 #include "platform/audio/audio_output.hpp"
 #include "platform/backend/curl/curl_transport.hpp"
@@ -19,6 +17,8 @@
 #include "platform/backend/sqlite/sqlite_store.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
+#include "run/ship_tables.hpp"
+#include "run/store_keys.hpp"
 
 namespace app {
 namespace {

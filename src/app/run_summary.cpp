@@ -7,13 +7,13 @@
 #include "interface/boss_health_bar.hpp"
 #include "menus/time_manager.hpp"
 #include "outcome/level_end.hpp"
-#include "outcome/score.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "player/player_health.hpp"
 #include "player/player_power_up.hpp"
 #include "player/power_up.hpp"
+#include "run/run_state.hpp"
 
 namespace app {
 namespace {
@@ -67,7 +67,7 @@ void addOutcome(eng::World& world, nlohmann::json& out) {
         return;
     if (VictoryConditions* kills = world.findObjectOfType<VictoryConditions>())
         out["killPercentage"] = kills->CountingKills();
-    out["stones"] = ScoreSystem::aScore;
+    out["stones"] = runState(world).aScore;
     // What the enemies fired, and all the ship lost to their shots and rams.
     out["enemyShotsFired"] = world.system<EnemyFireRecord>().shotsFired;
     const PlayerHealth* ship = world.findObjectOfType<PlayerHealth>();

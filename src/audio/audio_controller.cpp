@@ -1,17 +1,18 @@
 #include "audio/audio_controller.hpp"
 
 #include "audio/audio_fade.hpp"
-#include "outcome/level_end.hpp"
+#include "audio/victory_track.hpp"
 #include "platform/core/world.hpp"
+#include "run/run_state.hpp"
 
 void audioController::start() {
-    BGM = getComponent<eng::AudioSource>();
+    runState(world()).BGM = getComponent<eng::AudioSource>();
     if (eng::GameObject* end = world().find("Level End"))
-        v_Song = end->getComponent<levelEnd>();
+        v_Song = end->getComponent<VictoryTrack>();
 }
 
 void audioController::ChangeBGM(eng::ClipRef music) {
-    eng::AudioSource* source = BGM.get();
+    eng::AudioSource* source = runState(world()).BGM.get();
     if (!music || source == nullptr)
         return;
     if (source->clip && source->clip->name == music->name)
@@ -20,7 +21,7 @@ void audioController::ChangeBGM(eng::ClipRef music) {
     source->clip = music;
     if (music == bossMusic)
         source->loop = true;
-    if (levelEnd* end = v_Song.get(); end != nullptr && music == end->newTrack)
+    if (const VictoryTrack* end = v_Song.get(); end != nullptr && music == end->newTrack)
         source->loop = false;
     audioFade::FadeInCaller(source, 0.5f, 1.0f);
     source->play();

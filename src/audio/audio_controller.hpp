@@ -3,15 +3,13 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/component.hpp"
 
-class levelEnd;
+class VictoryTrack;
 
 // The level's music controller on "AudioManager". Its audio source is the level music every
-// part shares, and the clock of the wave schedule.
+// part shares (the world's RunState BGM), and the clock of the wave schedule.
 class audioController : public eng::Component {
 public:
-    static inline eng::Ref<eng::AudioSource> BGM;
-
-    eng::Ref<levelEnd> v_Song;
+    eng::Ref<VictoryTrack> v_Song; // the levelEnd of "Level End"
     eng::ClipRef mainMusic;
     eng::ClipRef bossMusic;
     eng::Ref<eng::AudioSource> soundAudio;

@@ -1,29 +1,38 @@
 #include "audio/audio_fade.hpp"
 
 #include "platform/core/world.hpp"
+#include "run/run_state.hpp"
+
+audioFade* audioFade::instance(eng::World& world) {
+    return dynamic_cast<audioFade*>(runState(world).fadeHost.get());
+}
 
 void audioFade::awake() {
-    instance_ = this;
+    runState(world()).fadeHost = this;
 }
 
 void audioFade::onDestroy() {
     // A fade-out cut off by the end of its scene must not hold every later fade-in back.
     if (fadeOutsRunning_ > 0)
-        isFading = false;
+        runState(world()).isFading = false;
 }
 
 void audioFade::FadeInCaller(eng::AudioSource* source, float FadeTime, float max) {
-    if (audioFade* host = instance())
+    if (source == nullptr)
+        return;
+    if (audioFade* host = instance(source->world()))
         host->startRoutine(host->FadeIn(source, FadeTime, max));
 }
 
 void audioFade::FadeOutCaller(eng::AudioSource* source, float FadeTime) {
-    if (audioFade* host = instance())
+    if (source == nullptr)
+        return;
+    if (audioFade* host = instance(source->world()))
         host->startRoutine(host->FadeOut(source, FadeTime));
 }
 
 eng::Routine audioFade::FadeIn(eng::Ref<eng::AudioSource> source, float FadeTime, float max) {
-    while (isFading)
+    while (runState(world()).isFading)
         co_await eng::waitSeconds(0.5);
     if (!source)
         co_return;
@@ -33,7 +42,7 @@ eng::Routine audioFade::FadeIn(eng::Ref<eng::AudioSource> source, float FadeTime
         source->volume += world().time().deltaTime / FadeTime;
         co_await eng::nextFrame();
     }
-    isFading = false;
+    runState(world()).isFading = false;
     if (source)
         source->volume = max;
 }
@@ -41,7 +50,7 @@ eng::Routine audioFade::FadeIn(eng::Ref<eng::AudioSource> source, float FadeTime
 eng::Routine audioFade::FadeOut(eng::Ref<eng::AudioSource> source, float FadeTime) {
     if (!source)
         co_return;
-    isFading = true;
+    runState(world()).isFading = true;
     ++fadeOutsRunning_;
     const float start = source->volume;
     while (source && source->volume > 0.0f) {
@@ -53,5 +62,5 @@ eng::Routine audioFade::FadeOut(eng::Ref<eng::AudioSource> source, float FadeTim
         source->volume = start;
     }
     --fadeOutsRunning_;
-    isFading = false;
+    runState(world()).isFading = false;
 }

@@ -3,12 +3,14 @@
 #include "platform/core/component.hpp"
 
 // Hosts the music fades of the current scene, so they outlive whoever asked for them.
+// Its flag isFading (a fade-out is under way) and the host itself are kept in the world's
+// RunState.
 class audioFade : public eng::Component {
 public:
-    static inline bool isFading = false; // a fade-out is under way
-    static audioFade* instance() { return instance_.get(); }
+    static audioFade* instance(eng::World& world);
 
-    // Start the fades on the scene's audioFade; nothing happens without one.
+    // Start the fades on the source's world's audioFade; nothing happens without one (or
+    // without a source).
     static void FadeInCaller(eng::AudioSource* source, float FadeTime, float max);
     static void FadeOutCaller(eng::AudioSource* source, float FadeTime);
 
@@ -19,6 +21,5 @@ public:
     void onDestroy() override;
 
 private:
-    static inline eng::Ref<audioFade> instance_;
     int fadeOutsRunning_ = 0;
 };

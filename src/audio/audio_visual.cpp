@@ -4,7 +4,6 @@
 #include <string>
 
 #include "audio/archive_music.hpp"
-#include "audio/audio_controller.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -13,6 +12,7 @@
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "run/run_state.hpp"
 
 namespace {
 
@@ -29,10 +29,11 @@ int checkedBand(int band, const eng::Component& owner) {
 
 // The music that moves the bars: the level's music source, or in a scene without one (the
 // menu) the source the visualiser listens to.
-bool musicPlays() {
-    if (const eng::AudioSource* bgm = audioController::BGM.get())
+bool musicPlays(eng::World& world) {
+    const RunState& run = runState(world);
+    if (const eng::AudioSource* bgm = run.BGM.get())
         return bgm->isPlaying();
-    const eng::AudioSource* heard = AudioVisual::audioSource.get();
+    const eng::AudioSource* heard = run.audioSource.get();
     return heard != nullptr && heard->isPlaying();
 }
 
@@ -47,6 +48,7 @@ void AudioVisual::start() {
     if (controller == nullptr || controller->destroyPending())
         if (ArchiveMusic* music = world().findObjectOfType<ArchiveMusic>())
             controller = &music->gameObject();
+    eng::Ref<eng::AudioSource>& audioSource = runState(world()).audioSource;
     audioSource = controller ? controller->getComponent<eng::AudioSource>() : nullptr;
     if (!audioSource)
         eng::log::warning("AudioVisual: no audio source to listen to; the visualiser rests.");
@@ -60,13 +62,15 @@ void AudioVisual::update() {
 }
 
 void AudioVisual::GetSpectrumAudioSource() {
-    if (const eng::AudioSource* source = audioSource.get())
-        source->getSpectrumData(samples, 0);
+    RunState& run = runState(world());
+    if (const eng::AudioSource* source = run.audioSource.get())
+        source->getSpectrumData(run.samples, 0);
     else
-        samples.fill(0.0f);
+        run.samples.fill(0.0f);
 }
 
 void AudioVisual::MakeFrequencyBands() {
+    const std::array<float, kSamples>& samples = runState(world()).samples;
     int count = 0;
     for (int b = 0; b < kBands; ++b) {
         const int size = 2 << b; // 2, 4, 8 ... 256
@@ -92,13 +96,14 @@ void AudioVisual::BandBuffer() {
 }
 
 void AudioVisual::CreateAudioBands() {
+    RunState& run = runState(world());
     for (std::size_t b = 0; b < kBands; ++b) {
         if (freqBand[b] > freqBandHighest[b])
             freqBandHighest[b] = freqBand[b];
         // A band that has never had a positive value shows 0 rather than 0 / 0.
         const float highest = freqBandHighest[b];
-        audioBand[b] = highest > 0.0f ? freqBand[b] / highest : 0.0f;
-        audioBandBuffer[b] = highest > 0.0f ? bandBuffer[b] / highest : 0.0f;
+        run.audioBand[b] = highest > 0.0f ? freqBand[b] / highest : 0.0f;
+        run.audioBandBuffer[b] = highest > 0.0f ? bandBuffer[b] / highest : 0.0f;
     }
 }
 
@@ -109,12 +114,13 @@ void ParamCube::start() {
 }
 
 void ParamCube::update() {
-    if (!musicPlays())
+    if (!musicPlays(world()))
         return;
+    const RunState& run = runState(world());
     const auto b = static_cast<std::size_t>(std::clamp(band, 0, AudioVisual::kBands - 1));
-    const float smooth = startScale + AudioVisual::audioBandBuffer[b] * scaleMultiplier;
+    const float smooth = startScale + run.audioBandBuffer[b] * scaleMultiplier;
     eng::Vec3& scale = transform().localScale;
-    scale.y = useBuffer ? smooth : startScale + AudioVisual::audioBand[b] * scaleMultiplier;
+    scale.y = useBuffer ? smooth : startScale + run.audioBand[b] * scaleMultiplier;
     scaleVar = smooth;
 }
 
@@ -138,7 +144,8 @@ void AudioLineRenderer::start() {
 }
 
 void AudioLineRenderer::update() {
-    const eng::AudioSource* heard = AudioVisual::audioSource.get();
+    const RunState& run = runState(world());
+    const eng::AudioSource* heard = run.audioSource.get();
     eng::LineRenderer* l = line.get();
     if (heard == nullptr || !heard->isPlaying() || l == nullptr || side_ == Side::None)
         return;
@@ -151,7 +158,7 @@ void AudioLineRenderer::update() {
         const float z = bar->transform().localPosition.z;
         const auto b = static_cast<std::size_t>(std::clamp(cube->band, 0, AudioVisual::kBands - 1));
         const bool right = side_ == Side::Right;
-        const float g = right ? AudioVisual::audioBandBuffer[b] : AudioVisual::audioBand[b];
+        const float g = right ? run.audioBandBuffer[b] : run.audioBand[b];
         l->setPosition(static_cast<int>(i), {right ? -s : s, 0.0f, z});
         l->material.emissionColor = {g, g, g, 1.0f};
     }
@@ -167,8 +174,9 @@ void AudioOnLights::start() {
 
 void AudioOnLights::update() {
     if (eng::Light* l = nlight.get())
-        l->intensity = minIntensity + AudioVisual::audioBandBuffer[static_cast<std::size_t>(band)] *
-                                          (maxIntensity - minIntensity);
+        l->intensity =
+            minIntensity + runState(world()).audioBandBuffer[static_cast<std::size_t>(band)] *
+                               (maxIntensity - minIntensity);
 }
 
 // ---- AudioVisualInstantiate
@@ -198,10 +206,11 @@ void AudioVisualInstantiate::start() {
 }
 
 void AudioVisualInstantiate::update() {
+    const std::array<float, AudioVisual::kSamples>& samples = runState(world()).samples;
     for (int i = 0; i < count_; ++i)
         if (eng::GameObject* cube = sampleCube[static_cast<std::size_t>(i)].get())
             cube->transform().localScale = {
-                cubeScale, AudioVisual::samples[static_cast<std::size_t>(i)] * maxScale, cubeScale};
+                cubeScale, samples[static_cast<std::size_t>(i)] * maxScale, cubeScale};
 }
 
 // ---- AudioRingMesh

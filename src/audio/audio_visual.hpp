@@ -7,6 +7,7 @@
 #include "platform/core/math.hpp"
 #include "platform/core/template.hpp"
 #include "platform/render/material.hpp"
+#include "run/run_state.hpp"
 
 namespace eng {
 class AudioSource;
@@ -19,22 +20,19 @@ class Transform;
 } // namespace eng
 
 // The spectrum analysis behind the visualiser: once per frame a 512-bin spectrum of the music
-// is folded into 8 bands of doubling width, smoothed on the way down, and published in static
-// arrays, each band over its highest value so far. Fixed arrays: nothing is allocated per frame.
+// is folded into 8 bands of doubling width, smoothed on the way down, and published in the
+// world's RunState (audioSource, samples, audioBand, audioBandBuffer), each band over its
+// highest value so far. Fixed arrays: nothing is allocated per frame.
 class AudioVisual : public eng::Component {
 public:
-    static constexpr int kSamples = 512;
-    static constexpr int kBands = 8;
+    static constexpr int kSamples = RunState::kSamples;
+    static constexpr int kBands = RunState::kBands;
 
-    static inline eng::Ref<eng::AudioSource> audioSource;
     eng::Ref<eng::GameObject> aController;
-    static inline std::array<float, kSamples> samples{};
     std::array<float, kBands> freqBand{};
     std::array<float, kBands> bandBuffer{};
     std::array<float, kBands> bufferDecrease{};
     std::array<float, kBands> freqBandHighest{};
-    static inline std::array<float, kBands> audioBand{};
-    static inline std::array<float, kBands> audioBandBuffer{};
 
     void start() override;
     void update() override;

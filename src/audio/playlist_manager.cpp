@@ -1,13 +1,13 @@
 #include "audio/playlist_manager.hpp"
 
 #include "audio/archive_music.hpp"
-#include "flow/store_keys.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/ogg_decoder.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/store_keys.hpp"
 
 void PlaylistManager::start() {
     findMusic();

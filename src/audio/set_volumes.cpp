@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "flow/store_keys.hpp"
 #include "platform/audio/audio_mixer.hpp"
 #include "platform/core/world.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/store_keys.hpp"
 
 eng::AudioMixer& SetVolumes::mixer() {
     if (m_AudioMixer == nullptr)

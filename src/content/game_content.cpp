@@ -26,7 +26,7 @@ void startAt(eng::World& world, int buildIndex) {
     const eng::SceneDefinition* start = scenes.sceneAt(buildIndex);
     const int loader = scenes.buildIndexOf("Loader");
     if (start != nullptr && levels::gameLevels().find(start->name) != nullptr && loader >= 0) {
-        LoadingData::m_LoadData = start->name;
+        LoadingData::m_LoadData(world) = start->name;
         scenes.loadNow(world, loader);
     } else {
         scenes.loadNow(world, buildIndex);

@@ -98,8 +98,8 @@ std::vector<eng::Button*> buildNavigation(eng::World& world, Layer& canvas,
 // The music object the menu plays on: the persistent one this world kept from an earlier visit,
 // else the one this visit has just made (its Singleton keeps it when the build ends).
 eng::GameObject& liveMusic(eng::World& world, eng::GameObject& made) {
-    const Singleton* kept = Singleton::instance();
-    return kept != nullptr && &kept->world() == &world ? kept->gameObject() : made;
+    const Singleton* kept = Singleton::instance(world);
+    return kept != nullptr ? kept->gameObject() : made;
 }
 
 } // namespace

@@ -6,9 +6,16 @@
 
 void BossLife::start() {
     health_ = getComponent<Health>();
-    bar_ = BossHealthBar::of(world());
-    if (Health* health = health_.get(); health != nullptr && bar_)
-        bar_->follow(*health, englishName, frenchName);
+    bar_ = world().findObjectOfType<BossHealthBar>();
+    if (health_ && bar_)
+        bar_->follow(gameObject(), englishName, frenchName);
+}
+
+void BossLife::update() {
+    const Health* health = health_.get();
+    // Bosses update in the order they came, so a later boss's figures are the ones shown.
+    if (BossHealthBar* bar = bar_.get(); bar != nullptr && health != nullptr)
+        bar->showHitPoints(health->CurrentHealth, health->MaxHealth);
 }
 
 void BossLife::onDestroy() {

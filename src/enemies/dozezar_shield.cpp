@@ -1,8 +1,8 @@
 #include "enemies/dozezar_shield.hpp"
 
+#include "enemies/ship_health.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
-#include "player/player_health.hpp"
 
 void DozezarShield::onTriggerEnter(eng::Collider& other) {
     eng::GameObject& touched = other.gameObject();
@@ -20,7 +20,7 @@ void DozezarShield::onTriggerEnter(eng::Collider& other) {
     }
     // Removing the ship would leave a run that never ends: it takes a blow of all its hit
     // points instead, through the one way the ship is hurt.
-    if (PlayerHealth* health = touched.getComponent<PlayerHealth>()) {
+    if (ShipHealth* health = touched.getComponent<ShipHealth>()) {
         if (!health->isDead)
             health->TakeDamage(health->CurrentHealth > 0 ? health->CurrentHealth : 1);
     } else {

@@ -2,12 +2,12 @@
 
 #include "enemies/dida_bullet.hpp"
 #include "enemies/enemy_fire_record.hpp"
-#include "flow/difficulty_modifier.hpp"
-#include "flow/level_initialization.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "run/difficulty_modifier.hpp"
+#include "run/run_choice.hpp"
 
 void EnemyWeapon::awake() {
     record_ = &world().system<EnemyFireRecord>();
@@ -16,7 +16,7 @@ void EnemyWeapon::awake() {
         return;
     }
     const DifficultyModifier* mod = difficultyModifiers.get();
-    const LevelInitialization* flags = levelInitialization.get();
+    const RunChoice* flags = levelInitialization.get();
     if (mod == nullptr || flags == nullptr)
         return;
     if (flags->isHard) {

@@ -8,7 +8,7 @@
 
 class DifficultyModifier;
 class EnemyFireRecord;
-class LevelInitialization;
+class RunChoice;
 namespace eng {
 class AudioSource;
 }
@@ -26,7 +26,7 @@ public:
     eng::Ref<eng::AudioSource> audioSource;
     eng::ClipRef weaponAttackSound;
     eng::Ref<DifficultyModifier> difficultyModifiers;
-    eng::Ref<LevelInitialization> levelInitialization;
+    eng::Ref<RunChoice> levelInitialization;
 
     // Takes the difficulty from the level's control object and scales the values by it.
     void awake() override;

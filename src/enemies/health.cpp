@@ -2,13 +2,13 @@
 
 #include "audio/audio_dida_hit.hpp"
 #include "enemies/on_hit_effect.hpp"
-#include "flow/difficulty_modifier.hpp"
-#include "flow/level_initialization.hpp"
+#include "enemies/pickup_roll.hpp"
 #include "outcome/objective_manager.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
-#include "player/power_up.hpp"
+#include "run/difficulty_modifier.hpp"
+#include "run/run_choice.hpp"
 
 void Health::awake() {
     eng::GameObject* control = findDifficulty(world(), difficultyModifiers, levelInitialization);
@@ -22,7 +22,7 @@ void Health::awake() {
     victoryConditions = control->getComponent<VictoryConditions>();
 
     const DifficultyModifier* mod = difficultyModifiers.get();
-    const LevelInitialization* flags = levelInitialization.get();
+    const RunChoice* flags = levelInitialization.get();
     if (mod == nullptr || flags == nullptr)
         return;
     if (flags->isHard) {
@@ -39,7 +39,7 @@ void Health::start() {
     CurrentHealth = MaxHealth;
     audioDidaHit = getComponent<AudioDidaHit>();
     onHitEffect = getComponent<OnHitEffect>();
-    powerUp = world().findObjectOfType<PowerUp>();
+    powerUp = world().findObjectOfType<PickupRoll>();
     collectibleFolder = world().find("/MovingObject/CollectibleContainer");
 }
 
@@ -94,7 +94,7 @@ void Health::Death() {
 }
 
 void Health::DropOnDeath() {
-    if (PowerUp* generator = powerUp.get())
+    if (PickupRoll* generator = powerUp.get())
         generator->GeneratePowerUp(transform().localPosition);
     for (std::int32_t i = 0; i < ruvuruzavsNumber; ++i)
         SpawnRuvuruzav();

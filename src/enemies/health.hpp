@@ -13,10 +13,10 @@ constexpr int clampedToInt(std::int64_t v) {
 
 class AudioDidaHit;
 class DifficultyModifier;
-class LevelInitialization;
+class RunChoice;
 class ObjectiveManager;
 class OnHitEffect;
-class PowerUp;
+class PickupRoll;
 class VictoryConditions;
 
 // An enemy's hit points and its death: explosion, pickup roll, Ruvuruzav stones, kill credit,
@@ -35,12 +35,12 @@ public:
     eng::Vec3 dropAreaCenter;
     eng::Vec3 dropAreaSize;
     std::int32_t victoryCountValue = 0; // kill credit
-    eng::Ref<PowerUp> powerUp;
+    eng::Ref<PickupRoll> powerUp;       // the level's PowerUp
     eng::Ref<AudioDidaHit> audioDidaHit;
     eng::Ref<ObjectiveManager> objManager;
     eng::Ref<VictoryConditions> victoryConditions;
     eng::Ref<DifficultyModifier> difficultyModifiers;
-    eng::Ref<LevelInitialization> levelInitialization;
+    eng::Ref<RunChoice> levelInitialization;
 
     void TakeDamage(int amount);
     void Death();

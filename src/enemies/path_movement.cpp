@@ -1,9 +1,9 @@
 #include "enemies/path_movement.hpp"
 
 #include "enemies/path_editor.hpp"
-#include "flow/difficulty_modifier.hpp"
-#include "flow/level_initialization.hpp"
 #include "platform/core/world.hpp"
+#include "run/difficulty_modifier.hpp"
+#include "run/run_choice.hpp"
 
 void PathMovement::start() {
     if (PathEditor* own = getComponentInChildren<PathEditor>())
@@ -12,7 +12,7 @@ void PathMovement::start() {
     if (findDifficulty(world(), difficultyModifiers, levelInitialization) == nullptr)
         return;
     const DifficultyModifier* mod = difficultyModifiers.get();
-    const LevelInitialization* flags = levelInitialization.get();
+    const RunChoice* flags = levelInitialization.get();
     if (mod == nullptr || flags == nullptr)
         return;
     if (flags->isHard)

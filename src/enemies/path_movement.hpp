@@ -6,7 +6,7 @@
 #include "platform/core/math.hpp"
 
 class DifficultyModifier;
-class LevelInitialization;
+class RunChoice;
 class PathEditor;
 
 // Flies its enemy through the waypoints of a path, one after the other, on every physics step.
@@ -21,7 +21,7 @@ public:
     std::string pathName;
     eng::Vec3 currentPosition;
     eng::Ref<DifficultyModifier> difficultyModifiers;
-    eng::Ref<LevelInitialization> levelInitialization;
+    eng::Ref<RunChoice> levelInitialization;
 
     void start() override;
     void fixedUpdate() override;

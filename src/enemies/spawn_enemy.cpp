@@ -4,11 +4,11 @@
 
 #include "audio/audio_controller.hpp"
 #include "enemies/spawn_info.hpp"
-#include "flow/level_initialization.hpp"
-#include "outcome/level_end.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "run/run_choice.hpp"
+#include "run/run_state.hpp"
 
 namespace {
 // The rate the schedule counts in when the level has no music to follow.
@@ -28,7 +28,7 @@ void SpawnEnemy::prepare() {
         audioSource = bgm->getComponent<eng::AudioSource>();
     playerObj = world().findWithTag("Player");
     if (eng::GameObject* control = world().find("LevelInitialization"))
-        levelInitialization = control->getComponent<LevelInitialization>();
+        levelInitialization = control->getComponent<RunChoice>();
     haveLevelInitialization_ = static_cast<bool>(levelInitialization);
     trackIsDone = false;
 
@@ -88,7 +88,7 @@ void SpawnEnemy::followGameTimeIfUnreachable(float target) {
     const float from = ended ? heard_.position : static_cast<float>(source->timeSamples());
     gameTime_ = {clip, from, now, static_cast<float>(clip->frequency)};
     // After the ship's death the short death sound ending is no fault of the level's.
-    if (levelEnd::gameOver)
+    if (runState(world()).gameOver)
         return;
     eng::log::warning("SpawnEnemy: the music '" + clip->name + "' ends before entry " +
                       std::to_string(currentWave) + " (at " +
@@ -108,7 +108,7 @@ eng::Routine SpawnEnemy::SpawnEnemies() {
         const Wave& entry = m_WaveList.wave[static_cast<std::size_t>(currentWave)];
         if (currentWave == count - 1)
             trackIsDone = true;
-        if (levelEnd::gameOver)
+        if (runState(world()).gameOver)
             co_await eng::nextFrame();
         if (!playerObj)
             co_await eng::nextFrame();
@@ -123,7 +123,7 @@ eng::Routine SpawnEnemy::SpawnEnemies() {
             });
 
         // The flags are read after the wait: the level's control object may be gone by then.
-        const LevelInitialization* flags = levelInitialization.get();
+        const RunChoice* flags = levelInitialization.get();
         const bool normal = flags ? flags->isNormal : !haveLevelInitialization_;
         const bool hard = flags && flags->isHard;
         const bool insane = flags && flags->isInsane;

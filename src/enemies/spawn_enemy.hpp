@@ -5,6 +5,7 @@
 
 #include "enemies/wave.hpp"
 #include "enemies/wave_file.hpp"
+#include "outcome/wave_progress.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
 
@@ -12,19 +13,18 @@ namespace eng {
 class AudioSource;
 }
 class audioController;
-class LevelInitialization;
+class RunChoice;
 
 // The wave spawner on "EnemyManager". Once the run has started it walks the level's wave file
 // against the music position and spawns each entry's enemy at its spawn point.
-class SpawnEnemy : public eng::Component {
+class SpawnEnemy : public WaveProgress {
 public:
     using WaveList = ::WaveList;
 
     std::optional<TextAsset> m_JSONFile;
     std::vector<eng::Ref<eng::GameObject>> _spawnPoints;
     int currentWave = 0;
-    // Raised when the last entry becomes the current one; the objective counter waits for it.
-    bool trackIsDone = false;
+    // trackIsDone, raised at the last entry, comes from WaveProgress.
 
     // Starts the schedule. The run control calls it once, right after starting the music.
     void SpawnNextEnemy();
@@ -64,7 +64,7 @@ private:
     eng::Ref<eng::AudioSource> audioSource;
     WaveList m_WaveList;
     eng::Ref<eng::GameObject> playerObj;
-    eng::Ref<LevelInitialization> levelInitialization;
+    eng::Ref<RunChoice> levelInitialization;
 
     bool prepared_ = false;
     bool haveLevelInitialization_ = false;

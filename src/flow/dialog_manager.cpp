@@ -3,6 +3,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
 
 void DialogManager::start() {
     sentences.emplace();
@@ -14,7 +15,7 @@ bool DialogManager::isOpen() const {
 }
 
 void DialogManager::StartDialog(const Dialog& dialog) {
-    timeBool = true;
+    runState(world()).timeBool = true;
     GameStop();
     if (eng::GameObject* panel = dialogPanel.get())
         panel->setActive(true);
@@ -42,14 +43,14 @@ void DialogManager::DisplayNextSentence() {
 }
 
 void DialogManager::EndDialog() {
-    timeBool = false;
+    runState(world()).timeBool = false;
     GameStop();
     if (eng::GameObject* panel = dialogPanel.get())
         panel->setActive(false);
 }
 
 void DialogManager::GameStop() {
-    world().setTimeScale(timeBool ? 0.0f : 1.0f);
+    world().setTimeScale(runState(world()).timeBool ? 0.0f : 1.0f);
 }
 
 void DialogTrigger::TriggerDialog() {

@@ -17,13 +17,12 @@ struct Dialog {
 };
 
 // Shows a dialog in its panel, a sentence at a time, with time standing still through its own
-// flag (not the run's pause flag).
+// flag timeBool in the world's RunState (not the run's pause flag).
 class DialogManager : public eng::Component {
 public:
     eng::Ref<eng::Text> nameText;
     eng::Ref<eng::Text> dialogText;
     eng::Ref<eng::GameObject> dialogPanel;
-    static inline bool timeBool = false;
 
     void start() override;
 

@@ -7,13 +7,13 @@
 
 #include "audio/archive_music.hpp"
 #include "audio/playlist_manager.hpp"
-#include "flow/store_keys.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/numbers.hpp"
 #include "platform/core/world.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 

@@ -1,15 +1,13 @@
 #include "flow/game_ready.hpp"
 
-#include "audio/audio_controller.hpp"
 #include "enemies/spawn_enemy.hpp"
-#include "flow/level_initialization.hpp"
 #include "flow/singleton.hpp"
-#include "outcome/level_end.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "player/auto_fire_weapon.hpp"
 #include "player/bullet_spawner_reference.hpp"
+#include "run/run_state.hpp"
 
 namespace {
 void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
@@ -25,7 +23,7 @@ template <class Weapon> void fire(const eng::Ref<eng::GameObject>& mount) {
 } // namespace
 
 void GameReady::start() {
-    levelEnd::gameOver = false;
+    runState(world()).gameOver = false;
     if (eng::GameObject* player = world().findWithTag("Player"))
         m_BulletSpawnerReference = player->getComponent<BulletSpawnerReference>();
     else
@@ -37,36 +35,33 @@ void GameReady::start() {
 }
 
 void GameReady::GameStart() {
-    gamePaused = true;
+    runState(world()).gamePaused = true;
     GameStop();
     setActive(HUDObject, false);
     setActive(readyPanel, true);
 }
 
 void GameReady::EndDialog() {
-    gamePaused = false;
+    RunState& run = runState(world());
+    run.gamePaused = false;
     GameStop();
     setActive(readyPanel, false);
     setActive(HUDObject, true);
-    if (Singleton* music = Singleton::instance())
+    if (Singleton* music = Singleton::instance(world()))
         if (auto* source = music->getComponent<eng::AudioSource>())
             source->stop();
-    if (eng::AudioSource* bgm = audioController::BGM.get())
+    if (eng::AudioSource* bgm = run.BGM.get())
         bgm->play();
     if (SpawnEnemy* spawner = spawnEnemy.get())
         spawner->SpawnNextEnemy();
     StartAutoFire();
 }
 
-void GameReady::GameStop() {
-    world().setTimeScale(gamePaused ? 0.0f : 1.0f);
-}
-
 void GameReady::StartAutoFire() {
     const BulletSpawnerReference* mounts = m_BulletSpawnerReference.get();
     if (mounts == nullptr)
         return;
-    switch (LevelInitialization::_character) {
+    switch (runState(world())._character) {
     case 0:
         fire<PlayerAutoBomb>(mounts->m_HSSpawner);
         break;

@@ -1,23 +1,19 @@
 #pragma once
-#include "platform/core/component.hpp"
+#include "run/run_hold.hpp"
 
 class BulletSpawnerReference;
 class SpawnEnemy;
 
-// Holds the run on the ready panel and starts it when the panel is dismissed.
-class GameReady : public eng::Component {
+// Holds the run on the ready panel and starts it when the panel is dismissed. Its pause flag
+// gamePaused lives in the world's RunState; GameStop() applies it to the time scale.
+class GameReady : public RunHold {
 public:
-    // The run's pause flag: set while waiting on the ready panel and after a failed level.
-    static inline bool gamePaused = false;
-
     eng::Ref<eng::GameObject> readyPanel;
     eng::Ref<eng::GameObject> HUDObject;
 
     void GameStart();
     // Bound to the ready panel's control.
     void EndDialog();
-    // Applies gamePaused to the time scale.
-    void GameStop();
     void StartAutoFire();
 
     void start() override;

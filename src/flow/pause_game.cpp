@@ -3,7 +3,6 @@
 #include "flow/game_ready.hpp"
 #include "flow/run_controls.hpp"
 #include "flow/scene_loading.hpp"
-#include "flow/store_keys.hpp"
 #include "outcome/level_end.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/application.hpp"
@@ -12,6 +11,8 @@
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 constexpr const char* kLoaderScene = "Loader";
@@ -23,12 +24,11 @@ void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
 
 // Normal time through the level's run control, as its return-to-menu control does.
 void normalTime(eng::World& world) {
-    GameReady::gamePaused = false;
-    if (eng::GameObject* control = world.find("LevelInitialization"))
-        if (GameReady* ready = control->getComponent<GameReady>()) {
-            ready->GameStop();
-            return;
-        }
+    runState(world).gamePaused = false;
+    if (GameReady* ready = world.findObjectOfType<GameReady>()) {
+        ready->GameStop();
+        return;
+    }
     world.setTimeScale(1.0f);
 }
 } // namespace
@@ -41,7 +41,7 @@ bool launchThroughLoader(eng::World& world, const std::string& level) {
         return false;
     }
     normalTime(world);
-    LoadingData::m_LoadData = level;
+    LoadingData::m_LoadData(world) = level;
     return scenes.load(kLoaderScene);
 }
 } // namespace run
@@ -63,7 +63,7 @@ void PausePanel::onDisable() {
 }
 
 bool PausePanel::canPause() const {
-    if (paused_ || GameReady::gamePaused)
+    if (paused_ || runState(world()).gamePaused)
         return false;
     const levelEnd* end = end_.get();
     return end == nullptr || !end->hasEnded();

@@ -3,6 +3,7 @@
 #include "flow/game_ready.hpp"
 #include "flow/level_initialization.hpp"
 #include "platform/core/world.hpp"
+#include "run/run_state.hpp"
 
 eng::Routine PauseGame::GameStop() {
     world().setTimeScale(0.0f);
@@ -15,7 +16,7 @@ void UnpauseGame::start() {
 }
 
 void UnpauseGame::ReturnToMainMenuButtonClick() {
-    GameReady::gamePaused = false;
+    runState(world()).gamePaused = false;
     if (LevelInitialization* control = m_LevelInitialization.get())
         if (GameReady* ready = control->getComponent<GameReady>())
             ready->GameStop();

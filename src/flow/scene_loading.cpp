@@ -7,10 +7,15 @@
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
 
 float LevelLoad::displayedFraction(float progress) {
     const float f = std::clamp(progress / 0.9f, 0.0f, 1.0f);
     return static_cast<float>(eng::roundToInt(f * 100.0f)) / 100.0f;
+}
+
+std::string& LoadingData::m_LoadData(eng::World& world) {
+    return runState(world).m_LoadData;
 }
 
 void LevelLoad::showProgress(float progress, eng::Slider* bar, eng::Text* text) {
@@ -46,7 +51,7 @@ void LoadSceneScript::start() {
 eng::Routine LoadSceneScript::LoadSceneASync() {
     // A name that is no scene is refused with a warning; the main menu comes instead, so the
     // player is not left on the loading screen.
-    auto load = eng::scenes(world()).loadAsync(LoadingData::m_LoadData);
+    auto load = eng::scenes(world()).loadAsync(LoadingData::m_LoadData(world()));
     if (!load)
         load = eng::scenes(world()).loadAsync(1);
     if (load)

@@ -34,9 +34,10 @@ public:
     void start() override;
 };
 
-// The name of the scene the "Loader" scene loads next; it outlives every scene.
+// The name of the scene the "Loader" scene loads next: the world's RunState keeps it, so it
+// outlives every scene.
 struct LoadingData {
-    static inline std::string m_LoadData;
+    static std::string& m_LoadData(eng::World& world);
 };
 
 // The whole of the "Loader" scene: loads the scene named LoadingData::m_LoadData behind its

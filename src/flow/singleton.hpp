@@ -4,10 +4,7 @@
 // Keeps one persistent music object alive across scene loads.
 class Singleton : public eng::Component {
 public:
-    // The live instance, or none before the first one was created.
-    static Singleton* instance() { return _instance.get(); }
+    // The world's live instance (its RunState's _instance), or none before the first one.
+    static Singleton* instance(eng::World& world);
     void awake() override;
-
-private:
-    static inline eng::Ref<Singleton> _instance;
 };

@@ -1,6 +1,5 @@
 #include "interface/boss_health_bar.hpp"
 
-#include "enemies/health.hpp"
 #include "interface/translate_text.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/widgets.hpp"
@@ -22,15 +21,11 @@ eng::Image& image(eng::World& world, const char* name, eng::GameObject& parent,
 
 } // namespace
 
-BossHealthBar* BossHealthBar::of(eng::World& world) {
-    if (eng::GameObject* existing = world.find(std::string("Canvas/") + kObjectName))
-        return existing->getComponent<BossHealthBar>();
-    eng::GameObject* canvas = world.find("Canvas");
-    if (canvas == nullptr)
-        return nullptr;
-    eng::GameObject& holder = world.createObject(kObjectName, &canvas->transform());
+BossHealthBar& BossHealthBar::build(eng::World& world, eng::GameObject& canvas,
+                                    eng::GameObject& hud) {
+    eng::GameObject& holder = world.createObject(kObjectName, &canvas.transform());
     auto& bar = holder.addComponent<BossHealthBar>();
-    bar.hud = world.find("Canvas/HUD");
+    bar.hud = hud;
     eng::GameObject& widgets = world.createObject("Panel", &holder.transform());
     widgets.setActive(false);
     bar.panel = widgets;
@@ -45,14 +40,20 @@ BossHealthBar* BossHealthBar::of(eng::World& world) {
     name.color = {1.0f, 0.95f, 0.85f, 1};
     name.gameObject().addComponent<TranslateText>();
     bar.label = name;
-    return &bar;
+    return bar;
 }
 
-void BossHealthBar::follow(Health& boss, const std::string& english, const std::string& french) {
+void BossHealthBar::follow(eng::GameObject& boss, const std::string& english,
+                           const std::string& french) {
     boss_ = boss;
     if (eng::Text* text = label.get())
         if (auto* pair = text->getComponent<TranslateText>())
             pair->set(english, french);
+}
+
+void BossHealthBar::showHitPoints(int current, int max) {
+    if (eng::Image* bar = fill.get())
+        bar->fillAmount = max > 0 ? static_cast<float>(current) / static_cast<float>(max) : 0.0f;
 }
 
 void BossHealthBar::bossDefeated() {
@@ -63,16 +64,10 @@ void BossHealthBar::update() {
     eng::GameObject* widgets = panel.get();
     if (widgets == nullptr)
         return;
-    const Health* boss = boss_.get();
+    const eng::GameObject* boss = boss_.get();
     const eng::GameObject* screen = hud.get();
-    const bool show = boss != nullptr && !boss->gameObject().destroyPending() &&
+    const bool show = boss != nullptr && !boss->destroyPending() &&
                       (screen == nullptr || screen->activeInHierarchy());
     if (widgets->activeSelf() != show)
         widgets->setActive(show);
-    if (!show)
-        return;
-    if (eng::Image* bar = fill.get())
-        bar->fillAmount = boss->MaxHealth > 0 ? static_cast<float>(boss->CurrentHealth) /
-                                                    static_cast<float>(boss->MaxHealth)
-                                              : 0.0f;
 }

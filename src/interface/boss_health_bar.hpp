@@ -3,14 +3,14 @@
 
 #include "platform/core/component.hpp"
 
-class Health;
 namespace eng {
 class Image;
 class Text;
 } // namespace eng
 
 // A boss's hit points as a bar across the top of the screen, shown while the boss lives and the
-// HUD is up. It also keeps the level's count of bosses defeated, which outlives the bosses.
+// HUD is up. The boss's BossLife pushes its hit points here; the bar also keeps the level's count
+// of bosses defeated, which outlives the bosses.
 class BossHealthBar : public eng::Component {
 public:
     static constexpr const char* kObjectName = "BossHealthBar";
@@ -21,17 +21,18 @@ public:
     eng::Ref<eng::Image> fill;
     eng::Ref<eng::Text> label;
 
-    // The level's bar, under the object "Canvas": found, or built there on first call. None in a
-    // scene without a canvas.
-    static BossHealthBar* of(eng::World& world);
+    // Builds the level's bar, hidden, under `canvas`; it shows only while `hud` is active.
+    static BossHealthBar& build(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud);
 
-    // Shows `boss` from now on, under its name in English and French.
-    void follow(Health& boss, const std::string& english, const std::string& french);
+    // Shows the boss whose body is `boss` from now on, under its name in English and French.
+    void follow(eng::GameObject& boss, const std::string& english, const std::string& french);
+    // The followed boss's hit points, as they stand now.
+    void showHitPoints(int current, int max);
     void bossDefeated();
-    const Health* followed() const { return boss_.get(); }
+    const eng::GameObject* followed() const { return boss_.get(); }
 
     void update() override;
 
 private:
-    eng::Ref<Health> boss_;
+    eng::Ref<eng::GameObject> boss_;
 };

@@ -1,10 +1,10 @@
 #include "interface/store_toggle.hpp"
 
-#include "flow/store_keys.hpp"
 #include "interface/translate_text.hpp"
 #include "platform/core/world.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 // The face of a chosen or switched-on button: the amber of a chosen section; plain otherwise.

@@ -1,9 +1,9 @@
 #include "interface/translate_text.hpp"
 
-#include "flow/store_keys.hpp"
 #include "platform/core/world.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/store_keys.hpp"
 
 void TranslateText::ReloadLanguage() {
     const int language = keys::readInt(world().store(), keys::language);

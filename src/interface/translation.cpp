@@ -1,9 +1,9 @@
 #include "interface/translation.hpp"
 
-#include "flow/store_keys.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/preference_store.hpp"
+#include "run/store_keys.hpp"
 
 void Translation::LanguageToFrench() {
     world().store().setInt(keys::language, 0);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "flow/store_keys.hpp"
 #include "menus/player_level_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -10,6 +9,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/ui_layout.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 

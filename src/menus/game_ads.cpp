@@ -1,7 +1,6 @@
 #include "menus/game_ads.hpp"
 
 #include "flow/game_manager.hpp"
-#include "flow/store_keys.hpp"
 #include "interface/menu_widgets.hpp"
 #include "interface/panel_fader.hpp"
 #include "interface/translate_text.hpp"
@@ -12,6 +11,8 @@
 #include "platform/core/world.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 
 #ifndef RUVU_AD_GAME_ID
 #define RUVU_AD_GAME_ID "ruvuruzav-skies"
@@ -115,9 +116,9 @@ void GameAds::DoubleRuvuruzavValue() {
     // A count-up still running would write over the doubled figure.
     counter->stopAllRoutines();
     if (eng::Text* text = counter->finalScore.get())
-        text->text = std::to_string(2 * ScoreSystem::aScore);
+        text->text = std::to_string(2 * runState(world()).aScore);
     eng::PreferenceStore& prefs = world().store();
-    prefs.setInt(keys::count, keys::readInt(prefs, keys::count) + ScoreSystem::aScore);
+    prefs.setInt(keys::count, keys::readInt(prefs, keys::count) + runState(world()).aScore);
 }
 
 void GameAds::onAdReady(const std::string&) {
@@ -160,7 +161,7 @@ void GameAds::onAdFinished(const std::string&, eng::ShowResult result) {
         eng::PreferenceStore& prefs = world().store();
         prefs.setInt(keys::count, keys::readInt(prefs, keys::count) + n);
     }
-    const TimeManager* manager = TimeManager::sharedInstance();
+    const TimeManager* manager = TimeManager::sharedInstance(world());
     const auto day = manager != nullptr ? daydate::parseRecordDate(manager->_currentDate)
                                         : std::optional<daydate::Day>{};
     if (day)

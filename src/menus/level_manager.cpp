@@ -4,13 +4,13 @@
 
 #include "audio/audio_button_click.hpp"
 #include "flow/scene_loading.hpp"
-#include "flow/store_keys.hpp"
 #include "interface/translate_text.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "audio/audio_button_click.hpp"
 #include "flow/scene_loading.hpp"
-#include "flow/store_keys.hpp"
 #include "interface/panel_fader.hpp"
 #include "interface/translate_text.hpp"
 #include "platform/core/log.hpp"
@@ -12,6 +11,8 @@
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 
@@ -155,7 +156,7 @@ void LevelSelectionManager::FillList() {
     store.setInt(keys::chapterSelected, chapterSelected);
     store.setInt(keys::levelSelected, levelSelected);
     store.setInt(keys::difficultySelected, difficultySelected);
-    LoadingData::m_LoadData = L;
+    LoadingData::m_LoadData(world()) = L;
 }
 
 void LevelSelectionManager::markDifficulty() {

@@ -5,15 +5,15 @@
 
 #include "audio/audio_button_click.hpp"
 #include "flow/game_manager.hpp"
-#include "flow/store_keys.hpp"
 #include "interface/panel_fader.hpp"
 #include "interface/translate_text.hpp"
-#include "menus/ship_tables.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/ship_tables.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 

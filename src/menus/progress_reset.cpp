@@ -2,7 +2,6 @@
 
 #include "flow/game_manager.hpp"
 #include "flow/level_initialization.hpp"
-#include "flow/store_keys.hpp"
 #include "interface/panel_fader.hpp"
 #include "interface/translate_text.hpp"
 #include "platform/core/log.hpp"
@@ -10,6 +9,8 @@
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 
@@ -106,7 +107,7 @@ void AdminDropdown::DropDownIndex(int) {
         eng::log::warning("AdminDropdown: there is no ship at option " + std::to_string(v) + ".");
         return;
     }
-    LevelInitialization::_character = v - 1;
+    runState(world())._character = v - 1;
     if (LevelInitialization* init = levelInitialization.get())
         init->CharacterSelection();
 }

@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "flow/store_keys.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 
 #ifndef RUVU_TIME_SOURCE_URL
 #define RUVU_TIME_SOURCE_URL "http://127.0.0.1:8642/set_date.php"
@@ -151,17 +152,22 @@ void setTimeSourceUrl(std::string url) {
 TimeManager::TimeManager()
     : _url(timeSourceUrl()) {}
 
+TimeManager* TimeManager::sharedInstance(eng::World& world) {
+    return dynamic_cast<TimeManager*>(runState(world).timeManager.get());
+}
+
 void TimeManager::awake() {
-    if (instance_.get() == nullptr) {
-        instance_ = *this;
+    eng::Ref<eng::Component>& live = runState(world()).timeManager;
+    if (live.get() == nullptr) {
+        live = this;
         world().dontDestroyOnLoad(gameObject());
-    } else if (instance_.get() != this) {
+    } else if (live.get() != this) {
         world().destroy(gameObject());
     }
 }
 
 void TimeManager::start() {
-    if (instance_.get() != this)
+    if (sharedInstance(world()) != this)
         return; // a later copy, on its way out
     eng::log::info("==> TimeManager script is Ready.");
     startRoutine(getTime());
@@ -227,7 +233,7 @@ bool DailyReward::callMethod(std::string_view name) {
 
 eng::Routine DailyReward::CheckTime() {
     eng::log::info("Getting date");
-    if (TimeManager* manager = TimeManager::sharedInstance())
+    if (TimeManager* manager = TimeManager::sharedInstance(world()))
         co_await manager->getTime();
     else
         eng::log::warning("Can't find the TimeManager: the daily reward stays as it was.");
@@ -235,7 +241,7 @@ eng::Routine DailyReward::CheckTime() {
 }
 
 void DailyReward::updateTime() {
-    const TimeManager* manager = TimeManager::sharedInstance();
+    const TimeManager* manager = TimeManager::sharedInstance(world());
     if (manager == nullptr || manager->_currentDate.empty())
         return; // no day from the time source yet: the button stays as it is
     const std::optional<daydate::Day> current = daydate::parseRecordDate(manager->_currentDate);

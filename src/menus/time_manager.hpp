@@ -42,11 +42,12 @@ std::optional<Day> parseDeviceDate(std::string_view text);
 const std::string& timeSourceUrl();
 void setTimeSourceUrl(std::string url);
 
-// The one persistent time manager: fetches the date from the web time source.
+// The one persistent time manager: fetches the date from the web time source. The world's
+// RunState knows which one it is.
 class TimeManager : public eng::Component {
 public:
     TimeManager();
-    static TimeManager* sharedInstance() { return instance_.get(); }
+    static TimeManager* sharedInstance(eng::World& world);
 
     void awake() override;
     void start() override;
@@ -63,7 +64,6 @@ public:
     std::string _currentDate; // "MM-dd-yyyy", empty until a first good record
 
 private:
-    static inline eng::Ref<TimeManager> instance_;
     eng::HttpCall inFlight_;
 };
 

@@ -1,9 +1,6 @@
 #include "outcome/level_end.hpp"
 
 #include "audio/audio_controller.hpp"
-#include "flow/game_ready.hpp"
-#include "flow/level_initialization.hpp"
-#include "flow/store_keys.hpp"
 #include "interface/translate_text.hpp"
 #include "outcome/score.hpp"
 #include "outcome/victory_conditions.hpp"
@@ -13,6 +10,10 @@
 #include "platform/core/world.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_choice.hpp"
+#include "run/run_hold.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
@@ -58,19 +59,18 @@ void levelEnd::CompleteLevel() {
         return;
     ended_ = true;
     runTime_ = static_cast<float>(world().time().time - startTime_);
-    isEnabledBool = false;
+    runState(world()).isEnabledBool = false;
     setActive(endUI, true);
     setActive(HUDObject, false);
     if (eng::GameObject* figure = scoreManager.get())
         if (ScoreCounter* counter = figure->getComponent<ScoreCounter>())
             if (eng::Text* text = counter->finalScore.get())
-                text->text = std::to_string(ScoreSystem::aScore);
+                text->text = std::to_string(runState(world()).aScore);
 
     eng::GameObject* control = m_LevelInitialization.get();
     VictoryConditions* victory = control ? control->getComponent<VictoryConditions>() : nullptr;
-    const LevelInitialization* init =
-        control ? control->getComponent<LevelInitialization>() : nullptr;
-    GameReady* ready = control ? control->getComponent<GameReady>() : nullptr;
+    const RunChoice* init = control ? control->getComponent<RunChoice>() : nullptr;
+    RunHold* ready = control ? control->getComponent<RunHold>() : nullptr;
     if (victory == nullptr || init == nullptr) {
         eng::log::warning("levelEnd: Can't find the LevelInitialization game object.");
         return;
@@ -93,7 +93,7 @@ void levelEnd::CompleteLevel() {
     for (const Difficulty& d : order) {
         if (!d.chosen)
             continue;
-        if (!gameOver && victory->victoryCount >= d.oneStarQuota) {
+        if (!runState(world()).gameOver && victory->victoryCount >= d.oneStarQuota) {
             outcome_ = Outcome::Victory;
             setTitle(gameStateObject, "VICTORY", "VICTOIRE");
             if (d.unlocks)
@@ -108,7 +108,7 @@ void levelEnd::CompleteLevel() {
         } else {
             outcome_ = Outcome::Failure;
             setTitle(gameStateObject, "MISSION FAILED", "MISSION ÉCHOUÉE");
-            GameReady::gamePaused = true;
+            runState(world()).gamePaused = true;
             if (ready != nullptr)
                 ready->GameStop();
         }
@@ -127,5 +127,5 @@ void levelEnd::store(const std::string& key, int value) {
 void levelEnd::onDestroy() {
     // The scene is closing, whatever the outcome: the run's stones join the balance.
     eng::PreferenceStore& prefs = world().store();
-    prefs.setInt(keys::count, keys::readInt(prefs, keys::count) + ScoreSystem::aScore);
+    prefs.setInt(keys::count, keys::readInt(prefs, keys::count) + runState(world()).aScore);
 }

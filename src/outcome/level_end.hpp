@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/victory_track.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/routine.hpp"
@@ -14,15 +15,10 @@ class Text;
 
 // The level's end on "Level End": the victory music, the end screen, the records and the
 // unlock of the next level, and the credit of the run's stones when the level closes. The two
-// run flags are class-wide and outlive scene changes.
-class levelEnd : public eng::Component {
+// run flags, isEnabledBool and gameOver, live in the world's RunState and outlive scene changes.
+class levelEnd : public VictoryTrack {
 public:
-    // True while the ship may steer and fire.
-    static inline bool isEnabledBool = false;
-    // The ship was destroyed in this run.
-    static inline bool gameOver = false;
-
-    eng::ClipRef newTrack;  // the victory track
+    // newTrack, the victory track, comes from VictoryTrack.
     float vDuration = 0.0f; // game seconds between the music change and the end screen
     eng::Ref<eng::GameObject> endUI;
     eng::Ref<eng::GameObject> gameStateObject; // the title, with a TranslateText

@@ -1,7 +1,7 @@
 #include "outcome/objective_manager.hpp"
 
-#include "enemies/spawn_enemy.hpp"
 #include "outcome/level_end.hpp"
+#include "outcome/wave_progress.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
@@ -14,7 +14,7 @@ void ObjectiveManager::start() {
     if (!endLevel)
         eng::log::warning("Can't find End Level game object.");
     if (eng::GameObject* manager = world().find("EnemyManager"))
-        spawnEnemy = manager->getComponent<SpawnEnemy>();
+        spawnEnemy = manager->getComponent<WaveProgress>();
     if (!spawnEnemy)
         eng::log::warning("Can't find Spawn Enemy object.");
 }
@@ -27,7 +27,7 @@ void ObjectiveManager::EnemyDestroyed() {
     // unloaded is not completed.
     if (gameObject().destroyPending())
         return;
-    const SpawnEnemy* spawner = spawnEnemy.get();
+    const WaveProgress* spawner = spawnEnemy.get();
     if (spawner == nullptr || !spawner->trackIsDone)
         return;
     if (levelEnd* end = endLevel.get())

@@ -2,7 +2,7 @@
 #include "platform/core/component.hpp"
 
 class levelEnd;
-class SpawnEnemy;
+class WaveProgress;
 
 // Counts the live enemies on the level's control object; when the count falls to zero after
 // the spawner has reached its last entry, the level is completed.
@@ -18,5 +18,5 @@ public:
 
 private:
     eng::Ref<levelEnd> endLevel;
-    eng::Ref<SpawnEnemy> spawnEnemy;
+    eng::Ref<WaveProgress> spawnEnemy; // the SpawnEnemy of "EnemyManager"
 };

@@ -7,16 +7,17 @@
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
 
 void ScoreSystem::start() {
-    aScore = 0;
+    runState(world()).aScore = 0;
     UpdateScore();
 }
 
 void ScoreSystem::UpdateScore() {
     if (eng::GameObject* holder = aScoreText.get())
         if (eng::Text* text = holder->getComponent<eng::Text>())
-            text->text = std::to_string(aScore);
+            text->text = std::to_string(runState(world()).aScore);
 }
 
 void ScoreCollect::start() {
@@ -42,7 +43,7 @@ void ScoreCollect::onTriggerEnter(eng::Collider& other) {
 }
 
 void ScoreCollect::AddScore() {
-    ScoreSystem::aScore += aValue;
+    runState(world()).aScore += aValue;
     if (ScoreSystem* score = scoreSystem.get())
         score->UpdateScore();
 }

@@ -11,9 +11,9 @@ class Text;
 // The run's Ruvuruzav count and its display on the heads-up display; one per level scene.
 class ScoreSystem : public eng::Component {
 public:
-    eng::Ref<eng::GameObject> aScoreText; // carries the text that shows the count
-    // Stones collected in the current run; kept after the scene closes until the next level.
-    static inline int aScore = 0;
+    // Carries the text that shows the count, the world's RunState aScore: the stones collected
+    // in the current run, kept after the scene closes until the next level.
+    eng::Ref<eng::GameObject> aScoreText;
 
     void UpdateScore();
 

@@ -1,12 +1,12 @@
 #include "outcome/victory_conditions.hpp"
 
-#include "flow/level_initialization.hpp"
 #include "platform/core/numbers.hpp"
 #include "platform/core/world.hpp"
 #include "platform/store/preference_store.hpp"
+#include "run/run_choice.hpp"
 
 void VictoryConditions::start() {
-    levelInit = getComponent<LevelInitialization>();
+    levelInit = getComponent<RunChoice>();
     killPercentage = 0.0f;
     // Written at every start, so the level selection always shows the scene's quotas.
     eng::PreferenceStore& store = world().store();
@@ -27,7 +27,7 @@ void VictoryConditions::start() {
 }
 
 float VictoryConditions::CountingKills() {
-    const LevelInitialization* flags = levelInit.get();
+    const RunChoice* flags = levelInit.get();
     if (flags == nullptr)
         return killPercentage;
     auto share = [this](int quota) {

@@ -3,7 +3,7 @@
 
 #include "platform/core/component.hpp"
 
-class LevelInitialization;
+class RunChoice;
 
 // The level's kill quotas for one, two and three stars per difficulty, published for the level
 // selection, and the run's kill count.
@@ -25,5 +25,5 @@ public:
 
 private:
     float killPercentage = 0.0f;
-    eng::Ref<LevelInitialization> levelInit;
+    eng::Ref<RunChoice> levelInit;
 };

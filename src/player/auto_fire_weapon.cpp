@@ -1,21 +1,20 @@
 #include "player/auto_fire_weapon.hpp"
 
-#include "flow/level_initialization.hpp"
-#include "outcome/level_end.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "player/area_damage.hpp"
 #include "player/player_health.hpp"
+#include "run/run_state.hpp"
 
 void AutoFireWeapon::start() {
     audioSource = getComponent<eng::AudioSource>();
     if (eng::AudioSource* source = audioSource.get())
         source->clip = startClip();
-    attackSpeed = LevelInitialization::_attackSpeed;
-    bulletSpeed = LevelInitialization::_velocity;
+    attackSpeed = runState(world())._attackSpeed;
+    bulletSpeed = runState(world())._velocity;
     if (copiesDamage())
-        bulletDamage = LevelInitialization::_attackStrength;
+        bulletDamage = runState(world())._attackStrength;
     if (watchesHealth())
         playerHealth = world().findObjectOfType<PlayerHealth>();
     chooseFirstDelay();
@@ -29,7 +28,7 @@ bool AutoFireWeapon::callMethod(std::string_view name) {
 }
 
 bool AutoFireWeapon::levelEnabled() const {
-    return levelEnd::isEnabledBool;
+    return runState(world()).isEnabledBool;
 }
 
 bool AutoFireWeapon::shipDead() const {

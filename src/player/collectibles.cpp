@@ -1,12 +1,12 @@
 #include "player/collectibles.hpp"
 
-#include "flow/level_initialization.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
 #include "player/player_health.hpp"
 #include "player/player_power_up.hpp"
 #include "player/power_up.hpp"
+#include "run/run_state.hpp"
 
 void Collectible::start() {
     findParts();
@@ -35,9 +35,9 @@ void Collectible::onTriggerEnter(eng::Collider& other) {
 }
 
 void CollectibleAttack::collect(PowerUp& generator) {
-    LevelInitialization::_attackSpeed *= generator.attackSpeedMultiplier;
+    runState(world())._attackSpeed *= generator.attackSpeedMultiplier;
     // The whole part only: 1.5 leaves the strength as it is.
-    LevelInitialization::_attackStrength *= static_cast<int>(generator.attackStrengthMultipler);
+    runState(world())._attackStrength *= static_cast<int>(generator.attackStrengthMultipler);
 }
 
 void CollectibleRepair::findParts() {

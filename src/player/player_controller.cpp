@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "flow/level_initialization.hpp"
-#include "flow/store_keys.hpp"
 #include "outcome/level_end.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -11,13 +9,15 @@
 #include "platform/ui/ui_input.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "player/player_health.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 
 void playerController::start() {
-    playerSpeed = LevelInitialization::_movement;
+    playerSpeed = runState(world())._movement;
     playerObject = gameObject();
     playerHealth = getComponent<PlayerHealth>();
     gameControl = getComponent<levelEnd>();
-    levelEnd::isEnabledBool = true;
+    runState(world()).isEnabledBool = true;
     aboveFinger = keys::readInt(world().store(), keys::shipAboveFinger) == 1;
 }
 
@@ -26,7 +26,7 @@ void playerController::fixedUpdate() {
         return;
     if (const PlayerHealth* health = playerHealth.get(); health != nullptr && health->isDead)
         return;
-    if (!levelEnd::isEnabledBool)
+    if (!runState(world()).isEnabledBool)
         return;
 
     const eng::Input& input = world().input();

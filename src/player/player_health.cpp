@@ -7,13 +7,14 @@
 #include "enemies/damage_by_collision.hpp"
 #include "enemies/health.hpp"
 #include "enemies/spawn_info.hpp"
-#include "flow/level_initialization.hpp"
 #include "outcome/level_end.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/render/particle_system.hpp"
+#include "run/run_choice.hpp"
+#include "run/run_state.hpp"
 
 void PlayerHealth::start() {
     isDead = false;
@@ -23,8 +24,8 @@ void PlayerHealth::start() {
     if (eng::GameObject* manager = world().find("AudioManager"))
         audioController = manager->getComponent<::audioController>();
     audioPlayerHit = getComponent<AudioPlayerHit>();
-    levelInit = world().findObjectOfType<LevelInitialization>();
-    MaxHealth = LevelInitialization::_structure;
+    levelInit = world().findObjectOfType<RunChoice>();
+    MaxHealth = runState(world())._structure;
     CurrentHealth = MaxHealth;
     playerVisualDamage = getComponent<PlayerVisualDamage>();
 }
@@ -49,8 +50,8 @@ void PlayerHealth::Death() {
     if (fxExplosion)
         explosion =
             &world().instantiate(fxExplosion, transform().position(), eng::Quat::identity());
-    if (const LevelInitialization* init = levelInit.get()) {
-        const int chosen = LevelInitialization::_character;
+    if (const RunChoice* init = levelInit.get()) {
+        const int chosen = runState(world())._character;
         if (chosen >= 0 && static_cast<std::size_t>(chosen) < init->characterObjIndex.size())
             if (eng::GameObject* model = init->characterObjIndex[chosen].get())
                 model->setActive(false);
@@ -60,7 +61,7 @@ void PlayerHealth::Death() {
     // Without the music controller the death stays silent, but the game over still follows.
     if (::audioController* music = audioController.get()) {
         music->ChangeBGM(deathSound);
-        if (eng::AudioSource* bgm = ::audioController::BGM.get())
+        if (eng::AudioSource* bgm = runState(world()).BGM.get())
             bgm->loop = false;
     }
     startRoutine(DeathDelay(kDeathDelay));
@@ -74,7 +75,7 @@ eng::Routine PlayerHealth::DeathDelay(float delay) {
 }
 
 void PlayerHealth::LaunchGameOver() {
-    levelEnd::gameOver = true;
+    runState(world()).gameOver = true;
     if (levelEnd* end = world().findObjectOfType<levelEnd>())
         end->CompleteLevel();
     else

@@ -1,11 +1,12 @@
 #pragma once
+#include "enemies/ship_health.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/core/template.hpp"
 
 class AudioPlayerHit;
-class LevelInitialization;
+class RunChoice;
 class PlayerVisualDamage;
 class audioController;
 namespace eng {
@@ -16,20 +17,18 @@ class ParticleSystem;
 
 // The ship's hit points. At zero the ship explodes, its model is hidden, the music gives way
 // to the death sound and, after kDeathDelay seconds of game time, the level ends as lost.
-class PlayerHealth : public eng::Component {
+class PlayerHealth : public ShipHealth {
 public:
     static constexpr float kDeathDelay = 2.803f;
 
-    int MaxHealth = 0;
-    int CurrentHealth = 0;
+    // MaxHealth, CurrentHealth and isDead come from ShipHealth.
     eng::Template fxExplosion;
     eng::ClipRef deathSound;
-    bool isDead = false;
     // Every hit point the ship has been asked to lose, for the run's report.
     int damageTaken = 0;
 
     // The only way to hurt the ship.
-    void TakeDamage(int amount);
+    void TakeDamage(int amount) override;
     void Death();
     // The waiting routine between the death and the game over.
     eng::Routine DeathDelay(float delay);
@@ -40,7 +39,7 @@ public:
 private:
     eng::Ref<PlayerVisualDamage> playerVisualDamage;
     eng::Ref<::audioController> audioController;
-    eng::Ref<LevelInitialization> levelInit;
+    eng::Ref<RunChoice> levelInit;
     eng::Ref<AudioPlayerHit> audioPlayerHit;
     eng::Ref<eng::AudioSource> audioSource;
 };

@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "enemies/health.hpp"
-#include "flow/level_initialization.hpp"
-#include "flow/store_keys.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 
 void PlayerPowerUp::start() {
-    m_CharPUKey = keys::shipPowerUp(LevelInitialization::_character);
-    m_PowerUpAmmo = GetStoredAmmoForSelectedCharacter(LevelInitialization::_character);
+    m_CharPUKey = keys::shipPowerUp(runState(world())._character);
+    m_PowerUpAmmo = GetStoredAmmoForSelectedCharacter(runState(world())._character);
     PrintAmmo();
     if (m_PowerUpAmmo > 0)
         setButtonInteractable(true);
@@ -108,7 +108,7 @@ void PowerUpButtonPush::ActivatePowerUp() {
 }
 
 void PowerUpDamage::start() {
-    powerUpDmgValue = LevelInitialization::_attackStrength * 4;
+    powerUpDmgValue = runState(world())._attackStrength * 4;
 }
 
 void PowerUpDamage::onTriggerEnter(eng::Collider& other) {

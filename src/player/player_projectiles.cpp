@@ -1,12 +1,12 @@
 #include "player/player_projectiles.hpp"
 
 #include "enemies/health.hpp"
-#include "flow/level_initialization.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "player/area_damage.hpp"
+#include "run/run_state.hpp"
 
 namespace {
 bool isEnemy(const eng::Collider& c) {
@@ -24,7 +24,7 @@ bool hurt(eng::GameObject& target, int damage) {
 } // namespace
 
 void AttackBulletDamageInit::start() {
-    bulletDamage = LevelInitialization::_attackStrength;
+    bulletDamage = runState(world())._attackStrength;
 }
 
 void AttackCheckCollision::onTriggerEnter(eng::Collider& other) {
@@ -38,7 +38,7 @@ void AttackCheckCollision::onTriggerEnter(eng::Collider& other) {
 }
 
 void BulletHits::start() {
-    bulletDamage = LevelInitialization::_attackStrength;
+    bulletDamage = runState(world())._attackStrength;
 }
 
 void BulletHits::onTriggerEnter(eng::Collider& other) {
@@ -50,7 +50,7 @@ void BulletHits::onTriggerEnter(eng::Collider& other) {
 }
 
 void BulletLance::start() {
-    bulletDamage = LevelInitialization::_attackStrength;
+    bulletDamage = runState(world())._attackStrength;
 }
 
 void BulletLance::onTriggerEnter(eng::Collider& other) {
@@ -62,7 +62,7 @@ void AttackNovaBomb::start() {
     audioSource = getComponent<eng::AudioSource>();
     if (eng::AudioSource* source = audioSource.get())
         source->clip = explosionSFX;
-    bulletDamage = LevelInitialization::_attackStrength;
+    bulletDamage = runState(world())._attackStrength;
     countdown = delay;
     startTime = static_cast<float>(world().time().time);
 }
@@ -104,8 +104,8 @@ void AttackNovaBomb::Damage() {
 }
 
 void AttackNovaSelf::start() {
-    bulletDamage = LevelInitialization::_attackStrength;
-    destroySelf = LevelInitialization::_attackSpeed;
+    bulletDamage = runState(world())._attackStrength;
+    destroySelf = runState(world())._attackSpeed;
 }
 
 void AttackNovaSelf::onTriggerEnter(eng::Collider& other) {

@@ -2,6 +2,7 @@
 #include <span>
 #include <vector>
 
+#include "enemies/pickup_roll.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
@@ -9,7 +10,7 @@
 
 // The level's pickup generator on "EnemyManager": a destroyed enemy may drop an attack, repair
 // or luck pickup. The pickups themselves are behaviours of their templates.
-class PowerUp : public eng::Component {
+class PowerUp : public PickupRoll {
 public:
     std::vector<eng::Template> powerUpCollectibles; // attack, repair, luck
     float attackSpeedMultiplier = 1.0f;
@@ -25,7 +26,7 @@ public:
     eng::ClipRef collectibleCollect;
 
     // May drop one pickup at `position`.
-    void GeneratePowerUp(eng::Vec3 position);
+    void GeneratePowerUp(eng::Vec3 position) override;
 
     // For the run's summary and the bot: what dropped, what the ship took, and the pickups
     // still in flight (some entries may be gone; test them).

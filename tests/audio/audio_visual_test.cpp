@@ -16,6 +16,7 @@
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/mesh_shapes.hpp"
+#include "run/run_state.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {
@@ -37,24 +38,19 @@ eng::ClipRef sine(double hz, double seconds = 4.0) {
 class Visualiser : public SceneFixture {
 protected:
     Visualiser() {
-        AudioVisual::samples.fill(0.0f);
-        AudioVisual::audioBand.fill(0.0f);
-        AudioVisual::audioBandBuffer.fill(0.0f);
-        audioController::BGM = nullptr;
         eng::GameObject& speaker = makeObject("ArchiveMusic");
         source = &speaker.addComponent<eng::AudioSource>();
         eng::GameObject& o = makeObject("AudioVisualiser");
         visual = &o.addComponent<AudioVisual>();
         visual->aController = speaker;
     }
-    ~Visualiser() override { AudioVisual::audioSource = nullptr; }
 
     eng::AudioSource* source = nullptr;
     AudioVisual* visual = nullptr;
 };
 
 TEST_F(Visualiser, BandsFoldDoublingRunsOfBinsWeightedByTheirIndex) {
-    AudioVisual::samples.fill(1.0f);
+    runState(world).samples.fill(1.0f);
     visual->MakeFrequencyBands();
     // Band b sums (k + 1) over its 2 << b bins and divides by the running count c.
     int c = 0;
@@ -69,8 +65,8 @@ TEST_F(Visualiser, BandsFoldDoublingRunsOfBinsWeightedByTheirIndex) {
     EXPECT_EQ(c, 510);
     EXPECT_FLOAT_EQ(visual->freqBand[0], 15.0f);
 
-    AudioVisual::samples.fill(0.0f);
-    AudioVisual::samples[510] = AudioVisual::samples[511] = 1.0f;
+    runState(world).samples.fill(0.0f);
+    runState(world).samples[510] = runState(world).samples[511] = 1.0f;
     visual->MakeFrequencyBands();
     for (float band : visual->freqBand)
         EXPECT_EQ(band, 0.0f) << "the last two bins belong to no band";
@@ -95,23 +91,23 @@ TEST_F(Visualiser, BandsAreOverTheirHighestValueWhichNeverFalls) {
     visual->freqBand = {0, 2, 4, 0, 0, 0, 0, 0};
     visual->BandBuffer();
     visual->CreateAudioBands();
-    EXPECT_FLOAT_EQ(AudioVisual::audioBand[1], 1.0f);
-    EXPECT_EQ(AudioVisual::audioBand[0], 0.0f) << "a band never above 0 shows 0, not 0 / 0";
-    EXPECT_EQ(AudioVisual::audioBandBuffer[0], 0.0f);
-    EXPECT_FALSE(std::isnan(AudioVisual::audioBandBuffer[0]));
+    EXPECT_FLOAT_EQ(runState(world).audioBand[1], 1.0f);
+    EXPECT_EQ(runState(world).audioBand[0], 0.0f) << "a band never above 0 shows 0, not 0 / 0";
+    EXPECT_EQ(runState(world).audioBandBuffer[0], 0.0f);
+    EXPECT_FALSE(std::isnan(runState(world).audioBandBuffer[0]));
     visual->freqBand[1] = 1.0f;
     visual->BandBuffer();
     visual->CreateAudioBands();
     EXPECT_FLOAT_EQ(visual->freqBandHighest[1], 2.0f);
-    EXPECT_FLOAT_EQ(AudioVisual::audioBand[1], 0.5f);
-    EXPECT_FLOAT_EQ(AudioVisual::audioBandBuffer[1], (2.0f - 0.005f) / 2.0f);
+    EXPECT_FLOAT_EQ(runState(world).audioBand[1], 0.5f);
+    EXPECT_FLOAT_EQ(runState(world).audioBandBuffer[1], (2.0f - 0.005f) / 2.0f);
 }
 
 TEST_F(Visualiser, SilenceLeavesEveryBandAtZero) {
     stepFrames(10);
     for (int b = 0; b < AudioVisual::kBands; ++b) {
         EXPECT_EQ(visual->freqBand[static_cast<std::size_t>(b)], 0.0f);
-        EXPECT_EQ(AudioVisual::audioBand[static_cast<std::size_t>(b)], 0.0f);
+        EXPECT_EQ(runState(world).audioBand[static_cast<std::size_t>(b)], 0.0f);
     }
 }
 
@@ -130,9 +126,9 @@ TEST_F(Visualiser, ABarGrowsWithItsBandWhileMusicPlaysAndRestsOtherwise) {
     source->play();
     stepFrames(4);
     EXPECT_GT(visual->freqBand[4], visual->freqBand[2]);
-    EXPECT_GT(AudioVisual::audioBand[4], 0.5f) << "a steady tone stays near its peak";
-    EXPECT_NEAR(o.transform().localScale.y, 2.0f + AudioVisual::audioBand[4] * 10.0f, 1e-4f);
-    EXPECT_NEAR(bar.scaleVar, 2.0f + AudioVisual::audioBandBuffer[4] * 10.0f, 1e-4f);
+    EXPECT_GT(runState(world).audioBand[4], 0.5f) << "a steady tone stays near its peak";
+    EXPECT_NEAR(o.transform().localScale.y, 2.0f + runState(world).audioBand[4] * 10.0f, 1e-4f);
+    EXPECT_NEAR(bar.scaleVar, 2.0f + runState(world).audioBandBuffer[4] * 10.0f, 1e-4f);
     EXPECT_EQ(o.transform().localScale.x, 1.0f) << "only the height changes";
 
     source->stop();
@@ -164,7 +160,7 @@ TEST_F(Visualiser, LinesMirrorThroughTheBarsAndTakeTheirBandsGrey) {
         const bool right = std::string(name) == "LineRendererR";
         EXPECT_FLOAT_EQ(line.getPosition(1).x, right ? -s : s) << name;
         EXPECT_FLOAT_EQ(line.getPosition(1).z, 4.0f) << name;
-        const float g = right ? AudioVisual::audioBandBuffer[4] : AudioVisual::audioBand[4];
+        const float g = right ? runState(world).audioBandBuffer[4] : runState(world).audioBand[4];
         EXPECT_FLOAT_EQ(line.material.emissionColor.r, g) << name;
     }
 }
@@ -178,7 +174,7 @@ TEST_F(Visualiser, TheLightSpansItsRangeWithTheSmoothedBand) {
     pulse.maxIntensity = 3.0f;
     stepFrames(1);
     EXPECT_FLOAT_EQ(light.intensity, 1.0f);
-    AudioVisual::audioBandBuffer[3] = 0.25f;
+    runState(world).audioBandBuffer[3] = 0.25f;
     pulse.update();
     EXPECT_FLOAT_EQ(light.intensity, 1.5f);
 }
@@ -228,11 +224,11 @@ TEST_F(Visualiser, EachCubeIsAsTallAsItsBin) {
     stepFrames(3);
     for (int i : {0, 32, 300}) {
         const eng::Vec3 s = ring.sampleCube[static_cast<std::size_t>(i)]->transform().localScale;
-        EXPECT_FLOAT_EQ(s.y, AudioVisual::samples[static_cast<std::size_t>(i)] * 4.0f) << i;
+        EXPECT_FLOAT_EQ(s.y, runState(world).samples[static_cast<std::size_t>(i)] * 4.0f) << i;
         EXPECT_FLOAT_EQ(s.x, 0.5f);
         EXPECT_FLOAT_EQ(s.z, 0.5f);
     }
-    EXPECT_GT(AudioVisual::samples[32], 10.0f * AudioVisual::samples[300]);
+    EXPECT_GT(runState(world).samples[32], 10.0f * runState(world).samples[300]);
 }
 
 TEST_F(Visualiser, TheHalvesGoToTheEdgesOfTheView) {

@@ -3,11 +3,12 @@
 #include "audio/audio_controller.hpp"
 #include "audio/audio_fade.hpp"
 #include "audio/set_volumes.hpp"
-#include "flow/store_keys.hpp"
 #include "flow_fixture.hpp"
 #include "outcome/level_end.hpp"
 #include "platform/audio/audio_mixer.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 
@@ -15,7 +16,6 @@ namespace {
 class BackgroundMusic : public FlowFixture {
 protected:
     BackgroundMusic() {
-        audioFade::isFading = false;
         {
             eng::World::BuildScope scope(world);
             eng::GameObject& manager = world.createObject("AudioManager");
@@ -80,12 +80,12 @@ TEST_F(BackgroundMusic, FadeInWaitsForAFadeOutThenRestartsFromSilence) {
     source->volume = 0.8f;
     audioFade::FadeOutCaller(source, 1.0f);
     frames(6); // 0.1 s into the fade-out
-    EXPECT_TRUE(audioFade::isFading);
+    EXPECT_TRUE(runState(world).isFading);
     audioFade::FadeInCaller(source, 0.5f, 1.0f);
     EXPECT_LT(source->volume, 0.8f) << "the fade-in has not touched the source yet";
 
     frames(60); // the fade-out ends at 1 s; the fade-in tests every 0.5 s
-    EXPECT_FALSE(audioFade::isFading);
+    EXPECT_FALSE(runState(world).isFading);
     frames(36);
     EXPECT_TRUE(source->isPlaying());
     EXPECT_LT(source->timeSamples(), 44100) << "restarted from the beginning";

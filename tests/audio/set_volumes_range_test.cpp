@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "audio/set_volumes.hpp"
-#include "flow/store_keys.hpp"
 #include "platform/audio/audio_mixer.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/store_keys.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {

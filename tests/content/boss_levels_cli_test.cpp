@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "flow/store_keys.hpp"
-#include "menus/ship_tables.hpp"
 #include "platform/backend/sqlite/sqlite_store.hpp"
+#include "run/ship_tables.hpp"
+#include "run/store_keys.hpp"
 #include "support/ruvu_process.hpp"
 
 namespace {

@@ -17,7 +17,6 @@
 #include "enemies/spawn_enemy.hpp"
 #include "enemies/spawn_info.hpp"
 #include "enemies/wave_file.hpp"
-#include "flow/store_keys.hpp"
 #include "flow_fixture.hpp"
 #include "outcome/objective_manager.hpp"
 #include "outcome/victory_conditions.hpp"
@@ -25,6 +24,7 @@
 #include "platform/core/log.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 
@@ -32,8 +32,8 @@ using testing::IsEmpty;
 
 TEST(DataFiles, EveryEmbeddedFileIsJsonAndUnknownPathsGiveNothing) {
     const auto names = content::dataFileNames();
-    EXPECT_THAT(names, testing::IsSupersetOf({"enemies.json", "levels.json",
-                                              "level_defaults.json", "waves/Level01.json"}));
+    EXPECT_THAT(names, testing::IsSupersetOf({"enemies.json", "levels.json", "level_defaults.json",
+                                              "waves/Level01.json"}));
     for (std::string_view name : names)
         EXPECT_FALSE(nlohmann::json::parse(*content::dataFile(name), nullptr, false).is_discarded())
             << name;

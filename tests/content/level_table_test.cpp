@@ -9,13 +9,13 @@
 #include "content/levels/level_scene.hpp"
 #include "content/levels/level_table.hpp"
 #include "enemies/spawn_enemy.hpp"
-#include "flow/difficulty_modifier.hpp"
-#include "flow/store_keys.hpp"
 #include "flow_fixture.hpp"
 #include "outcome/objective_manager.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/difficulty_modifier.hpp"
+#include "run/store_keys.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {
@@ -143,7 +143,6 @@ TEST(LevelTable, ALevelFromARowOfItsOwnBuildsAndPlaysToTheEnd) {
 
     eng::World world;
     content::registerGame(world);
-    resetRunState();
     world.store().setInt(keys::structure, 100000); // a ship that cannot lose
     const content::levels::LevelRow row = table.rows[0];
     const int index = eng::scenes(world).add(

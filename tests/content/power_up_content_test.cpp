@@ -8,11 +8,11 @@
 #include "content/levels/level_table.hpp"
 #include "content/pickup_templates.hpp"
 #include "content/player_kit.hpp"
-#include "flow/store_keys.hpp"
 #include "flow_fixture.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/player_power_up.hpp"
 #include "player/power_up.hpp"
+#include "run/store_keys.hpp"
 #include "support/ruvu_process.hpp"
 
 namespace {

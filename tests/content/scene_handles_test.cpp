@@ -90,7 +90,7 @@ TEST_F(SceneHandles, EveryMenuVisitsVisualiserPlaysTheMusicObjectThatLivesOn) {
     for (int visit = 0; visit < 2; ++visit) {
         load("MainMenu");
         frames(1);
-        const Singleton* music = Singleton::instance();
+        const Singleton* music = Singleton::instance(world);
         ASSERT_NE(music, nullptr);
         // Under the jukebox's panel, closed while the menu opens on the Play section.
         const auto* h = world.findObjectOfType<content::MenuHandles>();

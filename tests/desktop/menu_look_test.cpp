@@ -8,12 +8,12 @@
 #include "content/audio_assets.hpp"
 #include "desktop/display_test.hpp"
 #include "flow/scene_loading.hpp"
-#include "flow/store_keys.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(DesktopShowcaseMenu, EachSectionTheCreditsAndTheLoadingScreen) {
         w.shoot(std::string("menu_") + code + "_Credits");
 
         content::clearClipCache(); // so the loading screen is still up below
-        LoadingData::m_LoadData = "Level01";
+        LoadingData::m_LoadData(w.world) = "Level01";
         scenes.loadNow(w.world, scenes.buildIndexOf("Loader"));
         w.frames(40);
         w.shoot(std::string("menu_") + code + "_Loading");

@@ -9,7 +9,6 @@
 #include "content/player_kit.hpp"
 #include "desktop/display_test.hpp"
 #include "flow/level_initialization.hpp"
-#include "flow/store_keys.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -17,6 +16,8 @@
 #include "platform/ui/widgets.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_power_up.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 
@@ -46,8 +47,8 @@ public:
     // the display's power-up button.
     void build() {
         const float h = playerController::kFlightHeight;
-        LevelInitialization::_character = 2;
-        LevelInitialization::_attackStrength = 5;
+        runState(world)._character = 2;
+        runState(world)._attackStrength = 5;
         eng::World::BuildScope scope(world);
         content::registerPickupTemplates(world);
         eng::GameObject& ship = buildFlight();

@@ -17,7 +17,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/player_health.hpp"
-#include "support/run_state.hpp"
+#include "run/run_state.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {
@@ -26,8 +26,6 @@ using eng::Vec3;
 
 class DozezarFixture : public SceneFixture {
 protected:
-    DozezarFixture() { resetRunState(); }
-
     // The ship at `ship`, the boss at `boss`, charging every second with steps of half a unit.
     DozezarCharge& build(Vec3 ship, Vec3 boss) {
         eng::World::BuildScope scope(world);
@@ -83,8 +81,7 @@ TEST_F(DozezarFixture, APausedGameHoldsACharge) {
 class ShieldFixture : public SceneFixture {
 protected:
     ShieldFixture() {
-        resetRunState();
-        LevelInitialization::_structure = 20;
+        runState(world)._structure = 20;
         eng::World::BuildScope scope(world);
         eng::GameObject& boss = makeObject("Boss");
         boss.transform().localPosition = {0, 0, 8};
@@ -220,10 +217,10 @@ TEST_F(ZazivoCycle, TheFirstRestIsTheOnlyOne) {
 class BossBar : public SceneFixture {
 protected:
     BossBar() {
-        resetRunState();
         eng::World::BuildScope scope(world);
         eng::GameObject& canvas = makeObject("Canvas");
         hud = &makeObject("HUD", &canvas);
+        BossHealthBar::build(world, canvas, *hud);
     }
 
     Health& boss() {
@@ -256,6 +253,21 @@ TEST_F(BossBar, ShowsTheBossWhileItLivesAndCountsItsDeath) {
     stepFrames(1);
     EXPECT_EQ(bar()->bossesDefeated, 1);
     EXPECT_FALSE(bar()->panel->activeSelf());
+}
+
+TEST_F(BossBar, ALaterBossTakesTheBarOver) {
+    Health& first = boss();
+    stepFrames(2);
+    Health& second = boss();
+    stepFrames(2);
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_EQ(bar()->followed(), &second.gameObject());
+    first.TakeDamage(5);
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(bar()->fill->fillAmount, 1.0f) << "the bar shows the later boss";
+    second.TakeDamage(2);
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(bar()->fill->fillAmount, 0.8f);
 }
 
 TEST_F(BossBar, ABossThatGoesAliveIsNotCounted) {

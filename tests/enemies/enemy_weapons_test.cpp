@@ -11,15 +11,15 @@
 #include "enemies/dida_gun_attack.hpp"
 #include "enemies/dida_pulse_attack.hpp"
 #include "enemies/enemy_fire_record.hpp"
-#include "flow/difficulty_modifier.hpp"
 #include "flow/level_initialization.hpp"
-#include "flow/store_keys.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "player/player_health.hpp"
-#include "support/run_state.hpp"
+#include "run/difficulty_modifier.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {
@@ -46,10 +46,7 @@ protected:
     static constexpr Vec3 kEnemyAt{4, 0, 10};
     static constexpr Vec3 kMuzzleAt{4, 0, 9}; // one unit in front of the enemy
 
-    EnemyWeapons() {
-        resetRunState();
-        LevelInitialization::_structure = 40;
-    }
+    EnemyWeapons() { runState(world)._structure = 40; }
 
     // The control object on `difficulty`, and the ship.
     void level(int difficulty = 0) {

@@ -10,16 +10,15 @@
 #include "enemies/health.hpp"
 #include "enemies/spawn_enemy.hpp"
 #include "enemies/spawn_info.hpp"
-#include "flow/difficulty_modifier.hpp"
 #include "flow/level_initialization.hpp"
-#include "flow/store_keys.hpp"
 #include "outcome/level_end.hpp"
 #include "outcome/objective_manager.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/world.hpp"
 #include "player/power_up.hpp"
-#include "support/run_state.hpp"
+#include "run/difficulty_modifier.hpp"
+#include "run/store_keys.hpp"
 #include "support/scene_fixture.hpp"
 
 // A small level: the control object with the difficulty flags, multipliers and objectives, the
@@ -31,7 +30,6 @@ protected:
     static constexpr int kRate = 44100;
 
     LevelFixture() {
-        resetRunState();
         auto& library = world.templates();
         library.add(
             {"Boom", [](eng::World& w) -> eng::GameObject& { return w.createObject("Boom"); }});

@@ -8,11 +8,11 @@
 #include "enemies/path_editor.hpp"
 #include "enemies/path_movement.hpp"
 #include "enemies/spawn_info.hpp"
-#include "flow/difficulty_modifier.hpp"
 #include "flow/level_initialization.hpp"
-#include "flow/store_keys.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/preference_store.hpp"
+#include "run/difficulty_modifier.hpp"
+#include "run/store_keys.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "level_fixture.hpp"
 #include "platform/core/log.hpp"
+#include "run/run_state.hpp"
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST_F(WaveSchedule, AnEntryThatSpawnsNothingOnNormalCostsOneFrame) {
 
 TEST_F(WaveSchedule, GameOverCostsEachEntryAFrameButDoesNotStopTheSchedule) {
     build(0, waveFile({entry("Drone", 0, 0.0), entry("Drone", 1, 0.0)}));
-    levelEnd::gameOver = true;
+    runState(world).gameOver = true;
     startRun();
     EXPECT_TRUE(enemies().empty());
     stepFrames(1);

@@ -9,6 +9,7 @@
 #include "flow/flow_fixture.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {
@@ -34,7 +35,7 @@ protected:
 TEST_F(DialogScene, ThreeSentencesCloseOnTheThirdCallAfterTheStart) {
     manager->StartDialog({"Ilsa", {"one", "two", "three"}});
     EXPECT_TRUE(panel->activeSelf());
-    EXPECT_TRUE(DialogManager::timeBool);
+    EXPECT_TRUE(runState(world).timeBool);
     EXPECT_EQ(world.time().timeScale, 0.0f);
     EXPECT_EQ(manager->nameText->text, "Ilsa");
     EXPECT_EQ(shown(), "one");
@@ -46,7 +47,7 @@ TEST_F(DialogScene, ThreeSentencesCloseOnTheThirdCallAfterTheStart) {
     }
     manager->DisplayNextSentence();
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_FALSE(DialogManager::timeBool);
+    EXPECT_FALSE(runState(world).timeBool);
     EXPECT_EQ(world.time().timeScale, 1.0f);
     EXPECT_EQ(manager->nameText->text, "Ilsa") << "the name stays until the next dialog";
 }

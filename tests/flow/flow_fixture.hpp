@@ -11,15 +11,11 @@
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/preference_store.hpp"
-#include "support/run_state.hpp"
 
 // A world with the game's scenes registered and an empty in-memory store.
 class FlowFixture : public ::testing::Test {
 protected:
-    FlowFixture() {
-        content::registerGame(world);
-        resetRunState();
-    }
+    FlowFixture() { content::registerGame(world); }
 
     eng::PreferenceStore& store() { return world.store(); }
     void load(const char* scene) {

@@ -3,19 +3,20 @@
 #include "audio/audio_controller.hpp"
 #include "content/audio_assets.hpp"
 #include "enemies/spawn_enemy.hpp"
-#include "flow/difficulty_modifier.hpp"
 #include "flow/run_controls.hpp"
 #include "flow/singleton.hpp"
-#include "flow/store_keys.hpp"
 #include "flow/timer.hpp"
 #include "flow_fixture.hpp"
-#include "menus/ship_tables.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/numbers.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/auto_fire_weapon.hpp"
 #include "player/bullet_spawner_reference.hpp"
+#include "run/difficulty_modifier.hpp"
+#include "run/run_state.hpp"
+#include "run/ship_tables.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 
@@ -30,12 +31,12 @@ TEST_F(LevelRunControl, EmptyStoreStartsChariotOfTheGodsAtItsFirstUpgradeLevelsO
     const ships::RunValues first = ships::runValues(2, {});
     ASSERT_GT(first.movement, 0.0f);
     ASSERT_GT(first.structure, 0);
-    EXPECT_EQ(LevelInitialization::_character, 2);
-    EXPECT_EQ(LevelInitialization::_movement, first.movement);
-    EXPECT_EQ(LevelInitialization::_attackSpeed, first.attackSpeed);
-    EXPECT_EQ(LevelInitialization::_attackStrength, first.attackStrength);
-    EXPECT_EQ(LevelInitialization::_structure, first.structure);
-    EXPECT_EQ(LevelInitialization::_velocity, first.velocity);
+    EXPECT_EQ(runState(world)._character, 2);
+    EXPECT_EQ(runState(world)._movement, first.movement);
+    EXPECT_EQ(runState(world)._attackSpeed, first.attackSpeed);
+    EXPECT_EQ(runState(world)._attackStrength, first.attackStrength);
+    EXPECT_EQ(runState(world)._structure, first.structure);
+    EXPECT_EQ(runState(world)._velocity, first.velocity);
     EXPECT_TRUE(init.isNormal);
     EXPECT_FALSE(init.isHard);
     EXPECT_FALSE(init.isInsane);
@@ -52,9 +53,9 @@ TEST_F(LevelRunControl, MissingRunValuesComeFromTheChosenShipsStoredLevels) {
     load("Level01");
     frames(1);
     const ships::RunValues levels = ships::runValues(0, {3, 1, 1, 4});
-    EXPECT_EQ(LevelInitialization::_structure, levels.structure);
-    EXPECT_EQ(LevelInitialization::_movement, levels.movement);
-    EXPECT_EQ(LevelInitialization::_attackSpeed, 0.9f);
+    EXPECT_EQ(runState(world)._structure, levels.structure);
+    EXPECT_EQ(runState(world)._movement, levels.movement);
+    EXPECT_EQ(runState(world)._attackSpeed, 0.9f);
     EXPECT_NE(levels.structure, ships::runValues(0, {}).structure);
 }
 
@@ -63,7 +64,6 @@ TEST_F(LevelRunControl, MissingRunValuesComeFromTheChosenShipsStoredLevels) {
 TEST_F(LevelRunControl, UnknownStoredDifficultyFliesAsNormalAndTheWavesCome) {
     for (const int stored : {3, -1, 7}) {
         SCOPED_TRACE(stored);
-        resetRunState();
         store().setInt(keys::difficultySelected, stored);
         load("Level01");
         frames(1);
@@ -87,24 +87,24 @@ TEST_F(LevelRunControl, StoredShipAndRunValuesAreLoaded) {
     store().setFloat(keys::velocity, 18.0f);
     load("Level01");
     auto& init = on<LevelInitialization>("LevelInitialization");
-    EXPECT_EQ(LevelInitialization::_character, 4);
-    EXPECT_EQ(LevelInitialization::_movement, 7.5f);
-    EXPECT_EQ(LevelInitialization::_attackSpeed, 0.35f);
-    EXPECT_EQ(LevelInitialization::_attackStrength, 12);
-    EXPECT_EQ(LevelInitialization::_structure, 40);
-    EXPECT_EQ(LevelInitialization::_velocity, 18.0f);
+    EXPECT_EQ(runState(world)._character, 4);
+    EXPECT_EQ(runState(world)._movement, 7.5f);
+    EXPECT_EQ(runState(world)._attackSpeed, 0.35f);
+    EXPECT_EQ(runState(world)._attackStrength, 12);
+    EXPECT_EQ(runState(world)._structure, 40);
+    EXPECT_EQ(runState(world)._velocity, 18.0f);
     EXPECT_TRUE(init.characterObjIndex[4]->activeSelf());
     EXPECT_FALSE(init.characterObjIndex[2]->activeSelf());
 }
 
 TEST_F(LevelRunControl, ShipWithoutSceneObjectShowsNoShipAndKeepsRunValues) {
-    LevelInitialization::_structure = 99;
+    runState(world)._structure = 99;
     store().setInt(keys::character, 7);
     store().setInt(keys::structure, 40);
     load("Level01");
     for (const auto& ship : on<LevelInitialization>("LevelInitialization").characterObjIndex)
         EXPECT_FALSE(ship->activeSelf());
-    EXPECT_EQ(LevelInitialization::_structure, 99);
+    EXPECT_EQ(runState(world)._structure, 99);
 }
 
 // The scene presets isHard; only a stored difficulty of 0 to 2 replaces the flags.
@@ -133,14 +133,14 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredDifficulty,
                                            std::tuple{-1, false, true, false}));
 
 TEST_F(LevelRunControl, FirstFrameHoldsTheRunOnTheReadyPanel) {
-    levelEnd::gameOver = true;
+    runState(world).gameOver = true;
     load("Level01");
     frames(1);
     EXPECT_EQ(world.time().timeScale, 0.0f);
-    EXPECT_TRUE(GameReady::gamePaused);
+    EXPECT_TRUE(runState(world).gamePaused);
     EXPECT_TRUE(world.find("Canvas/ReadyPanel") != nullptr);
     EXPECT_EQ(world.find("Canvas/HUD"), nullptr);
-    EXPECT_FALSE(levelEnd::gameOver);
+    EXPECT_FALSE(runState(world).gameOver);
 
     // Game time stands still on hold, so nothing of the level moves.
     const double held = world.time().time;
@@ -153,17 +153,17 @@ TEST_F(LevelRunControl, EndDialogStartsTheRun) {
     content::clip("MenuTheme"); // decoded already, as on any visit after the first
     load("MainMenu");
     frames(2);
-    auto* menuMusic = Singleton::instance()->getComponent<eng::AudioSource>();
+    auto* menuMusic = Singleton::instance(world)->getComponent<eng::AudioSource>();
     ASSERT_TRUE(menuMusic->isPlaying());
 
     load("Level01");
     frames(2);
-    eng::AudioSource* bgm = audioController::BGM.get();
+    eng::AudioSource* bgm = runState(world).BGM.get();
     ASSERT_NE(bgm, nullptr);
     bgm->setTimeSamples(5000);
 
     on<GameReady>("LevelInitialization").EndDialog();
-    EXPECT_FALSE(GameReady::gamePaused);
+    EXPECT_FALSE(runState(world).gamePaused);
     EXPECT_EQ(world.time().timeScale, 1.0f);
     EXPECT_EQ(world.find("Canvas/ReadyPanel"), nullptr);
     EXPECT_NE(world.find("Canvas/HUD"), nullptr);
@@ -235,14 +235,14 @@ TEST_F(LevelRunControl, ReturnToMenuAfterAFailedLevelRestoresTime) {
     on<GameReady>("LevelInitialization").EndDialog();
     frames(5);
     // A failed level pauses the run again.
-    GameReady::gamePaused = true;
+    runState(world).gamePaused = true;
     on<GameReady>("LevelInitialization").GameStop();
     ASSERT_EQ(world.time().timeScale, 0.0f);
 
     on<levelEnd>("Level End").endUI->setActive(true);
     frames(1); // the control finds its partner when it starts
     on<UnpauseGame>("Canvas/EndPanel/EndMenuButton").ReturnToMainMenuButtonClick();
-    EXPECT_FALSE(GameReady::gamePaused);
+    EXPECT_FALSE(runState(world).gamePaused);
     EXPECT_EQ(world.time().timeScale, 1.0f);
 }
 
@@ -250,10 +250,10 @@ TEST_F(LevelRunControl, PauseStopsTimeWithoutTouchingThePauseFlag) {
     auto& pause = world.createObject("Pause").addComponent<PauseGame>();
     for (const bool flag : {true, false}) {
         world.setTimeScale(1);
-        GameReady::gamePaused = flag;
+        runState(world).gamePaused = flag;
         pause.startRoutine(pause.GameStop());
         EXPECT_EQ(world.time().timeScale, 0.0f) << flag;
-        EXPECT_EQ(GameReady::gamePaused, flag);
+        EXPECT_EQ(runState(world).gamePaused, flag);
     }
 }
 

@@ -4,12 +4,13 @@
 
 #include "flow/pause_game.hpp"
 #include "flow/scene_loading.hpp"
-#include "flow/store_keys.hpp"
 #include "flow_fixture.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/application.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(PausedLevel, RetryFromThePausePanelLoadsTheLevelAgainThroughTheLoader) {
     ASSERT_TRUE(shown("Canvas/PausePanel"));
     click("Canvas/PausePanel/PauseRetryButton");
     EXPECT_EQ(world.time().timeScale, 1.0f);
-    EXPECT_EQ(LoadingData::m_LoadData, "Level01");
+    EXPECT_EQ(LoadingData::m_LoadData(world), "Level01");
     frames(1);
     EXPECT_EQ(eng::scenes(world).activeScene(), "Loader");
 }
@@ -121,7 +122,7 @@ TEST_F(PausedLevel, TheEndScreenOffersNextOnlyOnceItIsUnlocked) {
         auto& choices = *end.endUI->getComponent<EndScreenChoices>();
         choices.nextLevel = c.next;
         store().setInt(keys::levelUnlocked(c.next), c.unlocked ? 1 : 0);
-        levelEnd::gameOver = true; // a failed run unlocks nothing itself, and freezes time
+        runState(world).gameOver = true; // a failed run unlocks nothing itself, and freezes time
         end.CompleteLevel();
         frames(2);
         EXPECT_TRUE(shown("Canvas/EndPanel/EndRetryButton"));
@@ -130,11 +131,11 @@ TEST_F(PausedLevel, TheEndScreenOffersNextOnlyOnceItIsUnlocked) {
         if (c.offered) {
             click("Canvas/EndPanel/EndNextButton");
             EXPECT_EQ(world.time().timeScale, 1.0f);
-            EXPECT_EQ(LoadingData::m_LoadData, c.next);
+            EXPECT_EQ(LoadingData::m_LoadData(world), c.next);
             frames(1);
             EXPECT_EQ(eng::scenes(world).activeScene(), "Loader");
         }
-        levelEnd::gameOver = false;
+        runState(world).gameOver = false;
     }
 }
 

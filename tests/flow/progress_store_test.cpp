@@ -9,13 +9,13 @@
 #include "content/audio_assets.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/singleton.hpp"
-#include "flow/store_keys.hpp"
 #include "flow_fixture.hpp"
 #include "platform/audio/audio_mixer.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 
@@ -236,15 +236,15 @@ TEST_F(MenuManager, OneMusicObjectSurvivesEverySceneChange) {
     content::clip("MenuTheme"); // decoded already, as on any visit after the first
     load("MainMenu");
     frames(1);
-    Singleton* first = Singleton::instance();
+    Singleton* first = Singleton::instance(world);
     ASSERT_NE(first, nullptr);
 
     load("Level01");
     frames(1);
-    EXPECT_EQ(Singleton::instance(), first);
+    EXPECT_EQ(Singleton::instance(world), first);
     load("MainMenu");
     frames(2);
-    EXPECT_EQ(Singleton::instance(), first);
+    EXPECT_EQ(Singleton::instance(world), first);
     EXPECT_EQ(world.findObjectsOfType<Singleton>().size(), 1u);
     EXPECT_TRUE(first->getComponent<eng::AudioSource>()->isPlaying());
 }

@@ -68,7 +68,7 @@ TEST_F(Loading, TheStartUpSceneLoadsAnotherNumberWhenToldBehindItsScreen) {
 }
 
 TEST_F(Loading, TheLoaderHoldsTheSwitchUntilItsBarShowsAHundredPercent) {
-    LoadingData::m_LoadData = "Target";
+    LoadingData::m_LoadData(world) = "Target";
     eng::scenes(world).loadNow(world, 2);
     std::vector<float> bar;
     world.find("Canvas/LoadingScreen/ProgressBar")
@@ -86,11 +86,11 @@ TEST_F(Loading, TheLoaderHoldsTheSwitchUntilItsBarShowsAHundredPercent) {
     // A step a frame; 100 % is drawn in the frame at whose end the target replaces the Loader.
     EXPECT_EQ(bar, (std::vector<float>{0.33f, 0.67f, 1.0f}));
     EXPECT_EQ(frames, 4);
-    EXPECT_EQ(LoadingData::m_LoadData, "Target") << "kept until the next level start";
+    EXPECT_EQ(LoadingData::m_LoadData(world), "Target") << "kept until the next level start";
 }
 
 TEST_F(Loading, ALoaderToldOfNoSceneWarnsAndGoesBackToTheMenu) {
-    LoadingData::m_LoadData = "Level99";
+    LoadingData::m_LoadData(world) = "Level99";
     eng::log::Capture log;
     eng::scenes(world).loadNow(world, 2);
     stepFrames(3);

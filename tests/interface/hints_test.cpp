@@ -5,10 +5,10 @@
 #include <string>
 
 #include "content/menu/hints.hpp"
-#include "flow/store_keys.hpp"
 #include "interface/gui_hints.hpp"
 #include "interface/translate_text.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/store_keys.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "flow/store_keys.hpp"
 #include "interface/translate_text.hpp"
 #include "interface/translation.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 

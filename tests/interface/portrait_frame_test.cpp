@@ -2,13 +2,13 @@
 // turn the phone, and the ship inside the view after a turn; the ship above the finger.
 #include <gmock/gmock.h>
 
-#include "flow/store_keys.hpp"
 #include "flow_fixture.hpp"
 #include "interface/portrait_frame.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/player_controller.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 

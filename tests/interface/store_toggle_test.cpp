@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "flow/store_keys.hpp"
 #include "flow_fixture.hpp"
 #include "interface/store_toggle.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "flow/store_keys.hpp"
 #include "menus/time_manager.hpp"
 #include "platform/backend/curl/curl_transport.hpp"
 #include "platform/core/log.hpp"
 #include "platform/net/time_source_process.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/store_keys.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {
@@ -176,12 +176,12 @@ TEST_F(DailyRewardTest, OneTimeManagerLivesOnAndALaterCopyLeaves) {
     TimeSourceProcess source({"--date", "05-14-2024/10:30:00"});
     build(source.url());
     stepFrames(2);
-    TimeManager* first = TimeManager::sharedInstance();
+    TimeManager* first = TimeManager::sharedInstance(world);
     ASSERT_EQ(first, manager);
     EXPECT_TRUE(world.isPersistent(manager->gameObject()));
     world.createObject("TimeManager2").addComponent<TimeManager>();
     stepFrames(2);
-    EXPECT_EQ(TimeManager::sharedInstance(), first);
+    EXPECT_EQ(TimeManager::sharedInstance(world), first);
     EXPECT_EQ(world.find("TimeManager2"), nullptr);
 }
 

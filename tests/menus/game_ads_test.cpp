@@ -7,7 +7,6 @@
 #include <string>
 
 #include "content/menu/ad_video.hpp"
-#include "flow/store_keys.hpp"
 #include "interface/menu_widgets.hpp"
 #include "interface/panel_fader.hpp"
 #include "interface/translate_text.hpp"
@@ -17,6 +16,8 @@
 #include "platform/core/log.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {
@@ -169,7 +170,7 @@ TEST_F(GameAdsTest, EveryOtherOutcomeIsAMessageAndNoCredit) {
 
 TEST_F(GameAdsTest, TheDoubleButtonDoublesTheFigureOnceAndTheBalanceGetsWhatItShows) {
     buildMenu(/*withCaller=*/false);
-    ScoreSystem::aScore = 37;
+    runState(world).aScore = 37;
     world.store().setInt(keys::count, 100);
     eng::Text& figure = world.createObject("FinalScore").addComponent<eng::Text>();
     figure.text = "37";

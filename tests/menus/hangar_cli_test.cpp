@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "menus/ship_tables.hpp"
+#include "run/ship_tables.hpp"
 #include "support/ruvu_process.hpp"
 
 namespace {

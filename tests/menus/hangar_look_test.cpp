@@ -10,10 +10,10 @@
 #include <string>
 
 #include "desktop/display_test.hpp"
-#include "flow/store_keys.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 

@@ -10,15 +10,16 @@
 #include "audio/audio_button_click.hpp"
 #include "content/menu/progress_controls.hpp"
 #include "flow/level_initialization.hpp"
-#include "flow/store_keys.hpp"
 #include "flow_fixture.hpp"
 #include "menus/character_selection.hpp"
 #include "menus/player_level_manager.hpp"
 #include "menus/progress_reset.hpp"
-#include "menus/ship_tables.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
+#include "run/ship_tables.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 
@@ -362,10 +363,10 @@ TEST_F(AdminControls, TheShipListInALevelShowsTheShipPicked) {
     };
     EXPECT_EQ(shownShip(), 2);
     list.setValue(4); // "Screaming Death"
-    EXPECT_EQ(LevelInitialization::_character, 3);
+    EXPECT_EQ(runState(world)._character, 3);
     EXPECT_EQ(shownShip(), 3);
     list.setValue(0); // "Default"
-    EXPECT_EQ(LevelInitialization::_character, 3);
+    EXPECT_EQ(runState(world)._character, 3);
     EXPECT_EQ(shownShip(), 3);
 }
 

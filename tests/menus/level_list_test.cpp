@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "content/menu/level_selection_section.hpp"
-#include "flow/store_keys.hpp"
 #include "menu_section_fixture.hpp"
 #include "menus/level_manager.hpp"
 #include "platform/core/log.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "content/menu/level_selection_section.hpp"
-#include "flow/store_keys.hpp"
 #include "menu_section_fixture.hpp"
 #include "menus/level_selection_manager.hpp"
 #include "platform/core/log.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST_F(LevelSelection, EmptyStoreShowsTheFirstLevelOnNormal) {
     EXPECT_TRUE(interactable("LaunchButton"));
     for (auto key : {keys::chapterSelected, keys::levelSelected, keys::difficultySelected})
         EXPECT_EQ(stored(key), 0) << key;
-    EXPECT_EQ(LoadingData::m_LoadData, "Level01");
+    EXPECT_EQ(LoadingData::m_LoadData(world), "Level01");
 
     unlock("Level02");
     manager().FillList();
@@ -116,7 +116,7 @@ TEST_F(LevelSelection, ArrowsStepThroughUnlockedLevelsOnly) {
     EXPECT_EQ(stored(keys::levelSelected), 0);
     manager().OnSwipeRight();
     EXPECT_EQ(textOf("LevelHeader"), "Niveau 1-2");
-    EXPECT_EQ(LoadingData::m_LoadData, "Level02");
+    EXPECT_EQ(LoadingData::m_LoadData(world), "Level02");
     EXPECT_TRUE(shown("SwipeLeft"));
     EXPECT_FALSE(shown("SwipeRight")); // Level03 is locked
 }
@@ -172,7 +172,7 @@ TEST_F(LevelSelection, OneClickLaunchesOnceThroughTheLoader) {
     EXPECT_EQ(builds["Loader"], 0); // the sound plays out first
     stepSeconds(0.1);
     EXPECT_EQ(builds["Loader"], 1);
-    EXPECT_EQ(LoadingData::m_LoadData, "Level01");
+    EXPECT_EQ(LoadingData::m_LoadData(world), "Level01");
     EXPECT_EQ(eng::scenes(world).activeScene(), "Loader");
 }
 
@@ -185,7 +185,7 @@ TEST_F(LevelSelection, PositionPastTheChapterIsItsFinale) {
     manager().OnSwipeRight();
     manager().OnSwipeRight(); // the last position is the chapter's length itself
     EXPECT_EQ(textOf("LevelHeader"), "Niveau 1-8");
-    EXPECT_EQ(LoadingData::m_LoadData, "Level08");
+    EXPECT_EQ(LoadingData::m_LoadData(world), "Level08");
     EXPECT_FALSE(shown("SwipeRight"));
     EXPECT_TRUE(interactable("LaunchButton"));
 }
@@ -216,7 +216,7 @@ TEST_F(LevelSelection, StoredSelectionOutOfRangeIsAWarningAndTheFirstChoice) {
     EXPECT_EQ(capture.warnings().size(), 3u);
     EXPECT_EQ(textOf("LevelHeader"), "Niveau 1-1");
     EXPECT_EQ(textOf("DifficultyText"), "Normal");
-    EXPECT_EQ(LoadingData::m_LoadData, "Level01");
+    EXPECT_EQ(LoadingData::m_LoadData(world), "Level01");
 }
 
 } // namespace

@@ -18,7 +18,6 @@ protected:
 
     void registerScenes(const char* panelName, Section section,
                         std::initializer_list<const char*> levels) {
-        LoadingData::m_LoadData.clear();
         eng::scenes(world).add({"Menu",
                                 [this, panelName, section](eng::World& w) {
                                     eng::GameObject& t = w.createObject("_TransportManager");

@@ -4,13 +4,14 @@
 
 #include "content/drop_templates.hpp"
 #include "enemies/health.hpp"
-#include "flow/store_keys.hpp"
 #include "flow_fixture.hpp"
 #include "interface/translate_text.hpp"
 #include "outcome/score.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 
@@ -47,8 +48,8 @@ TEST_F(Level01End, DroppedStonesFlyToTheShipAndTheCounterShowsThem) {
     EXPECT_EQ(world.find("/MovingObject/CollectibleContainer")->transform().childCount(),
               static_cast<std::size_t>(drops));
     frames(3 * 60);
-    EXPECT_EQ(ScoreSystem::aScore, drops * content::kStoneValue);
-    EXPECT_EQ(text("Canvas/HUD/RuvuruzavText"), std::to_string(ScoreSystem::aScore));
+    EXPECT_EQ(runState(world).aScore, drops * content::kStoneValue);
+    EXPECT_EQ(text("Canvas/HUD/RuvuruzavText"), std::to_string(runState(world).aScore));
 }
 
 TEST_F(Level01End, AWonNormalRunUnlocksLevel02AndKeepsItsRecord) {
@@ -70,7 +71,7 @@ TEST_F(Level01End, AWonNormalRunUnlocksLevel02AndKeepsItsRecord) {
 TEST_F(Level01End, AFailureFreezesTheRunAndTheMenuButtonCreditsItsStones) {
     store().setInt(keys::count, 5);
     startRun();
-    ScoreSystem::aScore = 37;
+    runState(world).aScore = 37;
     // The last enemy gone with no kills: the victory track, then the failed end screen.
     end().LevelIsCompleted();
     frames(static_cast<int>(end().vDuration * 60) + 2);
@@ -91,7 +92,7 @@ TEST_F(Level01End, AFailureFreezesTheRunAndTheMenuButtonCreditsItsStones) {
         frames(1);
     EXPECT_EQ(eng::scenes(world).activeScene(), "MainMenu");
     EXPECT_EQ(world.time().timeScale, 1.0f);
-    EXPECT_FALSE(GameReady::gamePaused);
+    EXPECT_FALSE(runState(world).gamePaused);
     EXPECT_EQ(store().getInt(keys::count), 42);
 }
 

@@ -7,7 +7,6 @@
 #include "audio/audio_controller.hpp"
 #include "flow/game_ready.hpp"
 #include "flow/level_initialization.hpp"
-#include "flow/store_keys.hpp"
 #include "interface/translate_text.hpp"
 #include "outcome/level_end.hpp"
 #include "outcome/score.hpp"
@@ -16,7 +15,8 @@
 #include "platform/core/log.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/player_health.hpp"
-#include "support/run_state.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {
@@ -28,8 +28,7 @@ public:
     static constexpr float kDelay = 2.0f;
 
     LevelEndHarness() {
-        resetRunState();
-        levelEnd::isEnabledBool = true; // already past the ready panel
+        runState(world).isEnabledBool = true; // already past the ready panel
     }
 
     void build(int difficulty) {
@@ -135,7 +134,7 @@ TEST_P(Outcomes, DecideTheTitleTheRecordsAndTheUnlock) {
     }
     build(c.difficulty);
     victory->victoryCount = c.kills;
-    levelEnd::gameOver = c.shipDestroyed;
+    runState(world).gameOver = c.shipDestroyed;
     end->CompleteLevel();
 
     EXPECT_EQ(end->outcome(), c.victory ? levelEnd::Outcome::Victory : levelEnd::Outcome::Failure);
@@ -144,7 +143,7 @@ TEST_P(Outcomes, DecideTheTitleTheRecordsAndTheUnlock) {
     EXPECT_EQ(title->text, titlePair().frenchSelect); // no language stored: French
     EXPECT_EQ(percent->text, c.percent);
     // A failure freezes the game until the return to the menu.
-    EXPECT_EQ(GameReady::gamePaused, !c.victory);
+    EXPECT_EQ(runState(world).gamePaused, !c.victory);
     EXPECT_EQ(world.time().timeScale, c.victory ? 1.0f : 0.0f);
 
     // Only a won Normal run unlocks the next level.
@@ -184,13 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LevelEnd, EndScreenReplacesTheDisplayAndStopsTheShip) {
     build(0);
-    ScoreSystem::aScore = 37;
+    runState(world).aScore = 37;
     victory->victoryCount = 30;
     end->CompleteLevel();
     EXPECT_TRUE(endUI->activeSelf());
     EXPECT_FALSE(hud->activeSelf());
     EXPECT_EQ(figure->text, "37");
-    EXPECT_FALSE(levelEnd::isEnabledBool);
+    EXPECT_FALSE(runState(world).isEnabledBool);
     EXPECT_TRUE(end->hasEnded());
     EXPECT_THAT(end->recordsWritten(),
                 ::testing::ElementsAre(
@@ -263,7 +262,7 @@ TEST_F(LevelEnd, TheShipsDeathEndsTheRunAsAFailure) {
     auto& ship = makeObject("Player").addComponent<PlayerHealth>();
     stepFrames(1);
     ship.LaunchGameOver();
-    EXPECT_TRUE(levelEnd::gameOver);
+    EXPECT_TRUE(runState(world).gameOver);
     EXPECT_EQ(end->outcome(), levelEnd::Outcome::Failure);
     EXPECT_EQ(world.time().timeScale, 0.0f);
 }
@@ -277,12 +276,12 @@ TEST_F(LevelEnd, TheFirstOutcomeOfARunStands) {
     victory->victoryCount = 35;
     end->LevelIsCompleted();
     stepSeconds(kDelay + 0.5);
-    levelEnd::gameOver = true;
+    runState(world).gameOver = true;
     end->CompleteLevel();
 
     EXPECT_EQ(end->outcome(), levelEnd::Outcome::Victory);
     EXPECT_EQ(titlePair().englishSelect, "VICTORY");
-    EXPECT_FALSE(levelEnd::isEnabledBool);
+    EXPECT_FALSE(runState(world).isEnabledBool);
     EXPECT_EQ(world.time().timeScale, 1.0f);
     EXPECT_EQ(store().getInt("Level01_"), 30);
 }
@@ -298,7 +297,7 @@ TEST_P(BalanceCredit, ClosingTheLevelAddsTheRunsStones) {
     const int kills = GetParam(); // 30 wins, 5 fails, -1 leaves before the end
     store().setInt(keys::count, 100);
     build(0);
-    ScoreSystem::aScore = 37;
+    runState(world).aScore = 37;
     if (kills >= 0) {
         victory->victoryCount = kills;
         end->CompleteLevel();

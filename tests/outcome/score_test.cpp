@@ -15,6 +15,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 // The level's score object with its display and pickup sound, and the ship at the origin.
 class StoneHarness : public SceneHarness {
 public:
-    StoneHarness() { ScoreSystem::aScore = 12; }
+    StoneHarness() { runState(world).aScore = 12; }
 
     void build(bool withScoreObject = true, bool withSound = true) {
         {
@@ -72,7 +73,7 @@ protected:
 
 TEST_F(Stones, EachLevelStartsItsRunAtZero) {
     build();
-    EXPECT_EQ(ScoreSystem::aScore, 0);
+    EXPECT_EQ(runState(world).aScore, 0);
     EXPECT_EQ(display->text, "0");
 }
 
@@ -81,7 +82,7 @@ TEST_F(Stones, TouchingTheShipCountsShowsPlaysAndRemovesTheStone) {
     eng::Ref<eng::GameObject> s = stone({0.2f, 0, 0}, 5);
     stepFrames(3);
     EXPECT_FALSE(s);
-    EXPECT_EQ(ScoreSystem::aScore, 5);
+    EXPECT_EQ(runState(world).aScore, 5);
     EXPECT_EQ(display->text, "5");
     EXPECT_TRUE(sound->isPlaying());
 }
@@ -91,7 +92,7 @@ TEST_F(Stones, TwoStonesInOneStepBothCount) {
     stone({0.2f, 0, 0}, 5);
     stone({-0.2f, 0, 0}, 3);
     stepFrames(3);
-    EXPECT_EQ(ScoreSystem::aScore, 8);
+    EXPECT_EQ(runState(world).aScore, 8);
     EXPECT_EQ(display->text, "8");
 }
 
@@ -100,7 +101,7 @@ TEST_F(Stones, AShipWithTwoCollidersCollectsAStoneOnce) {
     ship->addComponent<eng::BoxCollider>().isTrigger = true;
     stone({0.2f, 0, 0}, 5);
     stepFrames(3);
-    EXPECT_EQ(ScoreSystem::aScore, 5);
+    EXPECT_EQ(runState(world).aScore, 5);
 }
 
 class StoneTouches : public ::testing::TestWithParam<const char*>, public StoneHarness {
@@ -120,7 +121,7 @@ TEST_P(StoneTouches, AnythingButTheShipLeavesTheStoneAlone) {
     eng::Ref<eng::GameObject> s = stone({0, 0, 5.2f}, 5);
     stepFrames(3);
     EXPECT_TRUE(s);
-    EXPECT_EQ(ScoreSystem::aScore, 0);
+    EXPECT_EQ(runState(world).aScore, 0);
     EXPECT_FALSE(sound->isPlaying());
 }
 
@@ -130,18 +131,18 @@ INSTANTIATE_TEST_SUITE_P(Tags, StoneTouches,
 
 TEST_F(Stones, WithoutTheScoreObjectStonesStillCount) {
     build(false);
-    ScoreSystem::aScore = 0;
+    runState(world).aScore = 0;
     eng::Ref<eng::GameObject> s = stone({0.2f, 0, 0}, 4);
     stepFrames(3);
     EXPECT_FALSE(s);
-    EXPECT_EQ(ScoreSystem::aScore, 4);
+    EXPECT_EQ(runState(world).aScore, 4);
 }
 
 TEST_F(Stones, WithoutThePickupSoundCollectionIsUnchanged) {
     build(true, false);
     stone({0.2f, 0, 0}, 4);
     stepFrames(3);
-    EXPECT_EQ(ScoreSystem::aScore, 4);
+    EXPECT_EQ(runState(world).aScore, 4);
     EXPECT_EQ(display->text, "4");
     EXPECT_FALSE(sound->isPlaying());
 }
@@ -223,7 +224,7 @@ TEST_F(Stones, TheDroppedStoneTurnsFliesToTheShipAndCounts) {
     EXPECT_LT(eng::Vec3::distance(s.transform().position(), eng::Vec3{}), start);
     stepSeconds(3.0);
     EXPECT_FALSE(ref);
-    EXPECT_EQ(ScoreSystem::aScore, content::kStoneValue);
+    EXPECT_EQ(runState(world).aScore, content::kStoneValue);
 }
 
 // ------------------------------------------------------------ the end screen's count-up

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "content/player_kit.hpp"
-#include "flow/store_keys.hpp"
 #include "platform/store/preference_store.hpp"
 #include "player/auto_fire_weapon.hpp"
 #include "player/bullet_spawner_reference.hpp"
 #include "player/player_health.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 #include "ship_fixture.hpp"
 
 using eng::Vec3;
@@ -61,8 +62,7 @@ protected:
             {&m.m_SDSpawner},
             {&m.m_RGSpawnerL, &m.m_RGSpawnerC, &m.m_RGSpawnerR}};
         std::vector<AutoFireWeapon*> out;
-        for (const auto* mount :
-             byShip.at(static_cast<std::size_t>(LevelInitialization::_character)))
+        for (const auto* mount : byShip.at(static_cast<std::size_t>(runState(world)._character)))
             out.push_back((*mount)->getComponent<AutoFireWeapon>());
         return out;
     }
@@ -102,7 +102,7 @@ void expectTimes(const std::vector<double>& actual, const std::vector<double>& e
 TEST_F(AutoFire, TwinGunsFireAlternatelyAndKeepTheirRateWhenTheAttackSpeedChanges) {
     build(2);
     fire();
-    LevelInitialization::_attackSpeed = 0.1f; // an attack pickup during the run
+    runState(world)._attackSpeed = 0.1f; // an attack pickup during the run
     run(2.0);
     expectTimes(timesAt(-0.45f), {0.0, 0.75, 1.5});
     expectTimes(timesAt(0.45f), {0.375, 1.125, 1.875});
@@ -143,7 +143,7 @@ TEST_F(AutoFire, NovaHurtsEachEnemyColliderInReachWithTheStrengthItStartedWith) 
     Health& far = enemy(ship + Vec3{-6, 0, 0}, 100);
     Health& friendly = enemy(ship + Vec3{0, 0, -1}, 100, 0.5f, "Untagged");
     stepFrames(1, kDt);
-    LevelInitialization::_attackStrength = 9; // an attack pickup after the weapon started
+    runState(world)._attackStrength = 9; // an attack pickup after the weapon started
 
     auto* nova = dynamic_cast<PlayerAutofireNova*>(weapons().at(0));
     ASSERT_NE(nova, nullptr);
@@ -181,7 +181,7 @@ TEST_P(EachShip, AfterTheLevelEndsTheNextStepCancelsTheSchedule) {
     fire();
     run(1.0);
     shots.clear();
-    levelEnd::isEnabledBool = false; // what completing the level does
+    runState(world).isEnabledBool = false; // what completing the level does
     run(3.0);
     EXPECT_EQ(static_cast<int>(shots.size()), c.shotsAfterLevelEnd);
     EXPECT_FALSE(anyInvoking());

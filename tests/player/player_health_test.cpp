@@ -7,11 +7,12 @@
 #include "audio/audio_fade.hpp"
 #include "content/player_kit.hpp"
 #include "enemies/damage_by_collision.hpp"
-#include "flow/store_keys.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/store/preference_store.hpp"
 #include "player/player_health.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 #include "ship_fixture.hpp"
 
 using eng::GameObject;
@@ -182,14 +183,14 @@ TEST_F(ShipHealth, DeathHidesTheShipPlaysTheDeathSoundAndEndsTheLevelLater) {
     ASSERT_TRUE(music->clip);
     EXPECT_EQ(music->clip->name, "Death");
     EXPECT_FALSE(music->loop);
-    ASSERT_TRUE(levelEnd::isEnabledBool);
+    ASSERT_TRUE(runState(world).isEnabledBool);
 
     stepSeconds(2.7);
-    EXPECT_FALSE(levelEnd::gameOver);
-    EXPECT_TRUE(levelEnd::isEnabledBool);
+    EXPECT_FALSE(runState(world).gameOver);
+    EXPECT_TRUE(runState(world).isEnabledBool);
     stepSeconds(0.15);
-    EXPECT_TRUE(levelEnd::gameOver);
-    EXPECT_FALSE(levelEnd::isEnabledBool); // the level end ran
+    EXPECT_TRUE(runState(world).gameOver);
+    EXPECT_FALSE(runState(world).isEnabledBool); // the level end ran
     EXPECT_EQ(explosions(), 0);
 }
 
@@ -197,10 +198,10 @@ TEST_F(ShipHealth, APausedRunHoldsTheWaitForTheGameOver) {
     health->TakeDamage(25);
     world.setTimeScale(0);
     stepSeconds(5.0);
-    EXPECT_FALSE(levelEnd::gameOver);
+    EXPECT_FALSE(runState(world).gameOver);
     world.setTimeScale(1);
     stepSeconds(2.85);
-    EXPECT_TRUE(levelEnd::gameOver);
+    EXPECT_TRUE(runState(world).gameOver);
 }
 
 class ShipHealthWithoutMusic : public ShipHealth {
@@ -211,7 +212,7 @@ protected:
 TEST_F(ShipHealthWithoutMusic, TheGameOverStillFollows) {
     health->TakeDamage(25);
     stepSeconds(2.85);
-    EXPECT_TRUE(levelEnd::gameOver);
+    EXPECT_TRUE(runState(world).gameOver);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "content/player_kit.hpp"
 #include "enemies/damage_by_collision.hpp"
 #include "flow/game_ready.hpp"
-#include "flow/store_keys.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -16,6 +15,7 @@
 #include "platform/store/preference_store.hpp"
 #include "player/bullet_spawner_reference.hpp"
 #include "player/player_health.hpp"
+#include "run/store_keys.hpp"
 #include "ship_fixture.hpp"
 
 using eng::GameObject;

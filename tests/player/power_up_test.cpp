@@ -7,7 +7,6 @@
 #include "content/levels/power_up_settings.hpp"
 #include "content/pickup_templates.hpp"
 #include "content/player_kit.hpp"
-#include "flow/store_keys.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
@@ -18,6 +17,8 @@
 #include "player/player_health.hpp"
 #include "player/player_power_up.hpp"
 #include "player/power_up.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 #include "ship_fixture.hpp"
 
 using eng::GameObject;
@@ -158,8 +159,8 @@ TEST_P(AttackPickup, MultipliesTheRunsStrengthByTheWholePart) {
     build();
     generator->attackStrengthMultipler = GetParam().multiplier;
     ASSERT_TRUE(touchShip(content::kAttackPickup));
-    EXPECT_EQ(LevelInitialization::_attackStrength, GetParam().strength);
-    EXPECT_FLOAT_EQ(LevelInitialization::_attackSpeed, 0.25f);
+    EXPECT_EQ(runState(world)._attackStrength, GetParam().strength);
+    EXPECT_FLOAT_EQ(runState(world)._attackSpeed, 0.25f);
     // The stored attribute is the next level's starting point again.
     EXPECT_EQ(store().getInt(keys::attackStrength), 5);
 }
@@ -268,7 +269,7 @@ TEST_F(PowerUps, TheWallHurtsEveryEnemyItCrossesOnceWithFourTimesTheStrength) {
     GameObject& wall = *named(content::kPlasmaWall)[0];
     shiptest::expectNear(wall.transform().position(), PlayerPowerUp::kWallOrigin, 0.5f);
     // Shots fired later grow stronger; the wall keeps what it was released with.
-    LevelInitialization::_attackStrength = 50;
+    runState(world)._attackStrength = 50;
     stepSeconds(3.0);
     EXPECT_EQ(near.CurrentHealth, 80);
     EXPECT_EQ(middle.CurrentHealth, 80);

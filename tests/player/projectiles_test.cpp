@@ -8,6 +8,7 @@
 #include "content/player_kit.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "player/player_projectiles.hpp"
+#include "run/run_state.hpp"
 #include "ship_fixture.hpp"
 
 using eng::GameObject;
@@ -18,8 +19,8 @@ namespace {
 class Projectiles : public ShipFixture {
 protected:
     Projectiles() {
-        LevelInitialization::_attackStrength = 4;
-        LevelInitialization::_attackSpeed = 0.5f;
+        runState(world)._attackStrength = 4;
+        runState(world)._attackSpeed = 0.5f;
     }
 
     // A copy of the kit's shot `name`, started and at rest at `at`.
@@ -180,10 +181,10 @@ TEST_F(Projectiles, ShotsKeepTheStrengthOfTheMomentTheyWereFired) {
     float x = 0;
     for (std::string_view kind : kinds) {
         SCOPED_TRACE(std::string(kind));
-        LevelInitialization::_attackStrength = 4;
+        runState(world)._attackStrength = 4;
         x += 20;
         GameObject& before = shot(kind, {x, kHeight, -10});
-        LevelInitialization::_attackStrength = 9;
+        runState(world)._attackStrength = 9;
         GameObject& after = shot(kind, {x + 8, kHeight, -10});
         Health& first = enemy({x, kHeight, 0}, 50);
         Health& second = enemy({x + 8, kHeight, 0}, 50);

@@ -10,6 +10,7 @@
 #include "platform/render/camera.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_health.hpp"
+#include "run/run_state.hpp"
 #include "ship_fixture.hpp"
 
 using eng::TouchPhase;
@@ -24,7 +25,7 @@ protected:
 
     ShipControl() {
         // Half of the remaining way per physics step.
-        LevelInitialization::_movement = 25.0f;
+        runState(world)._movement = 25.0f;
         camera = content::buildFlightCamera(world).getComponent<eng::Camera>();
         eng::GameObject& ship = makeObject("Player");
         ship.setTag("Player");
@@ -58,7 +59,7 @@ protected:
 };
 
 TEST_F(ShipControl, StartingTheShipEnablesTheLevelAndTakesItsThrusterValue) {
-    EXPECT_TRUE(levelEnd::isEnabledBool);
+    EXPECT_TRUE(runState(world).isEnabledBool);
     EXPECT_FLOAT_EQ(steering->playerSpeed, 25.0f);
 }
 
@@ -134,7 +135,7 @@ TEST_F(ShipControl, ADeadShipOrACompletedLevelIgnoresTouchesAndIsNoLongerClamped
     for (const Case& c : {Case{"dead", true, true}, Case{"level completed", false, false}}) {
         SCOPED_TRACE(c.name);
         health->isDead = c.dead;
-        levelEnd::isEnabledBool = c.enabled;
+        runState(world).isEnabledBool = c.enabled;
         const Vec3 outside{-11, 20, 14};
         place(outside);
         touch({{{0, kHeight, 0}, TouchPhase::Moved}});

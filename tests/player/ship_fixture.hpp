@@ -14,7 +14,6 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "player/player_controller.hpp"
-#include "support/run_state.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace shiptest {
@@ -43,13 +42,11 @@ inline void expectNear(eng::Vec3 actual, eng::Vec3 expected, float tolerance = 1
 
 } // namespace shiptest
 
-// A headless world for the ship's behaviours: the class-wide run state starts from a fresh
-// process's values, and enemies are plain targets with hit points.
+// A headless world for the ship's behaviours: the run state starts fresh with the world, and
+// enemies are plain targets with hit points.
 class ShipFixture : public SceneFixture {
 protected:
     static constexpr float kHeight = playerController::kFlightHeight;
-
-    ShipFixture() { resetRunState(); }
 
     // A target on the flight plane: tag, body, trigger sphere and hit points. Its hit points
     // are full once a frame has run.

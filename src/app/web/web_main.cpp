@@ -15,8 +15,7 @@
 #include "content/game_content.hpp"
 #include "content/menu/ad_video.hpp"
 #include "content/scene_handles.hpp"
-#include "flow/store_keys.hpp"
-#include "interface/hud_widgets.hpp"
+#include "flow/hud_widgets.hpp"
 #include "menus/level_selection_manager.hpp"
 #include "menus/time_manager.hpp"
 #include "outcome/level_end.hpp"
@@ -33,6 +32,8 @@
 #include "platform/store/preference_store.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_health.hpp"
+#include "run/run_state.hpp"
+#include "run/store_keys.hpp"
 
 // clang-format off
 // The page address's ?scene=NAME (empty without one), for starting in a level directly.
@@ -127,7 +128,7 @@ std::string jukeboxState(eng::World& world) {
         ",\"loading\":" + (playlist->loading() ? "true" : "false") + ",\"bands\":[";
     for (int b = 0; b < AudioVisual::kBands; ++b)
         out += (b > 0 ? "," : "") +
-               std::to_string(AudioVisual::audioBandBuffer[static_cast<std::size_t>(b)]);
+               std::to_string(runState(world).audioBandBuffer[static_cast<std::size_t>(b)]);
     const content::MenuHandles* menu = world.findObjectOfType<content::MenuHandles>();
     const eng::GameObject* bar = menu != nullptr && content::shown(menu->visualiserBar)
                                      ? menu->visualiserBar.get()

@@ -9,10 +9,10 @@
 #include "content/menu/rewards_section.hpp"
 #include "content/scene_kit.hpp"
 #include "flow/pause_game.hpp"
-#include "flow/store_keys.hpp"
 #include "outcome/level_end.hpp"
 #include "outcome/score.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "run/store_keys.hpp"
 
 namespace content::level {
 

@@ -2,11 +2,14 @@
 
 #include "content/menu/menu_kit.hpp"
 #include "content/scene_kit.hpp"
+#include "flow/hud_widgets.hpp"
 #include "flow/pause_game.hpp"
 #include "flow/run_controls.hpp"
-#include "interface/hud_widgets.hpp"
+#include "outcome/victory_conditions.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/widgets.hpp"
+#include "player/player_health.hpp"
+#include "run/run_choice.hpp"
 
 namespace content::level {
 namespace {
@@ -41,7 +44,8 @@ void addScreenDim(eng::World& world, eng::GameObject& panel, float alpha) {
     dim.raycastTarget = true;
 }
 
-void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause) {
+void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause, PlayerHealth* ship,
+                    VictoryConditions* quotas, RunChoice* flown) {
     bindClick(kit::translatedButton(world, "PauseButton", &hud, kPauseButton, "Pause", "Pause"),
               pause, &PausePanel::Pause);
     bindClick(kit::translatedButton(world, "ReturnToMenu", &hud, kMenuButton, "Menu", "Menu"),
@@ -53,13 +57,17 @@ void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause) 
                                 kBarFrame.width - 2 * kBorder, kBarFrame.height - 2 * kBorder};
     image(world, "Back", bar, inner, {0.04f, 0.05f, 0.12f, 0.95f});
     auto& health = bar.addComponent<HealthBar>();
+    health.health = ship;
     health.fill = image(world, "Fill", bar, inner, {0.3f, 0.9f, 0.45f, 1.0f});
     eng::Text& figures = kit::text(world, "Figures", &bar, kBarFrame, "", 30);
     figures.color = {1, 1, 1, 1};
     health.figures = figures;
 
     eng::Text& kills = kit::translated(world, "KillsText", &hud, kKills, "", "", 42);
-    kills.gameObject().addComponent<KillQuotaText>().text = kills;
+    auto& quota = kills.gameObject().addComponent<KillQuotaText>();
+    quota.text = kills;
+    quota.quotas = quotas;
+    quota.difficulty = flown;
 }
 
 PausePanels buildPausePanels(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,

@@ -6,14 +6,18 @@ class GameObject;
 class World;
 } // namespace eng
 class PausePanel;
+class PlayerHealth;
+class RunChoice;
+class VictoryConditions;
 
 // The level's heads-up display and pause, on the 1080 x 1920 reference: controls at the top,
 // out of the steering area, each at least 120 reference pixels on both sides.
 namespace content::level {
 
-// Under `hud`: the pause and menu buttons, the ship's hit-point bar and the kills against the
-// one-star quota.
-void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause);
+// Under `hud`: the pause and menu buttons, the ship's hit-point bar (of `ship`) and the kills
+// against the one-star quota (of `quotas` on the difficulty `flown`).
+void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause, PlayerHealth* ship,
+                    VictoryConditions* quotas, RunChoice* flown);
 
 // Under `canvas`, hidden: the pause panel (Resume, Retry, Main menu) and the question before
 // leaving; wires them and `hud` to `pause`.

@@ -6,9 +6,9 @@
 #include "content/scene_kit.hpp"
 #include "flow/dialog_manager.hpp"
 #include "flow/game_ready.hpp"
-#include "flow/store_keys.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/preference_store.hpp"
+#include "run/store_keys.hpp"
 
 namespace content::level {
 namespace {

@@ -8,12 +8,12 @@
 #include "enemies/path_editor.hpp"
 #include "enemies/spawn_enemy.hpp"
 #include "enemies/trigger_collider_destroy.hpp"
-#include "flow/difficulty_modifier.hpp"
-#include "flow/store_keys.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics/collider.hpp"
 #include "player/power_up.hpp"
+#include "run/difficulty_modifier.hpp"
+#include "run/store_keys.hpp"
 
 namespace content::level {
 

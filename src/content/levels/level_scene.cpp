@@ -12,19 +12,21 @@
 #include "content/player_kit.hpp"
 #include "content/scene_handles.hpp"
 #include "content/scene_kit.hpp"
-#include "flow/difficulty_modifier.hpp"
 #include "flow/game_ready.hpp"
+#include "flow/hud_widgets.hpp"
 #include "flow/level_initialization.hpp"
 #include "flow/pause_game.hpp"
 #include "flow/run_controls.hpp"
 #include "flow/scene_loading.hpp"
 #include "flow/timer.hpp"
-#include "interface/hud_widgets.hpp"
+#include "interface/boss_health_bar.hpp"
 #include "interface/portrait_frame.hpp"
 #include "outcome/level_end.hpp"
 #include "outcome/objective_manager.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "player/player_health.hpp"
+#include "run/difficulty_modifier.hpp"
 
 namespace content {
 
@@ -37,7 +39,8 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     auto& ready = control.addComponent<GameReady>();
     level::fillDifficulty(row, control.addComponent<DifficultyModifier>());
     control.addComponent<ObjectiveManager>();
-    level::fillQuotas(row, control.addComponent<VictoryConditions>());
+    auto& quotas = control.addComponent<VictoryConditions>();
+    level::fillQuotas(row, quotas);
 
     eng::GameObject& music = kit::object(world, "AudioManager");
     auto& track = music.addComponent<eng::AudioSource>();
@@ -73,7 +76,7 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     stones.align = eng::Text::Align::Left;
     level::buildScoreManager(world, stones.gameObject());
     auto& pause = control.addComponent<PausePanel>();
-    level::buildHudStatus(world, hud, pause);
+    level::buildHudStatus(world, hud, pause, ship.getComponent<PlayerHealth>(), &quotas, &init);
     content::buildPowerUpControls(world, hud, ship);
     level::buildAdminDropdown(world, control, hud);
 
@@ -81,7 +84,10 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     kit::translated(world, "ReadyTitle", &panel, {90, 1100, 900, 160}, "Ready?", "Prêt ?", 96);
     eng::Text& goal = kit::translated(world, "ReadyGoal", &panel, {90, 980, 900, 100}, "", "", 56);
     goal.color = {1.0f, 0.78f, 0.3f, 1.0f};
-    goal.gameObject().addComponent<ReadyGoal>().text = goal;
+    auto& goalQuota = goal.gameObject().addComponent<ReadyGoal>();
+    goalQuota.text = goal;
+    goalQuota.quotas = quotas;
+    goalQuota.difficulty = init;
     kit::translated(world, "ReadyHint", &panel, {90, 880, 900, 90}, "Slide your finger to steer",
                     "Glissez le doigt pour piloter", 44);
     auto& go =
@@ -104,6 +110,8 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     handles.endMenuButton = endScreen.menu;
     menu::Layer frame{world, canvas};
     handles.turnHintText = menu::addTurnHint(frame).gameObject();
+    // Last, so it is drawn over the rest of the canvas; hidden until a boss shows on it.
+    BossHealthBar::build(world, canvas, hud);
 }
 
 } // namespace content

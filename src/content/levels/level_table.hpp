@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "content/levels/power_up_settings.hpp"
-#include "flow/difficulty_modifier.hpp"
 #include "platform/core/math.hpp"
 #include "platform/data/json_reader.hpp"
+#include "run/difficulty_modifier.hpp"
 
 // The campaign's levels as data: data/levels.json lists one row per level scene, and
 // data/level_defaults.json holds what a row leaves out. Scene registration, the level builder

@@ -10,10 +10,10 @@
 #include "menus/character_selection.hpp"
 #include "menus/player_level_manager.hpp"
 #include "menus/progress_reset.hpp"
-#include "menus/ship_tables.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
+#include "run/ship_tables.hpp"
 
 namespace content::menu {
 namespace {

@@ -8,7 +8,6 @@
 #include "content/audio_assets.hpp"
 #include "content/data/data_files.hpp"
 #include "content/menu/menu_sections.hpp"
-#include "flow/store_keys.hpp"
 #include "interface/surface_effects.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/camera.hpp"
@@ -17,6 +16,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/mesh_shapes.hpp"
 #include "platform/store/preference_store.hpp"
+#include "run/store_keys.hpp"
 
 namespace content::menu {
 namespace {

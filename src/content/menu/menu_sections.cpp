@@ -6,7 +6,6 @@
 #include "audio/set_volumes.hpp"
 #include "content/audio_assets.hpp"
 #include "content/menu/progress_controls.hpp"
-#include "flow/store_keys.hpp"
 #include "interface/gui_hints.hpp"
 #include "interface/menu_navigation.hpp"
 #include "interface/menu_widgets.hpp"
@@ -15,6 +14,7 @@
 #include "interface/translation.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/store/preference_store.hpp"
+#include "run/store_keys.hpp"
 
 namespace content::menu {
 namespace {

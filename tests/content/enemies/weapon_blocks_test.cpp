@@ -15,12 +15,12 @@
 #include "enemies/dida_pulse_attack.hpp"
 #include "enemies/spawn_enemy.hpp"
 #include "enemies/trigger_collider_destroy.hpp"
-#include "flow/store_keys.hpp"
 #include "flow_fixture.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "run/store_keys.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 
-class LevelInitialization;
+class RunChoice;
 
 // The multipliers the enemies apply to themselves on Hard (dModH_) and Insane (dModI_), as the
 // level table gives them.
@@ -29,6 +29,6 @@ class DifficultyModifier : public eng::Component, public DifficultyValues {};
 // Takes the multipliers and the difficulty flags from the level's control object
 // "LevelInitialization"; returns that object, nullptr when the scene has none.
 eng::GameObject* findDifficulty(eng::World& world, eng::Ref<DifficultyModifier>& modifiers,
-                                eng::Ref<LevelInitialization>& flags);
+                                eng::Ref<RunChoice>& flags);
 // A whole value times a multiplier, rounded half to even as every scaled figure of the game.
 int scaledWhole(int value, float factor);

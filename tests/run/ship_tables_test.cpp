@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "flow/store_keys.hpp"
-#include "menus/ship_tables.hpp"
 #include "platform/store/memory_store.hpp"
+#include "run/ship_tables.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "interface/hud_widgets.hpp"
+#include "flow/hud_widgets.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <string>
 #include <string_view>
 
-#include "flow/level_initialization.hpp"
 #include "interface/translate_text.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/player_health.hpp"
+#include "run/run_choice.hpp"
 
 namespace {
 // Writes "<label><kills> / <quota>" over `out` in its own storage: it changes with every kill.
@@ -33,28 +33,18 @@ void setTranslated(const eng::Ref<eng::Text>& ref, std::string english, std::str
 }
 } // namespace
 
-int oneStarQuota(const eng::World& world) {
-    const eng::GameObject* control = world.find("LevelInitialization");
-    if (control == nullptr)
+int oneStarQuota(const VictoryConditions* quotas, const RunChoice* flown) {
+    if (quotas == nullptr || flown == nullptr)
         return 0;
-    const auto* quotas = control->getComponent<VictoryConditions>();
-    const auto* init = control->getComponent<LevelInitialization>();
-    if (quotas == nullptr || init == nullptr)
-        return 0;
-    if (init->isInsane)
+    if (flown->isInsane)
         return quotas->v_InsaneQuota1S;
-    if (init->isHard)
+    if (flown->isHard)
         return quotas->v_HardQuota1S;
     return quotas->v_NormalQuota1S;
 }
 
-void HealthBar::start() {
-    if (eng::GameObject* ship = world().findWithTag("Player"))
-        health_ = ship->getComponent<PlayerHealth>();
-}
-
 void HealthBar::lateUpdate() {
-    const PlayerHealth* h = health_.get();
+    const PlayerHealth* h = health.get();
     if (h == nullptr || (h->CurrentHealth == current_ && h->MaxHealth == max_))
         return;
     current_ = h->CurrentHealth;
@@ -74,9 +64,7 @@ void HealthBar::lateUpdate() {
 }
 
 void KillQuotaText::start() {
-    if (eng::GameObject* control = world().find("LevelInitialization"))
-        kills_ = control->getComponent<VictoryConditions>();
-    quota_ = oneStarQuota(world());
+    quota_ = oneStarQuota(quotas.get(), difficulty.get());
     // Room for the longest line up front, so no kill in flight grows a string.
     if (eng::Text* t = text.get()) {
         constexpr std::size_t kLongest = sizeof "Ennemis -2147483648 / -2147483648";
@@ -89,7 +77,7 @@ void KillQuotaText::start() {
 }
 
 void KillQuotaText::lateUpdate() {
-    const VictoryConditions* v = kills_.get();
+    const VictoryConditions* v = quotas.get();
     const int kills = v != nullptr ? v->victoryCount : 0;
     if (kills == shown_)
         return;
@@ -115,6 +103,6 @@ std::string ReadyGoal::french(int quota) {
 }
 
 void ReadyGoal::start() {
-    const int quota = oneStarQuota(world());
+    const int quota = oneStarQuota(quotas.get(), difficulty.get());
     setTranslated(text, english(quota), french(quota));
 }

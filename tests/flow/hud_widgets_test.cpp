@@ -2,12 +2,13 @@
 // ready panel's goal; and every HUD and panel control large enough for a finger.
 #include <gmock/gmock.h>
 
-#include "flow/store_keys.hpp"
+#include "flow/hud_widgets.hpp"
+#include "flow/level_initialization.hpp"
 #include "flow_fixture.hpp"
-#include "interface/hud_widgets.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/player_health.hpp"
+#include "run/store_keys.hpp"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(Hud, KillsAndTheGoalFollowTheDifficultysOneStarQuota) {
         const int quota = difficulty == 0   ? v.v_NormalQuota1S
                           : difficulty == 1 ? v.v_HardQuota1S
                                             : v.v_InsaneQuota1S;
-        EXPECT_EQ(oneStarQuota(world), quota);
+        EXPECT_EQ(oneStarQuota(&v, &on<LevelInitialization>("LevelInitialization")), quota);
         EXPECT_EQ(on<eng::Text>("Canvas/ReadyPanel/ReadyGoal").text,
                   "Destroy " + std::to_string(quota) + " enemies");
 

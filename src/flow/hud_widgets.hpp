@@ -3,7 +3,7 @@
 
 #include "platform/core/component.hpp"
 
-class LevelInitialization;
+class RunChoice;
 class PlayerHealth;
 class VictoryConditions;
 namespace eng {
@@ -11,25 +11,26 @@ class Image;
 class Text;
 } // namespace eng
 
-// The level's one-star kill quota on the difficulty being flown (Insane, Hard, then Normal, as
-// the end screen judges it); 0 without the control object's quotas.
-int oneStarQuota(const eng::World& world);
+// The one-star kill quota of `quotas` on the difficulty `flown` (Insane, Hard, then Normal, as
+// the end screen judges it); 0 without either.
+int oneStarQuota(const VictoryConditions* quotas, const RunChoice* flown);
+
+// The widgets' partners are handed in by the level's builder.
 
 // The ship's hit points as a bar on the HUD: the fill's share is current over maximum hit
 // points, its colour warmer as they fall, the figures written over it.
 class HealthBar : public eng::Component {
 public:
+    eng::Ref<PlayerHealth> health; // the ship's
     eng::Ref<eng::Image> fill;
     eng::Ref<eng::Text> figures; // "12 / 20", may be missing
 
     // The share shown now, 0 to 1.
     float shown() const { return shown_; }
 
-    void start() override;
     void lateUpdate() override;
 
 private:
-    eng::Ref<PlayerHealth> health_;
     int current_ = -1, max_ = -1; // what is written, so it is rewritten only on a change
     float shown_ = 1.0f;
 };
@@ -37,13 +38,14 @@ private:
 // The kills against the one-star quota on the HUD: "Kills 3 / 20", "Ennemis 3 / 20".
 class KillQuotaText : public eng::Component {
 public:
-    eng::Ref<eng::Text> text; // with a TranslateText
+    eng::Ref<eng::Text> text;           // with a TranslateText
+    eng::Ref<VictoryConditions> quotas; // the level's quotas and kill count
+    eng::Ref<RunChoice> difficulty;     // the level's control object
 
     void start() override;
     void lateUpdate() override;
 
 private:
-    eng::Ref<VictoryConditions> kills_;
     int quota_ = 0;
     int shown_ = -1;
 };
@@ -52,6 +54,8 @@ private:
 class ReadyGoal : public eng::Component {
 public:
     eng::Ref<eng::Text> text; // with a TranslateText
+    eng::Ref<VictoryConditions> quotas;
+    eng::Ref<RunChoice> difficulty;
 
     static std::string english(int quota);
     static std::string french(int quota);

@@ -1,15 +1,15 @@
-#include "flow/difficulty_modifier.hpp"
+#include "run/difficulty_modifier.hpp"
 
-#include "flow/level_initialization.hpp"
 #include "platform/core/numbers.hpp"
 #include "platform/core/world.hpp"
+#include "run/run_choice.hpp"
 
 eng::GameObject* findDifficulty(eng::World& world, eng::Ref<DifficultyModifier>& modifiers,
-                                eng::Ref<LevelInitialization>& flags) {
+                                eng::Ref<RunChoice>& flags) {
     eng::GameObject* control = world.find("LevelInitialization");
     if (control != nullptr) {
         modifiers = control->getComponent<DifficultyModifier>();
-        flags = control->getComponent<LevelInitialization>();
+        flags = control->getComponent<RunChoice>();
     }
     return control;
 }

@@ -1,7 +1,7 @@
-#include "menus/ship_tables.hpp"
+#include "run/ship_tables.hpp"
 
-#include "flow/store_keys.hpp"
 #include "platform/store/preference_store.hpp"
+#include "run/store_keys.hpp"
 
 namespace ships {
 namespace {

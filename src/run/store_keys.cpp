@@ -1,4 +1,4 @@
-#include "flow/store_keys.hpp"
+#include "run/store_keys.hpp"
 
 #include <array>
 #include <cctype>
