@@ -40,18 +40,18 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
 
     eng::GameObject& music = kit::object(world, "AudioManager");
     auto& track = music.addComponent<eng::AudioSource>();
-    track.clip = content::clip(row.tracks.level);
+    track.clip = content::track(row.tracks.level);
     track.outputGroup = "Music";
     auto& controller = music.addComponent<audioController>();
     controller.mainMusic = track.clip;
-    controller.bossMusic = content::clip(row.tracks.boss);
+    controller.bossMusic = content::track(row.tracks.boss);
     music.addComponent<audioFade>();
 
     eng::GameObject& endObject = kit::object(world, "Level End");
     // The victory track waits on this source; without one the level would never end.
     endObject.addComponent<eng::AudioSource>().outputGroup = "Music";
     auto& end = endObject.addComponent<levelEnd>();
-    end.newTrack = content::clip(row.tracks.victory);
+    end.newTrack = content::track(row.tracks.victory);
     level::fillLevelEnd(row, end);
     level::buildWaypoints(world, row);
     level::buildEnemyManager(world, row);
