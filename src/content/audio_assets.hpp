@@ -24,11 +24,11 @@ std::string audioFolder();
 // game runs on.
 eng::ClipRef clip(std::string_view name);
 
-// A level's track (its own, the boss music, the victory jingle), read as clip() reads it but
-// the level's: the cache holds it no longer than the scene that plays it, so leaving the level
-// frees its samples (a long track is tens of megabytes of floats). Decoded ahead by
-// preloadTracks(), it waits in the cache until this takes it; once that scene is gone, the next
-// call decodes it again.
+// A level's own track, read as clip() reads it but the level's: the cache holds it no longer
+// than the scene that plays it, so leaving the level frees its samples (a track of two minutes
+// is some 50 MB of floats). Decoded ahead by preloadTracks(), it waits in the cache until this
+// or clip() takes it (clip() keeps it for the run); once that scene is gone, the next call
+// decodes it again.
 eng::ClipRef track(std::string_view name);
 
 // A scene's loading work for the clip called `name`: each call decodes about a second of sound
@@ -41,8 +41,8 @@ eng::ClipRef track(std::string_view name);
 std::function<float(eng::World&)> preloadClip(std::string name);
 
 // preloadClip() for each of a level's tracks, a step each, to be run in turn, each track then
-// waiting for track(). The first call of the first step asks for every track that has to be
-// fetched, so they come at once while the earlier ones decode.
+// waiting for track() or clip(). The first call of the first step asks for every track that has to
+// be fetched, so they come at once while the earlier ones decode.
 std::vector<std::function<float(eng::World&)>> preloadTracks(std::vector<std::string> names);
 
 // Where preloadClip() fetches a clip that is not in audioFolder(): "<site>/<name>.ogg" through

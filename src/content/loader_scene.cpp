@@ -17,8 +17,9 @@ void buildLoader(eng::World& world) {
 
 std::vector<eng::PreloadStep> levelPreload(const levels::LevelRow& row) {
     // The tracks are the long part: each is decoded a second of sound per frame. On the web
-    // they are all asked for as the load begins, then decoded in turn. They are the level's:
-    // freed when it ends, decoded again by its next load.
+    // they are all asked for as the load begins, then decoded in turn. The level's own track
+    // goes when the level ends and its next load decodes it again; the run keeps those that
+    // every level plays (see buildLevel).
     std::vector<std::string> tracks;
     for (const std::string* track : {&row.tracks.level, &row.tracks.boss, &row.tracks.victory})
         if (!track->empty())

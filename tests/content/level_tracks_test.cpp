@@ -1,6 +1,7 @@
-// A level's tracks are the level's: decoded by its load through the "Loader", freed when the
-// level is left, decoded again by its next load; the menu theme and the sound effects stay for
-// the run, and a jukebox song is let go once the level's run starts.
+// A level's own track is the level's: decoded by its load through the "Loader", freed when the
+// level is left, decoded again by its next load. The tracks every level plays (the boss music,
+// the victory track), the menu theme and the sound effects stay for the run, and a jukebox song
+// is let go once the level's run starts.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -41,45 +42,46 @@ protected:
     }
 };
 
-TEST_F(LevelTrackLife, LeavingALevelFreesItsTracksAndKeepsTheThemeAndTheEffects) {
+// Index 0 of tracks() is the level's own; the others every level plays.
+constexpr const char* kTrackNames[] = {"Level01", "Boss", "Victory"};
+
+TEST_F(LevelTrackLife, LeavingALevelFreesItsOwnTrackAndKeepsTheSharedOnesTheThemeAndTheEffects) {
     const Clip theme = content::clip("MenuTheme"); // kept by the cache alone from here on
     ASSERT_TRUE(enter("Level01"));
     const std::vector<Clip> played = tracks();
-    const char* names[] = {"Level01", "Boss", "Victory"};
     for (std::size_t i = 0; i < played.size(); ++i) {
         const eng::ClipRef clip = played[i].lock();
-        ASSERT_NE(clip, nullptr) << names[i];
-        EXPECT_EQ(clip->name, names[i]);
-        EXPECT_FALSE(clip->pcm.empty()) << names[i] << " was decoded by the load";
-        EXPECT_EQ(content::track(names[i]), clip) << "the cache gives what the level plays";
+        ASSERT_NE(clip, nullptr) << kTrackNames[i];
+        EXPECT_EQ(clip->name, kTrackNames[i]);
+        EXPECT_FALSE(clip->pcm.empty()) << kTrackNames[i] << " was decoded by the load";
+        EXPECT_EQ(content::track(kTrackNames[i]), clip) << "the cache gives what the level plays";
     }
     const Clip laser = content::clip("Laser");
-    ASSERT_FALSE(laser.expired());
 
     load("MainMenu");
     frames(2);
-    for (std::size_t i = 0; i < played.size(); ++i) {
-        EXPECT_TRUE(played[i].expired()) << names[i] << " outlived its level";
-        EXPECT_FALSE(content::clipIsCached(names[i])) << names[i];
-    }
+    EXPECT_TRUE(played[0].expired()) << "the level's own track outlived it";
+    EXPECT_FALSE(content::clipIsCached("Level01"));
+    for (std::size_t i = 1; i < played.size(); ++i)
+        EXPECT_FALSE(played[i].expired()) << kTrackNames[i] << ", which every level plays";
     EXPECT_FALSE(theme.expired());
     EXPECT_FALSE(laser.expired());
-    for (const char* shared : {"MenuTheme", "Laser", "Explosion", "Death", "StonePickup"})
+    for (const char* shared : {"MenuTheme", "Boss", "Victory", "Laser", "Explosion", "Death"})
         EXPECT_TRUE(content::clipIsCached(shared)) << shared;
 }
 
-TEST_F(LevelTrackLife, ARetryThroughTheLoaderDecodesThemAgain) {
+TEST_F(LevelTrackLife, ARetryThroughTheLoaderDecodesItsOwnTrackAgainAndOnlyThat) {
     ASSERT_TRUE(enter("Level01"));
     const std::vector<Clip> first = tracks();
     const double length = first[0].lock()->length();
     ASSERT_TRUE(enter("Level01"));
     const std::vector<Clip> second = tracks();
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        EXPECT_TRUE(first[i].expired()) << i;
-        ASSERT_FALSE(second[i].expired()) << i;
-        EXPECT_FALSE(second[i].lock()->pcm.empty()) << i;
-    }
+    EXPECT_TRUE(first[0].expired());
+    ASSERT_FALSE(second[0].expired());
+    EXPECT_FALSE(second[0].lock()->pcm.empty());
     EXPECT_EQ(second[0].lock()->length(), length);
+    for (std::size_t i = 1; i < first.size(); ++i)
+        EXPECT_EQ(second[i].lock(), first[i].lock()) << kTrackNames[i] << " was decoded again";
 }
 
 TEST_F(LevelTrackLife, AJukeboxSongPlaysUntilTheRunStartsThenGoes) {
