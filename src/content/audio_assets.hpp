@@ -19,9 +19,9 @@ namespace content {
 std::string audioFolder();
 
 // The clip called `name` ("Click1" reads Click1.ogg from audioFolder()), decoded once and
-// then shared for the rest of the run: the menu theme and the sound effects. A missing or
-// unreadable file logs one warning and gives a silent clip of the sound's usual length, so the
-// game runs on.
+// then shared for the rest of the run: the menu theme, the sound effects, the tracks every
+// level plays. A missing or unreadable file logs one warning and gives a silent clip of the
+// sound's usual length, so the game runs on.
 eng::ClipRef clip(std::string_view name);
 
 // A level's own track, read as clip() reads it but the level's: the cache holds it no longer
