@@ -17,6 +17,7 @@
 #include "outcome/level_end.hpp"
 #include "outcome/victory_conditions.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/memory_use.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/ui/widgets.hpp"
@@ -101,7 +102,8 @@ nlohmann::json CampaignPilot::summary() const {
             {"stoppedBy", stopped() ? stoppedBy_ : std::string("frames")},
             {"taps", taps_},
             {"dailyRewards", rewardsClaimed_},
-            {"spent", spent_}};
+            {"spent", spent_}, // stones, in the hangar
+            {"peakRssMb", eng::peakRssMegabytes()}};
 }
 
 void CampaignPilot::stop(std::string why) {

@@ -51,7 +51,8 @@ public:
     const std::string& stoppedBy() const { return stoppedBy_; }
 
     // The runs (a level still being flown last), how the campaign stopped ("frames" when the
-    // budget ran out first), how many taps it made and the stones it spent in the hangar.
+    // budget ran out first), how many taps it made, the stones it spent in the hangar and the
+    // process's peak memory so far ("peakRssMb").
     nlohmann::json summary() const;
 
     void start() override;

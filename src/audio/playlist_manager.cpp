@@ -68,6 +68,7 @@ void PlaylistManager::Play(int playButton) {
     eng::AudioSource* source = audioSource.get();
     if (isPlaying) {
         isPlaying = false;
+        audioClip = nullptr; // the song's samples go with it, before the next one is read
         if (source) {
             source->stop();
             if (ArchiveMusic* archive = archiveMusic.get())

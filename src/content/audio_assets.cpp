@@ -19,9 +19,50 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, eng::ClipRef, std::less<>>& cache() {
-    static std::map<std::string, eng::ClipRef, std::less<>> clips;
+// A clip of the cache: a shared one is kept for the run; a level's track only while a scene
+// holds it, or, decoded ahead by a load, until the level's builder takes it.
+struct Cached {
+    eng::ClipRef kept;
+    bool waiting = false; // `kept` is a track for track() to take
+    std::weak_ptr<const eng::AudioClip> played;
+
+    eng::ClipRef get() const { return kept ? kept : played.lock(); }
+};
+
+std::map<std::string, Cached, std::less<>>& cache() {
+    static std::map<std::string, Cached, std::less<>> clips;
     return clips;
+}
+
+Cached& entry(std::string_view name) {
+    auto& clips = cache();
+    auto it = clips.find(name);
+    if (it == clips.end())
+        it = clips.emplace(std::string(name), Cached{}).first;
+    return it->second;
+}
+
+eng::ClipRef cached(std::string_view name) {
+    const auto& clips = cache();
+    const auto it = clips.find(name);
+    return it != clips.end() ? it->second.get() : nullptr;
+}
+
+// Who holds a clip once it is decoded: the cache for the run, or the level that plays it.
+enum class Owner { Run, Level };
+
+// Puts a decoded (or stand-in) clip in the cache. A track waits there for track(); a clip the
+// run keeps stays kept.
+void store(std::string_view name, eng::ClipRef c, Owner owner) {
+    Cached& e = entry(name);
+    if (owner == Owner::Run) {
+        e.kept = std::move(c);
+        e.waiting = false;
+    } else if (!e.kept || e.waiting) {
+        e.played = c;
+        e.kept = std::move(c);
+        e.waiting = true;
+    }
 }
 
 // Decodes through the platform decoder; its warnings are held back so that a failure gives one
@@ -84,9 +125,11 @@ std::string& siteSetting() {
 }
 
 // One clip decoded a piece per call, fetched first when it is not on the disk; its decoder's
-// lines are held back until the end, as decode() does, so a failure is told once.
+// lines are held back until the end, as decode() does, so a failure is told once. A scene keeps
+// its steps for every load of it: each end leaves the state as new for the next load.
 struct ClipPreload {
     std::string name;
+    Owner owner = Owner::Run;
     std::unique_ptr<eng::OggVorbisDecoding> decoding;
     std::vector<eng::log::Line> held;
     eng::HttpCall fetch;
@@ -95,8 +138,7 @@ struct ClipPreload {
 
     // Asks for the clip now when it has to be fetched, so that its step finds it on its way.
     void ask(eng::World& world) {
-        if (decoding || fetch.valid() || !location.empty() || siteSetting().empty() ||
-            cache().find(name) != cache().end())
+        if (decoding || fetch.valid() || !location.empty() || siteSetting().empty() || cached(name))
             return;
         std::error_code ec;
         const fs::path path = clipPath(name);
@@ -107,9 +149,9 @@ struct ClipPreload {
     }
 
     float step(eng::World& world) {
-        auto& clips = cache();
-        if (clips.find(name) != clips.end())
-            return 1.0f;
+        // Still there (a scene about to go may hold it): held again for the scene to come.
+        if (eng::ClipRef c = cached(name))
+            return done(std::move(c));
         if (!decoding) {
             std::vector<unsigned char> bytes;
             if (fetch.valid()) {
@@ -127,10 +169,8 @@ struct ClipPreload {
                     fetch = eng::http(world).getBytes(location, kFetchTimeoutSeconds);
                     return fetchShare(0);
                 }
-                if (bytes.empty()) {
-                    clip(name); // the stand-in, with its warning
-                    return 1.0f;
-                }
+                if (bytes.empty())
+                    return done(load(name)); // the stand-in, with its warning
             }
             eng::log::Capture quiet;
             decoding = std::make_unique<eng::OggVorbisDecoding>(name, std::move(bytes));
@@ -147,7 +187,6 @@ struct ClipPreload {
         if (!decoding->finished())
             return std::min(base + (1.0f - base) * decoding->progress(), 0.99f);
         std::shared_ptr<eng::AudioClip> c = decoding->take();
-        decoding.reset();
         if (!c || c->samples <= 0 || c->pcm.empty()) {
             if (!location.empty()) {
                 std::string why;
@@ -156,12 +195,20 @@ struct ClipPreload {
                         why = " (" + line.text + ")";
                 return silence(location + " does not decode" + why);
             }
-            clip(name); // decodes again, to give the one warning and the stand-in
-            return 1.0f;
+            return done(load(name)); // decodes again, to give the one warning and the stand-in
         }
         for (const eng::log::Line& line : held)
             eng::log::write(line.level, line.text);
-        clips.emplace(name, std::move(c));
+        return done(std::move(c));
+    }
+
+    float done(eng::ClipRef c) {
+        store(name, std::move(c), owner);
+        decoding.reset();
+        held.clear();
+        fetch = {};
+        location.clear();
+        waited = 0;
         return 1.0f;
     }
 
@@ -174,8 +221,7 @@ struct ClipPreload {
 
     float silence(const std::string& problem) {
         eng::log::warning("audio: " + problem + "; playing silence instead");
-        cache().emplace(name, eng::AudioClip::silent(name, standInSeconds(name)));
-        return 1.0f;
+        return done(eng::AudioClip::silent(name, standInSeconds(name)));
     }
 
 #ifdef __EMSCRIPTEN__
@@ -220,11 +266,24 @@ std::string audioFolder() {
 }
 
 eng::ClipRef clip(std::string_view name) {
-    auto& clips = cache();
-    if (auto it = clips.find(name); it != clips.end())
-        return it->second;
-    eng::ClipRef c = load(name);
-    clips.emplace(std::string(name), c);
+    eng::ClipRef c = cached(name);
+    if (!c)
+        c = load(name);
+    store(name, c, Owner::Run);
+    return c;
+}
+
+eng::ClipRef track(std::string_view name) {
+    Cached& e = entry(name);
+    eng::ClipRef c = e.get();
+    if (!c)
+        c = load(name);
+    // Taken: from here on the scene holds it, and the cache only sees it.
+    if (!e.kept || e.waiting) {
+        e.kept.reset();
+        e.waiting = false;
+        e.played = c;
+    }
     return c;
 }
 
@@ -234,7 +293,7 @@ std::function<float(eng::World&)> preloadClip(std::string name) {
     return [state](eng::World& world) { return state->step(world); };
 }
 
-std::vector<std::function<float(eng::World&)>> preloadClips(std::vector<std::string> names) {
+std::vector<std::function<float(eng::World&)>> preloadTracks(std::vector<std::string> names) {
     std::vector<std::shared_ptr<ClipPreload>> states;
     for (std::string& name : names) {
         // A name given twice is one clip: one fetch, one step.
@@ -243,6 +302,7 @@ std::vector<std::function<float(eng::World&)>> preloadClips(std::vector<std::str
             continue;
         states.push_back(std::make_shared<ClipPreload>());
         states.back()->name = std::move(name);
+        states.back()->owner = Owner::Level;
     }
     std::vector<std::function<float(eng::World&)>> steps;
     for (std::size_t i = 0; i < states.size(); ++i) {
@@ -251,8 +311,10 @@ std::vector<std::function<float(eng::World&)>> preloadClips(std::vector<std::str
                 if (!asked)
                     for (const std::shared_ptr<ClipPreload>& state : states)
                         state->ask(world);
-                asked = true;
-                return states.front()->step(world);
+                const float share = states.front()->step(world);
+                // Asked again on the scene's next load, its tracks gone by then.
+                asked = share < 1.0f;
+                return share;
             });
         else
             steps.emplace_back(
@@ -291,7 +353,7 @@ double standInSeconds(std::string_view name) {
 }
 
 bool clipIsCached(std::string_view name) {
-    return cache().find(name) != cache().end();
+    return cached(name) != nullptr;
 }
 
 void clearClipCache() {

@@ -18,10 +18,18 @@ namespace content {
 // folder the build generated them into; "audio" beside the executable.
 std::string audioFolder();
 
-// The clip called `name` ("Level01" reads Level01.ogg from audioFolder()), decoded once and
-// then shared. A missing or unreadable file logs one warning and gives a silent clip of the
+// The clip called `name` ("Click1" reads Click1.ogg from audioFolder()), decoded once and
+// then shared for the rest of the run: the menu theme, the sound effects, the tracks every
+// level plays. A missing or unreadable file logs one warning and gives a silent clip of the
 // sound's usual length, so the game runs on.
 eng::ClipRef clip(std::string_view name);
+
+// A level's own track, read as clip() reads it but the level's: the cache holds it no longer
+// than the scene that plays it, so leaving the level frees its samples (a track of two minutes
+// is some 50 MB of floats). Decoded ahead by preloadTracks(), it waits in the cache until this
+// or clip() takes it (clip() keeps it for the run); once that scene is gone, the next call
+// decodes it again.
+eng::ClipRef track(std::string_view name);
 
 // A scene's loading work for the clip called `name`: each call decodes about a second of sound
 // (in the browser, what some 10 ms allow), so a long track is spread over the frames of a
@@ -32,10 +40,10 @@ eng::ClipRef clip(std::string_view name);
 // warning.
 std::function<float(eng::World&)> preloadClip(std::string name);
 
-// preloadClip() for each of `names`, a step each, to be run in turn. The first call of the
-// first step asks for every clip that has to be fetched, so they come at once while the
-// earlier ones decode.
-std::vector<std::function<float(eng::World&)>> preloadClips(std::vector<std::string> names);
+// preloadClip() for each of a level's tracks, a step each, to be run in turn, each track then
+// waiting for track() or clip(). The first call of the first step asks for every track that has to
+// be fetched, so they come at once while the earlier ones decode.
+std::vector<std::function<float(eng::World&)>> preloadTracks(std::vector<std::string> names);
 
 // Where preloadClip() fetches a clip that is not in audioFolder(): "<site>/<name>.ogg" through
 // the world's HTTP client. On the web "tracks" (beside the page), where the level tracks are

@@ -17,13 +17,15 @@ void buildLoader(eng::World& world) {
 
 std::vector<eng::PreloadStep> levelPreload(const levels::LevelRow& row) {
     // The tracks are the long part: each is decoded a second of sound per frame. On the web
-    // they are all asked for as the load begins, then decoded in turn.
+    // they are all asked for as the load begins, then decoded in turn. The level's own track
+    // goes when the level ends and its next load decodes it again; the run keeps those that
+    // every level plays (see buildLevel).
     std::vector<std::string> tracks;
     for (const std::string* track : {&row.tracks.level, &row.tracks.boss, &row.tracks.victory})
         if (!track->empty())
             tracks.push_back(*track);
     std::vector<eng::PreloadStep> steps;
-    for (auto& step : content::preloadClips(std::move(tracks)))
+    for (auto& step : content::preloadTracks(std::move(tracks)))
         steps.emplace_back(std::move(step));
     // The sounds of the ship, the enemies and the pickups, each a step, so that building the
     // level decodes nothing.

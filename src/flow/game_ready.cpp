@@ -48,8 +48,12 @@ void GameReady::EndDialog() {
     setActive(readyPanel, false);
     setActive(HUDObject, true);
     if (Singleton* music = Singleton::instance(world()))
-        if (auto* source = music->getComponent<eng::AudioSource>())
+        if (auto* source = music->getComponent<eng::AudioSource>()) {
             source->stop();
+            // A jukebox song is not heard again (the menu puts its theme back): freed now, not
+            // held through the level.
+            source->clip = nullptr;
+        }
     if (eng::AudioSource* bgm = run.BGM.get())
         bgm->play();
     if (SpawnEnemy* spawner = spawnEnemy.get())

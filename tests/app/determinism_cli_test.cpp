@@ -104,8 +104,11 @@ TEST_P(HeldRun, EndsAsARunLeftAlone) {
     ASSERT_TRUE(h.is_object()) << ruvu_test::readText(heldOut);
     // A hold fell inside a frame, or this run proves nothing.
     EXPECT_GE(h.value("longestFrameMs", 0.0), static_cast<double>(kHeld.count()));
-    a.erase("longestFrameMs");
-    h.erase("longestFrameMs");
+    // What the machine measured, not what the game did.
+    for (const char* measured : {"longestFrameMs", "peakRssMb"}) {
+        a.erase(measured);
+        h.erase(measured);
+    }
     EXPECT_EQ(h, a);
 }
 
@@ -159,6 +162,7 @@ TEST_F(LateReply, ReachesTheGameOnTheFrameAQuickOneDoes) {
         summaries[i] = lastLine(r.out);
         ASSERT_TRUE(summaries[i].is_object()) << r.out;
         summaries[i].erase("longestFrameMs");
+        summaries[i].erase("peakRssMb");
     }
     EXPECT_EQ(summaries[0].value("dailyRewards", 0), 1) << summaries[0];
     EXPECT_EQ(summaries[1], summaries[0]);

@@ -152,6 +152,7 @@ TEST_F(Jukebox, ASongIsFetchedWhenPressedAndASecondPressBringsTheThemeBack) {
 
     manager->Play(5); // any unlocked button stops the song
     EXPECT_FALSE(manager->isPlaying);
+    EXPECT_EQ(manager->audioClip, nullptr) << "the song's samples go before the next is read";
     EXPECT_EQ(clipName(), "MenuTheme");
     EXPECT_TRUE(music->isPlaying());
     EXPECT_TRUE(music->loop);

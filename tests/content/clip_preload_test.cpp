@@ -1,7 +1,8 @@
 // A clip decoded a piece per frame by a background load: the step ends only once the clip is
 // there for the scene's builder, and a missing file ends it at once with the stand-in. A clip
 // not on the disk is fetched from the track site first (the web's level tracks); several are
-// all asked for at once, then decoded in turn.
+// all asked for at once, then decoded in turn. A level's track waits for its level, which then
+// alone holds it.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -150,7 +151,7 @@ TEST_F(FetchedTrack, SeveralAreAllAskedForAtOnceThenDecodedInTurnAMissingOneSile
         fs::copy_file(fs::path(RUVU_AUDIO_DIR) / (std::string(name) + ".ogg"),
                       site.path() / (std::string(name) + ".ogg"));
     eng::log::Capture log;
-    const auto steps = content::preloadClips({"Victory", "Death", "Level05", "Death"});
+    const auto steps = content::preloadTracks({"Victory", "Death", "Level05", "Death"});
     ASSERT_EQ(steps.size(), 3u) << "a name given twice is one step";
     EXPECT_LT(steps[0](world), 0.5f);
     EXPECT_EQ(eng::http(world).pending(), 3u) << "every track is on its way from the first call";
@@ -167,6 +168,45 @@ TEST_F(FetchedTrack, SeveralAreAllAskedForAtOnceThenDecodedInTurnAMissingOneSile
     EXPECT_EQ(content::clip("Death")->pcm, fetched->pcm);
 }
 
+// A scene keeps its steps for all its loads: the next load, its tracks freed with the level
+// before, fetches them all again from its first call.
+TEST_F(FetchedTrack, ASecondLoadAsksForEveryTrackAgainAtOnce) {
+    const std::vector<std::string> names = {"Victory", "Death"};
+    for (const std::string& name : names)
+        fs::copy_file(fs::path(RUVU_AUDIO_DIR) / (name + ".ogg"), site.path() / (name + ".ogg"));
+    const auto steps = content::preloadTracks(names);
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        EXPECT_LT(steps[0](world), 0.5f);
+        EXPECT_EQ(eng::http(world).pending(), names.size());
+        runInTurn(world, steps);
+        for (const std::string& name : names)
+            EXPECT_FALSE(content::track(name)->pcm.empty()) << name; // taken, then let go
+        EXPECT_FALSE(content::clipIsCached("Victory"));
+    }
+}
+
+// A track decoded ahead waits in the cache for its level, which then alone holds it: let go,
+// it is gone. A clip the run keeps stays when its users let it go.
+TEST(ClipPreload, ATrackWaitsForItsLevelThenLivesAsLongAsItIsHeld) {
+    content::clearClipCache();
+    eng::World world;
+    runInTurn(world, content::preloadTracks({"Victory"}));
+    runInTurn(world, {content::preloadClip("Death")});
+    ASSERT_TRUE(content::clipIsCached("Victory"));
+    EXPECT_FALSE(content::track("Victory")->pcm.empty());
+    EXPECT_FALSE(content::clipIsCached("Victory"));
+    EXPECT_FALSE(content::clip("Death")->pcm.empty());
+    EXPECT_TRUE(content::clipIsCached("Death"));
+
+    eng::ClipRef held = content::track("Victory"); // read again, at once
+    EXPECT_EQ(content::track("Victory"), held) << "one copy while it is held";
+    EXPECT_TRUE(content::clipIsCached("Victory"));
+    held.reset();
+    EXPECT_FALSE(content::clipIsCached("Victory"));
+    content::clearClipCache();
+}
+
 TEST(ClipPreload, SeveralOnTheDiskFetchNothingAndTakeTheCallsEachWouldAlone) {
     const std::vector<std::string> names = {"Victory", "Death", "Laser"};
     eng::World world;
@@ -177,7 +217,7 @@ TEST(ClipPreload, SeveralOnTheDiskFetchNothingAndTakeTheCallsEachWouldAlone) {
     const std::vector<int> each = runInTurn(world, alone);
     content::clearClipCache();
     content::setTrackSite("no-such-site");
-    const std::vector<int> together = runInTurn(world, content::preloadClips(names));
+    const std::vector<int> together = runInTurn(world, content::preloadTracks(names));
     content::setTrackSite("");
     EXPECT_EQ(eng::http(world).pending(), 0u);
     EXPECT_EQ(together, each);

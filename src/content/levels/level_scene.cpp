@@ -6,6 +6,7 @@
 #include "content/levels/hud_kit.hpp"
 #include "content/levels/level_dialog.hpp"
 #include "content/levels/level_kit.hpp"
+#include "content/levels/level_table.hpp"
 #include "content/menu/menu_kit.hpp"
 #include "content/menu/progress_controls.hpp"
 #include "content/pickup_templates.hpp"
@@ -29,6 +30,20 @@
 #include "run/difficulty_modifier.hpp"
 
 namespace content {
+namespace {
+
+// A level's track goes with the level (content::track), unless other levels play it too, as
+// they all play the boss music and the victory track: the run keeps those, as it keeps the
+// sound effects, so the next level's load does not decode them again.
+eng::ClipRef levelTrack(const std::string& name) {
+    int rows = 0;
+    for (const levels::LevelRow& r : levels::gameLevels().rows)
+        if (r.tracks.level == name || r.tracks.boss == name || r.tracks.victory == name)
+            ++rows;
+    return rows > 1 ? content::clip(name) : content::track(name);
+}
+
+} // namespace
 
 void buildLevel(eng::World& world, const levels::LevelRow& row) {
     // The control object comes first, so it is awake before anything reads the difficulty.
@@ -44,18 +59,18 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
 
     eng::GameObject& music = kit::object(world, "AudioManager");
     auto& track = music.addComponent<eng::AudioSource>();
-    track.clip = content::clip(row.tracks.level);
+    track.clip = levelTrack(row.tracks.level);
     track.outputGroup = "Music";
     auto& controller = music.addComponent<audioController>();
     controller.mainMusic = track.clip;
-    controller.bossMusic = content::clip(row.tracks.boss);
+    controller.bossMusic = levelTrack(row.tracks.boss);
     music.addComponent<audioFade>();
 
     eng::GameObject& endObject = kit::object(world, "Level End");
     // The victory track waits on this source; without one the level would never end.
     endObject.addComponent<eng::AudioSource>().outputGroup = "Music";
     auto& end = endObject.addComponent<levelEnd>();
-    end.newTrack = content::clip(row.tracks.victory);
+    end.newTrack = levelTrack(row.tracks.victory);
     level::fillLevelEnd(row, end);
     level::buildWaypoints(world, row);
     level::buildEnemyManager(world, row);

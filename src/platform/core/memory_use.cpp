@@ -1,0 +1,23 @@
+#include "platform/core/memory_use.hpp"
+
+#ifndef __EMSCRIPTEN__
+#include <sys/resource.h>
+#endif
+
+namespace eng {
+
+double peakRssMegabytes() {
+    constexpr double kMegabyte = 1024.0 * 1024.0;
+#ifdef __EMSCRIPTEN__
+    // Pages of 64 KiB.
+    return static_cast<double>(__builtin_wasm_memory_size(0)) * 65536.0 / kMegabyte;
+#else
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0.0;
+    // Linux counts it in kilobytes.
+    return static_cast<double>(usage.ru_maxrss) * 1024.0 / kMegabyte;
+#endif
+}
+
+} // namespace eng
