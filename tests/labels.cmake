@@ -3,20 +3,18 @@
 # label each one and give it its cost. A test no line names is quick.
 #
 # Each entry is a gtest filter pattern over the full name ("*" for any text, so "*Suite.*" also
-# takes an instantiation's "Name/" in front) and the seconds the test takes in a full -j8 run on a
-# quiet machine. The seconds become its COST: CTest starts the costly tests first, so the suite
+# takes an instantiation's "Name/" in front) and about the seconds the test takes in a full -j8
+# run on a quiet machine. The seconds become its COST: CTest starts the costly tests first, so the suite
 # does not end waiting on a long test that happened to start last.
 
 # The tests that open a window: they start a private Xvfb display and draw with Mesa's software
-# GL (tests/desktop, and the hangar's picture in tests/menus).
+# GL (tests/desktop, and the hangar's picture in tests/menus). Their suites are named Desktop...,
+# so a new one is a window test without a line of its own.
 set(ruvu_window_tests
     "AutoplayWindow.*" 140
     "DesktopMenu.*" 8
     "DesktopHangar.*" 7
-    "DesktopKill.*" 1.5
-    "DesktopPickups.*" 1.5
-    "DesktopWindow.*" 1
-    "DesktopPaths.*" 0.5)
+    "Desktop*" 1.5)
 
 # The slow ones: more than about 2 s, or a whole level, the campaign or the balance report flown
 # through the game binary. A window test of 2 s or more is labelled slow as well.
@@ -80,8 +78,8 @@ foreach(name IN LISTS ruvu_labelled_tests)
     endforeach()
     if(cost GREATER_EQUAL 2)
         list(APPEND labels slow)
-        list(REMOVE_DUPLICATES labels)
     endif()
+    list(REMOVE_DUPLICATES labels)
     set_tests_properties("${name}" PROPERTIES LABELS "${labels}" COST ${cost})
 endforeach()
 
