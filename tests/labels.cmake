@@ -11,7 +11,7 @@
 # GL (tests/desktop, and the hangar's picture in tests/menus). Their suites are named Desktop...,
 # so a new one is a window test without a line of its own.
 set(ruvu_window_tests
-    "AutoplayWindow.*" 140
+    "AutoplayWindow.*" 14
     "DesktopMenu.*" 8
     "DesktopHangar.*" 7
     "Desktop*" 1.5)
