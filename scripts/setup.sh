@@ -12,6 +12,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl-dev libgl1-mesa-dri
   libopenal-dev libvorbis-dev libogg-dev fonts-dejavu-core
   xvfb xauth chromium
+  python3
 )
 
 missing=()

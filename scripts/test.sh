@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset headless
 cmake --build --preset headless
-ctest --preset headless
+# As many tests at once as this machine has cores (the preset's 8 is for a run by hand).
+ctest --preset headless --parallel "$(nproc)"
 
 # Hostile input: the libFuzzer targets replay their corpora and run a few seconds each.
 bash scripts/fuzz.sh --suite
