@@ -40,3 +40,12 @@ void TranslateText::set(const Phrase& phrase) {
     assign(phrase);
     ReloadLanguage();
 }
+
+void showTranslated(eng::Text* text, const Phrase& phrase) {
+    if (text == nullptr)
+        return;
+    if (auto* pair = text->getComponent<TranslateText>())
+        pair->set(phrase);
+    else
+        text->text = phrase.english();
+}

@@ -33,3 +33,6 @@ public:
 private:
     eng::Ref<eng::Text> textComponent;
 };
+
+// Gives `text` the phrase through its TranslateText, or its English when it has none.
+void showTranslated(eng::Text* text, const Phrase& phrase);

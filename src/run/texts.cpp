@@ -6,8 +6,6 @@
 
 namespace {
 
-// The stored "Language" values 0 and 1 are French and English whatever the file says.
-constexpr std::string_view kFixedCodes[] = {"fr", "en"};
 constexpr std::size_t kMaxLanguages = 16;
 constexpr std::size_t kMaxEntries = 4096;
 
@@ -17,6 +15,10 @@ const std::string& noText() {
 }
 
 } // namespace
+
+std::vector<TextLanguage> fixedLanguages() {
+    return {{"fr", "Français"}, {"en", "English"}};
+}
 
 const std::string& Phrase::in(int language) const {
     if (language < 0 || language >= static_cast<int>(byLanguage.size()))
@@ -51,12 +53,13 @@ void readTextTable(std::string_view json, const std::string& file, TextTable& ta
             l.name = l.code;
         table.languages.push_back(std::move(l));
     }
-    for (std::size_t i = 0; i < std::size(kFixedCodes); ++i) {
-        if (i < table.languages.size() && table.languages[i].code == kFixedCodes[i])
+    const std::vector<TextLanguage> fixed = fixedLanguages();
+    for (std::size_t i = 0; i < fixed.size(); ++i) {
+        if (i < table.languages.size() && table.languages[i].code == fixed[i].code)
             continue;
         root.problem("\"languages\" must begin with \"fr\" then \"en\" (the stored values 0 "
                      "and 1)");
-        table.languages = {{"fr", "Français"}, {"en", "English"}};
+        table.languages = fixed;
         break;
     }
     std::optional<eng::data::Object> texts = root["texts"].object();

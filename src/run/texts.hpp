@@ -36,9 +36,12 @@ struct TextLanguage {
     std::string name; // in its own language: "Français"
 };
 
+// French and English, the stored values 0 and 1, whatever the file says.
+std::vector<TextLanguage> fixedLanguages();
+
 // The world's copy of the table; content reads the file into it when the game is registered.
 struct TextTable : eng::System {
-    std::vector<TextLanguage> languages;
+    std::vector<TextLanguage> languages = fixedLanguages();
     std::map<std::string, Phrase, std::less<>> entries;
 };
 

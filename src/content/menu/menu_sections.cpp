@@ -15,6 +15,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/store/preference_store.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace content::menu {
 namespace {
@@ -150,15 +151,23 @@ Volumes buildOptionsSection(Layer panel) {
     panel.text("LanguageLabel", rows.take(kLabelRow), "options.language", kLabelSize);
     const eng::ScreenRect languages = rows.take(kControlHeight);
     auto& translation = panel.object().addComponent<Translation>();
-    const bool english = keys::readInt(panel.world().store(), keys::language) == 1;
-    eng::Button& toEnglish = kit::button(panel.world(), "EnglishButton", &panel.object(),
-                                         column(languages, 0, 2), "English");
-    markChosen(toEnglish, english);
-    bindClick(toEnglish, translation, &Translation::LanguageToEnglish);
-    eng::Button& toFrench = kit::button(panel.world(), "FrenchButton", &panel.object(),
-                                        column(languages, 1, 2), "Français");
-    markChosen(toFrench, !english);
-    bindClick(toFrench, translation, &Translation::LanguageToFrench);
+    // One button a language of the text table: English, French, then any further one.
+    const std::vector<TextLanguage>& known = textTable(panel.world()).languages;
+    const int count = static_cast<int>(known.size());
+    int chosen = keys::readInt(panel.world().store(), keys::language);
+    if (chosen < 0 || chosen >= count)
+        chosen = 0; // French, as the texts read for a value the table lacks
+    for (int i = 0; i < count; ++i) {
+        const int value = i < 2 ? 1 - i : i;
+        const TextLanguage& l = known[static_cast<std::size_t>(value)];
+        const std::string name = value == 0   ? "FrenchButton"
+                                 : value == 1 ? "EnglishButton"
+                                              : "LanguageButton_" + l.code;
+        eng::Button& b =
+            kit::button(panel.world(), name, &panel.object(), column(languages, i, count), l.name);
+        markChosen(b, value == chosen);
+        bindClick(b, translation, &Translation::LanguageTo, value);
+    }
 
     // Off by default: the ship flies under the finger.
     const kit::LabelledButton fingerLabelled =
