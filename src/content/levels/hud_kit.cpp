@@ -17,8 +17,8 @@ namespace {
 using content::menu::bindClick;
 
 // Reference pixels, origin bottom left: a row of controls under the stone count and the timer.
-constexpr eng::ScreenRect kPauseButton{40, 1570, 220, 130};
-constexpr eng::ScreenRect kMenuButton{820, 1570, 220, 130};
+constexpr eng::ScreenRect kPauseButton{40, 1550, 220, 150};
+constexpr eng::ScreenRect kMenuButton{820, 1550, 220, 150};
 constexpr eng::ScreenRect kBarFrame{290, 1650, 500, 44};
 constexpr eng::ScreenRect kKills{290, 1570, 500, 66};
 constexpr float kBorder = 5;
