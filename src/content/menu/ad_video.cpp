@@ -20,7 +20,6 @@
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_renderer.hpp"
-#include "platform/render/particle_system.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "run/ship_tables.hpp"
@@ -41,6 +40,7 @@ constexpr float kBoltSpeed = 40.0f;
 constexpr float kShotEvery = 0.28f;
 constexpr float kHitRadius = 1.6f;
 constexpr float kFireFrom = 4.0f; // the ships hold fire until an enemy is this far down
+constexpr float kBurst = 0.45f;   // seconds a downed enemy takes to burst
 constexpr float kExcerpt = 14.0f; // seconds of the level's schedule the film shows
 // The wingmen's places behind the leader, in a V.
 constexpr std::array<eng::Vec3, AdVideoPlayer::kShips> kFormation = {
@@ -127,12 +127,33 @@ void AdVideoPlayer::start() {
     update();
 }
 
+void AdVideoPlayer::burst(Enemy& e, float k) {
+    const bool over = k >= 1.0f;
+    if (over)
+        e.downAt = -1.0f;
+    for (const auto& m : e.models) {
+        eng::GameObject* o = m.get();
+        if (o == nullptr || !o->activeSelf())
+            continue;
+        // Flashing hot, it swells, spins and is gone: on the film's clock, as game time may
+        // stand still under it.
+        if (auto* look = o->getComponentInChildren<eng::MeshRenderer>())
+            look->material.emissionColor =
+                over ? eng::Color::black()
+                     : eng::Color{1.0f - 0.5f * k, 0.55f * (1.0f - k), 0.15f * (1.0f - k), 1.0f};
+        o->transform().localScale = eng::Vec3::one() * (over ? 1.0f : (1.0f + k) * (1.0f - k));
+        o->transform().localRotation = eng::Quat::euler(0, 180 + (over ? 0.0f : 540.0f * k), 0);
+        if (over)
+            o->setActive(false);
+    }
+}
+
 void AdVideoPlayer::fly(float dt) {
     const float t = static_cast<float>(elapsed_);
     // The level's enemies come on its schedule, each into a free place of the pool.
     while (next_ < schedule.size() && schedule[next_].at <= t) {
         for (Enemy& e : enemies)
-            if (!e.alive) {
+            if (!e.alive && e.downAt < 0.0f) {
                 e.alive = true;
                 e.position = schedule[next_].from;
                 e.since = t;
@@ -177,14 +198,10 @@ void AdVideoPlayer::fly(float dt) {
                 std::abs(e.position.z - boltAt[b].z) > kHitRadius)
                 continue;
             e.alive = false;
+            e.downAt = t;
             boltFlying[b] = false;
             ++downed_;
-            for (const auto& m : e.models)
-                place(m, stage, e.position, false);
-            if (eng::ParticleSystem* fx = blast.get()) {
-                fx->transform().setPosition(stage + e.position);
-                fx->emit(28);
-            }
+            burst(e, 0.0f);
             break;
         }
         if (boltAt[b].z > kHalfField + 2.0f)
@@ -193,6 +210,8 @@ void AdVideoPlayer::fly(float dt) {
     }
     // Down the screen, swaying a little, and gone past its foot.
     for (Enemy& e : enemies) {
+        if (e.downAt >= 0.0f)
+            burst(e, (t - e.downAt) / kBurst);
         if (!e.alive)
             continue;
         e.position.z -= 4.0f * dt;
@@ -250,7 +269,7 @@ void AdVideoPlayer::onDestroy() {
 
 namespace {
 
-// The film's stage: its camera, the five ships, the enemies' and the bolts' pools, the blasts.
+// The film's stage: its camera, the five ships, the enemies' and the bolts' pools.
 void buildStage(eng::World& world, eng::GameObject& screen, AdVideoPlayer& player) {
     player.stage = kStage;
     eng::GameObject& stage = kit::object(world, "TrailerStage", &screen);
@@ -295,21 +314,6 @@ void buildStage(eng::World& world, eng::GameObject& screen, AdVideoPlayer& playe
         o.setActive(false);
         player.bolts[static_cast<std::size_t>(b)] = o;
     }
-    eng::GameObject& blast = kit::object(world, "TrailerBlast", &stage, kStage);
-    auto& fx = blast.addComponent<eng::ParticleSystem>();
-    fx.playOnAwake = false;
-    fx.simulationSpace = eng::ParticleSystem::Space::World;
-    fx.shape = eng::ParticleSystem::Shape::Sphere;
-    fx.shapeRadius = 0.6f;
-    fx.startLifetime = {0.3f, 0.7f};
-    fx.startSpeed = {3.0f, 9.0f};
-    fx.startSize = {0.3f, 0.8f};
-    fx.startColor = {1.0f, 0.7f, 0.25f, 1.0f};
-    fx.colorOverLifetimeEnd = {1.0f, 0.3f, 0.1f, 0.0f};
-    fx.sizeOverLifetimeEnd = 0.2f;
-    fx.rateOverTime = 0.0f;
-    fx.maxParticles = 160;
-    player.blast = fx;
     player.schedule = levelExcerpt();
 }
 

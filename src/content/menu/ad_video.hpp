@@ -13,7 +13,6 @@
 namespace eng {
 class Button;
 class GameObject;
-class ParticleSystem;
 class Text;
 } // namespace eng
 
@@ -42,7 +41,8 @@ public:
     struct Enemy {
         std::array<eng::Ref<eng::GameObject>, kKinds> models;
         eng::Vec3 position;
-        float since = 0.0f; // film seconds when it came
+        float since = 0.0f;   // film seconds when it came
+        float downAt = -1.0f; // when it was shot down, while it bursts; else -1
         bool alive = false;
     };
 
@@ -58,7 +58,6 @@ public:
     std::array<eng::Ref<eng::GameObject>, kBolts> bolts;
     std::array<eng::Vec3, kBolts> boltAt{};
     std::array<bool, kBolts> boltFlying{};
-    eng::Ref<eng::ParticleSystem> blast;
     std::vector<Arrival> schedule; // in time order
 
     void start() override;
@@ -74,6 +73,8 @@ public:
 
 private:
     void fly(float dt);
+    // Shows enemy `e` bursting, `k` of the way through (1 and on: gone).
+    void burst(Enemy& e, float k);
     void end(eng::ShowResult result);
     double elapsed_ = 0.0;
     int shownSeconds_ = -1;
