@@ -330,7 +330,7 @@ void WebApp::frame() {
     Input& in = world_->input();
     in.screenWidth = size_.width;
     in.screenHeight = size_.height;
-    world_->pointers().fill(in);
+    world_->pollInput();
     world_->step(dt);
     if (!announced_) {
         announced_ = true;
