@@ -30,6 +30,20 @@ const std::string& inLanguage(const Layer& layer, const Words& words) {
 }
 
 // A volume slider driving the mixer. Its floor is -80 dB: 0 would ask for minus infinity.
+// A button that turns a stored option on and off, its label saying which.
+void storedToggle(Layer& panel, const char* name, eng::ScreenRect rect, std::string_view key,
+                  const Words& words) {
+    const kit::LabelledButton labelled = panel.labelledButton(name, rect, words);
+    auto& toggle = labelled.button.gameObject().addComponent<StoredToggle>();
+    toggle.key = key;
+    toggle.button = labelled.button;
+    toggle.label = labelled.label;
+    labelled.label.fontSize = 40;
+    toggle.english = words.english;
+    toggle.french = words.french;
+    bindClick(labelled.button, toggle, &StoredToggle::Toggle);
+}
+
 eng::Slider& volumeSlider(Layer& panel, Stack& rows, const char* name, std::string_view key,
                           void (SetVolumes::*apply)(float)) {
     const eng::ScreenRect r = rows.take(kMinControlHeight);
@@ -173,19 +187,13 @@ Volumes buildOptionsSection(Layer panel) {
     markChosen(toFrench, !english);
     bindClick(toFrench, translation, &Translation::LanguageToFrench);
 
-    // Off by default: the ship flies under the finger.
-    const kit::LabelledButton fingerLabelled =
-        panel.labelledButton("FingerButton", rows.take(kControlHeight),
-                             {"Ship above the finger: off", "Vaisseau au-dessus du doigt : non"});
-    eng::Button& finger = fingerLabelled.button;
-    auto& toggle = finger.gameObject().addComponent<StoredToggle>();
-    toggle.key = keys::shipAboveFinger;
-    toggle.button = finger;
-    toggle.label = fingerLabelled.label;
-    fingerLabelled.label.fontSize = 44;
-    toggle.english = "Ship above the finger";
-    toggle.french = "Vaisseau au-dessus du doigt";
-    bindClick(finger, toggle, &StoredToggle::Toggle);
+    // The ship above the finger (off by default: it flies under it) beside the vibrations (on
+    // by default; a device without a motor or a rumbling pad just stays still).
+    const eng::ScreenRect toggles = rows.take(kControlHeight);
+    storedToggle(panel, "FingerButton", column(toggles, 0, 2), keys::shipAboveFinger,
+                 {"Ship above the finger", "Vaisseau au-dessus du doigt"});
+    storedToggle(panel, "VibrationsButton", column(toggles, 1, 2), keys::vibrations,
+                 {"Vibrations", "Vibrations"});
 
     // The credits beside the progress reset, which asks before it erases anything.
     const eng::ScreenRect lastRow = rows.take(kControlHeight);
