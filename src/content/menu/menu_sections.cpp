@@ -131,8 +131,10 @@ void buildCredits(Layer& options, eng::Button& open) {
         bindClick(b, link, &Hyperlink::OpenBrowserURL, std::string(kLibraries[i].url));
         bindClick(b, fade, &GUIFadeInOut::CallFadeObject);
     }
-    credits.button("CloseCredits", centred(rows.take(kControlHeight), 500, kControlHeight),
-                   {"Close", "Fermer"}, routine, &OnClickRoutine::ClickRoutine, std::string());
+    credits
+        .button("CloseCredits", centred(rows.take(kControlHeight), 500, kControlHeight),
+                {"Close", "Fermer"}, routine, &OnClickRoutine::ClickRoutine, std::string())
+        .goesBack = true;
 }
 
 } // namespace
@@ -223,6 +225,7 @@ Notice buildNotificationPanel(Layer& canvas) {
     eng::Button& ok = notice.button(
         "NotificationOk", {box.x + 200, box.y + 40, 400, kControlHeight}, {"OK", "OK"},
         *notice.object().getComponent<PanelFader>(), &PanelFader::FadeOut);
+    ok.goesBack = true;
     return {&notice.object(), &message.gameObject(), &ok};
 }
 

@@ -44,7 +44,7 @@ void buildReset(Layer& options, eng::ScreenRect rect) {
                       44);
     const eng::ScreenRect answers{box.x + 60, box.y + 40, box.width - 120, kControlHeight};
     question.button("YesButton", column(answers, 0, 2), {"Yes", "Oui"});
-    question.button("NoButton", column(answers, 1, 2), {"No", "Non"});
+    question.button("NoButton", column(answers, 1, 2), {"No", "Non"}).goesBack = true;
     confirm.object().setActive(false);
 
     auto& reset = open.gameObject().addComponent<Reset>();

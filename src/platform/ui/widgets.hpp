@@ -97,6 +97,8 @@ struct ColorBlock {
 class Button : public Widget {
 public:
     bool interactable = true;
+    // Escape or a pad's B presses it while it can be reached (a Close, a No, an OK).
+    bool goesBack = false;
     ColorBlock colors;
     Event<> onClick;
     // A press released over the button; ignored while not interactable or inactive.
