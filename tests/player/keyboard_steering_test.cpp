@@ -2,9 +2,14 @@
 // events would, and hold the run.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+
 #include "flow/pause_game.hpp"
 #include "flow_fixture.hpp"
 #include "platform/backend/headless/headless_loop.hpp"
+#include "platform/ui/ui_focus.hpp"
 #include "platform/ui/widgets.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_power_up.hpp"
@@ -109,6 +114,34 @@ TEST_F(KeyFlight, SpaceReleasesAPowerUpWhileThereIsACharge) {
     world.controls().keyDown(eng::Key::Space);
     poll(1);
     EXPECT_EQ(charges.wallsReleased(), 2) << "no charge left: nothing happens";
+}
+
+} // namespace
+
+namespace {
+
+using KeyStart = FlowFixture;
+
+TEST_F(KeyStart, EnterReadsTheBriefingThroughAndPressesGo) {
+    load("Level01");
+    const auto press = [this](eng::Key k) {
+        world.controls().keyDown(k);
+        eng::runHeadless(world, 1, 1.0 / 60.0);
+        world.controls().keyUp(k);
+        eng::runHeadless(world, 1, 1.0 / 60.0);
+    };
+    eng::runHeadless(world, 2, 1.0 / 60.0);
+    ASSERT_NE(world.find("Canvas/ReadyPanel"), nullptr);
+    press(eng::Key::Down); // shows the focus
+    std::set<std::string> focused;
+    for (int i = 0; i < 12 && world.find("Canvas/ReadyPanel") != nullptr; ++i) {
+        if (const eng::Widget* f = world.system<eng::UiFocus>().focused())
+            focused.insert(f->gameObject().name());
+        press(eng::Key::Enter);
+    }
+    EXPECT_EQ(world.find("Canvas/ReadyPanel"), nullptr) << "GO was pressed";
+    EXPECT_TRUE(runState(world).isEnabledBool);
+    EXPECT_EQ(focused, (std::set<std::string>{"DialogContinue", "ReadyButton"}));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "flow/scene_loading.hpp"
 #include "flow/timer.hpp"
 #include "interface/boss_health_bar.hpp"
+#include "interface/control_hint.hpp"
 #include "interface/portrait_frame.hpp"
 #include "outcome/level_end.hpp"
 #include "outcome/objective_manager.hpp"
@@ -103,8 +104,17 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     goalQuota.text = goal;
     goalQuota.quotas = quotas;
     goalQuota.difficulty = init;
-    kit::translated(world, "ReadyHint", &panel, {90, 880, 900, 90}, "Slide your finger to steer",
-                    "Glissez le doigt pour piloter", 44);
+    // WASD are read by their place on the keyboard: ZQSD on a French one.
+    // Two lines' room, for the keys' and the pad's longer words.
+    auto& hint = kit::translated(world, "ReadyHint", &panel, {90, 862, 900, 112},
+                                 "Slide your finger to steer", "Glissez le doigt pour piloter", 42)
+                     .gameObject()
+                     .addComponent<ControlHint>();
+    hint.touch = {"Slide your finger to steer", "Glissez le doigt pour piloter"};
+    hint.keys = {"Arrows or WASD steer, Space: power-up, Esc: pause",
+                 "Flèches ou ZQSD : piloter, Espace : bonus, Échap : pause"};
+    hint.pad = {"Left stick steers, X: power-up, Start: pause",
+                "Stick gauche : piloter, X : bonus, Start : pause"};
     auto& go =
         kit::translatedButton(world, "ReadyButton", &panel, {290, 700, 500, 160}, "GO", "GO");
     go.onClick.addListener([ref = eng::Ref<GameReady>(ready)] {
