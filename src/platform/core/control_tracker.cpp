@@ -82,11 +82,16 @@ std::uint16_t ControlTracker::stickControls(Vec2 s) {
     return out;
 }
 
-void ControlTracker::keyDown(Key k) {
-    keys_ |= flag(k);
-    keysHit_ |= flag(k);
+void ControlTracker::down(std::uint32_t& held, std::uint32_t& hit, std::uint32_t bit,
+                          InputDevice device) {
+    held |= bit;
+    hit |= bit;
     used_ = true;
-    device_ = InputDevice::Keys;
+    device_ = device;
+}
+
+void ControlTracker::keyDown(Key k) {
+    down(keys_, keysHit_, flag(k), InputDevice::Keys);
 }
 
 void ControlTracker::keyUp(Key k) {
@@ -94,10 +99,7 @@ void ControlTracker::keyUp(Key k) {
 }
 
 void ControlTracker::padDown(PadButton b) {
-    buttons_ |= flag(b);
-    buttonsHit_ |= flag(b);
-    used_ = true;
-    device_ = InputDevice::Pad;
+    down(buttons_, buttonsHit_, flag(b), InputDevice::Pad);
 }
 
 void ControlTracker::padUp(PadButton b) {

@@ -58,6 +58,7 @@ private:
     static std::uint16_t keyControls(std::uint32_t keys);
     static std::uint16_t padControls(std::uint32_t buttons);
     static std::uint16_t stickControls(Vec2 stick);
+    void down(std::uint32_t& held, std::uint32_t& hit, std::uint32_t bit, InputDevice device);
 
     std::uint32_t keys_ = 0, keysHit_ = 0;       // a bit per Key: down, went down
     std::uint32_t buttons_ = 0, buttonsHit_ = 0; // a bit per PadButton
