@@ -115,3 +115,53 @@ TEST_F(UiFocusKeys, ATouchHidesTheFocusAndKeysDoNothingThen) {
 
 } // namespace
 } // namespace ruvu_test
+
+namespace ruvu_test {
+namespace {
+
+class UiFocusLists : public UiFixture {
+protected:
+    void press(Control k) {
+        eng::Controls& c = world.input().controls;
+        c.device = eng::InputDevice::Pad;
+        c.pressed = eng::Controls::bit(k);
+        world.step(kFrame);
+        c.pressed = 0;
+    }
+    const eng::Widget* focused() { return world.system<eng::UiFocus>().focused(); }
+};
+
+TEST_F(UiFocusLists, DownScrollsAListToTheRowItFocusesAndADropDownTakesItsNextChoice) {
+    // Six rows of 100 in a viewport of 300: the last three start out of sight.
+    auto& list = makeObject("List").addComponent<eng::ScrollList>();
+    list.rect = {140, 1000, 800, 300};
+    std::vector<eng::Button*> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.push_back(&button("Row" + std::to_string(i),
+                               {190, 1200.0f - 100.0f * static_cast<float>(i), 700, 100},
+                               &list.gameObject()));
+    auto& choice = makeObject("Difficulty").addComponent<eng::Dropdown>();
+    choice.rect = {290, 400, 500, 120};
+    choice.options = {"Normal", "Hard", "Insane"};
+
+    press(Control::Down);
+    ASSERT_EQ(focused(), rows[0]);
+    for (int i = 1; i < 6; ++i) {
+        press(Control::Down);
+        ASSERT_EQ(focused(), rows[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_FLOAT_EQ(list.scrollOffset(), 300.0f) << "scrolled just far enough to show the last";
+    press(Control::Confirm);
+    EXPECT_EQ(clicks(*rows[5]), 1);
+
+    press(Control::Down);
+    ASSERT_EQ(focused(), &choice);
+    press(Control::Confirm);
+    press(Control::Confirm);
+    EXPECT_EQ(choice.value(), 2);
+    press(Control::Confirm);
+    EXPECT_EQ(choice.value(), 0) << "from the last choice back to the first";
+}
+
+} // namespace
+} // namespace ruvu_test
