@@ -65,6 +65,8 @@ TEST_F(KeyFlight, ArrowsAndTheStickSteerTheShipAtItsThrusterSpeed) {
         poll(2);
         EXPECT_LT(eng::Vec3::distance(ship(), after), 1e-3f) << c.name << ": let go, it stays";
     }
+    EXPECT_EQ(world.system<eng::UiFocus>().focused(), nullptr)
+        << "in flight the keys' focus stays off the HUD";
 }
 
 TEST_F(KeyFlight, EscapeHoldsTheRunAndResumesItStartToo) {

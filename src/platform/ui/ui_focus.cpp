@@ -26,7 +26,7 @@ bool under(const Widget& w, const Widget& ancestor) {
 } // namespace
 
 bool UiFocus::reachable(const UiElement& e) const {
-    if (!isControl(*e.widget) || !e.catchesTouches() || !canWork(*e.widget))
+    if (!e.widget->focusable || !isControl(*e.widget) || !e.catchesTouches() || !canWork(*e.widget))
         return false;
     const Vec2 centre = e.rect.centre();
     if (e.contains(centre))
