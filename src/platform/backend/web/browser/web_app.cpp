@@ -395,8 +395,9 @@ void WebApp::pollPads() {
     for (int i = 0; i < count; ++i) {
         EmscriptenGamepadEvent pad;
         std::uint32_t down = 0;
+        // A pad without the standard layout has no known place for its buttons: it is left out.
         if (emscripten_get_gamepad_status(i, &pad) == EMSCRIPTEN_RESULT_SUCCESS &&
-            pad.connected != EM_FALSE) {
+            pad.connected != EM_FALSE && std::strcmp(pad.mapping, "standard") == 0) {
             for (const auto& [index, button] : kButtons)
                 if (index < pad.numButtons && pad.digitalButton[index] != EM_FALSE)
                     down |= 1u << index;
