@@ -2,6 +2,7 @@
 
 #include "interface/translate_text.hpp"
 #include "platform/core/world.hpp"
+#include "run/texts.hpp"
 
 void ControlHint::update() {
     const eng::InputDevice device = world().input().controls.device;
@@ -11,8 +12,8 @@ void ControlHint::update() {
     if (text == nullptr)
         return;
     shown_ = static_cast<int>(device);
-    const Words& w = device == eng::InputDevice::Keys  ? keys
-                     : device == eng::InputDevice::Pad ? pad
-                                                       : touch;
-    text->set(w.english, w.french);
+    const std::string& key = device == eng::InputDevice::Keys  ? keysText
+                             : device == eng::InputDevice::Pad ? padText
+                                                               : touchText;
+    text->set(phrase(world(), key));
 }

@@ -97,26 +97,25 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     level::buildAdminDropdown(world, control, hud);
 
     eng::GameObject& panel = kit::object(world, "ReadyPanel", &canvas);
-    kit::translated(world, "ReadyTitle", &panel, {90, 1100, 900, 160}, "Ready?", "Prêt ?", 96);
-    eng::Text& goal = kit::translated(world, "ReadyGoal", &panel, {90, 980, 900, 100}, "", "", 56);
+    kit::translated(world, "ReadyTitle", &panel, {90, 1100, 900, 160}, phrase(world, "ready.title"),
+                    96);
+    eng::Text& goal = kit::translated(world, "ReadyGoal", &panel, {90, 980, 900, 100}, {}, 56);
     goal.color = {1.0f, 0.78f, 0.3f, 1.0f};
     auto& goalQuota = goal.gameObject().addComponent<ReadyGoal>();
     goalQuota.text = goal;
     goalQuota.quotas = quotas;
     goalQuota.difficulty = init;
-    // WASD are read by their place on the keyboard: ZQSD on a French one.
-    // Two lines' room, for the keys' and the pad's longer words.
+    // Two lines' room, for the keys' and the pad's longer words; the keys' French words say
+    // ZQSD, since WASD are read by their place on the keyboard.
     auto& hint = kit::translated(world, "ReadyHint", &panel, {90, 862, 900, 112},
-                                 "Slide your finger to steer", "Glissez le doigt pour piloter", 42)
+                                 phrase(world, "ready.steer"), 42)
                      .gameObject()
                      .addComponent<ControlHint>();
-    hint.touch = {"Slide your finger to steer", "Glissez le doigt pour piloter"};
-    hint.keys = {"Arrows or WASD steer, Space: power-up, Esc: pause",
-                 "Flèches ou ZQSD : piloter, Espace : bonus, Échap : pause"};
-    hint.pad = {"Left stick steers, X: power-up, Start: pause",
-                "Stick gauche : piloter, X : bonus, Start : pause"};
-    auto& go =
-        kit::translatedButton(world, "ReadyButton", &panel, {290, 700, 500, 160}, "GO", "GO");
+    hint.touchText = "ready.steer";
+    hint.keysText = "ready.steerKeys";
+    hint.padText = "ready.steerPad";
+    auto& go = kit::translatedButton(world, "ReadyButton", &panel, {290, 700, 500, 160},
+                                     phrase(world, "ready.go"));
     go.onClick.addListener([ref = eng::Ref<GameReady>(ready)] {
         if (GameReady* r = ref.get())
             r->EndDialog();
