@@ -28,14 +28,17 @@ before(async () => {
 
 after(() => closePhone(opened));
 
-// A key held for `n` frames of the game.
-async function hold(page, key, n) {
-  await page.keyboard.down(key);
+// `press` for `n` frames of the game, then `release`; the state at the end of the press.
+async function during(page, press, release, n, after = 1) {
+  await press();
   const s = await frames(page, n);
-  await page.keyboard.up(key);
-  await frames(page, 1);
+  await release();
+  await frames(page, after);
   return s;
 }
+
+// A key held for `n` frames of the game.
+const hold = (page, key, n) => during(page, () => page.keyboard.down(key), () => page.keyboard.up(key), n);
 
 test("the keyboard starts Level01, steers the ship with the arrows and pauses with Escape", async () => {
   const page = await context.newPage();
@@ -92,20 +95,16 @@ function fakePad() {
 
 const padA = 0, padStart = 9, padDown = 13;
 
-async function padButton(page, button, n = 1) {
-  await page.evaluate((b) => window.testPad.pressed.add(b), button);
-  await frames(page, n);
-  await page.evaluate((b) => window.testPad.pressed.delete(b), button);
-  return frames(page, 2);
+// A pad button held for a frame; the state two frames after its release.
+async function padButton(page, button) {
+  await during(page, () => page.evaluate((b) => window.testPad.pressed.add(b), button),
+               () => page.evaluate((b) => window.testPad.pressed.delete(b), button), 1, 2);
+  return frames(page, 0);
 }
 
-async function stick(page, x, n) {
-  await page.evaluate((v) => { window.testPad.axes[0] = v; }, x);
-  const s = await frames(page, n);
-  await page.evaluate(() => { window.testPad.axes[0] = 0; });
-  await frames(page, 1);
-  return s;
-}
+// The stick pushed sideways to `x` for `n` frames, then let go.
+const stick = (page, x, n) => during(page, () => page.evaluate((v) => { window.testPad.axes[0] = v; }, x),
+                                     () => page.evaluate(() => { window.testPad.axes[0] = 0; }), n);
 
 test("a gamepad starts Level01, steers with its stick and pauses with Start; a hit vibrates", async () => {
   const page = await context.newPage();
