@@ -3,12 +3,15 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "desktop/display_test.hpp"
 #include "flow/pause_game.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
+#include "platform/ui/ui_focus.hpp"
+#include "platform/ui/ui_layout.hpp"
 #include "run/run_state.hpp"
 
 namespace {
@@ -20,6 +23,7 @@ using DesktopPad = desktop::DisplayTest;
 
 TEST_F(DesktopPad, TheStickSteersTheShipAndStartPausesTheRun) {
     showcase("DesktopShowcasePad", "RUVU_PAD_RUN", dir.string());
+    desktop::keepAll(dir);
 }
 
 // A pad plugged in before the window's first frame, held by the test.
@@ -78,6 +82,18 @@ TEST(DesktopShowcasePad, StickAndButtonsThroughTheWindowsEvents) {
     ASSERT_TRUE(shown("Canvas/ReadyPanel"));
     press(SDL_CONTROLLER_BUTTON_DPAD_DOWN); // the pad's first press shows the focus
     EXPECT_EQ(world.input().controls.device, eng::InputDevice::Pad);
+    // The focus is drawn: a warm frame around the briefing's Next, which the sky lacks.
+    const desktop::Picture pic =
+        window.shoot(std::filesystem::path(std::getenv("RUVU_PAD_RUN")) / "pad-focus.png");
+    ASSERT_FALSE(pic.empty());
+    const eng::Widget* focused = world.system<eng::UiFocus>().focused();
+    ASSERT_NE(focused, nullptr);
+    const eng::ScreenRect r = eng::UiLayout::fit(pic.width, pic.height)
+                                  .rectToScreen(focused->displayRect().movedBy({0, -10}));
+    const desktop::Patch frame =
+        pic.mean(static_cast<int>(r.x + r.width * 0.5f), pic.height - static_cast<int>(r.y), 2);
+    EXPECT_GT(frame.r, 200.0f);
+    EXPECT_GT(frame.r - frame.b, 80.0f) << "warm, not the sky's blue";
     for (int i = 0; i < 12 && shown("Canvas/ReadyPanel"); ++i)
         press(SDL_CONTROLLER_BUTTON_A);
     ASSERT_FALSE(shown("Canvas/ReadyPanel")) << "A went through the briefing and pressed GO";
