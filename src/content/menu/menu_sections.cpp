@@ -30,6 +30,20 @@ const std::string& inLanguage(const Layer& layer, std::string_view key) {
     return phrase(layer.world(), key).in(keys::readInt(layer.world().store(), keys::language));
 }
 
+// A button that turns a stored option on and off, its label saying which.
+void storedToggle(Layer& panel, const char* name, eng::ScreenRect rect, std::string_view key,
+                  const char* onText, const char* offText) {
+    const kit::LabelledButton labelled = panel.labelledButton(name, rect, offText);
+    auto& toggle = labelled.button.gameObject().addComponent<StoredToggle>();
+    toggle.key = key;
+    toggle.button = labelled.button;
+    toggle.label = labelled.label;
+    labelled.label.fontSize = 40;
+    toggle.onText = onText;
+    toggle.offText = offText;
+    bindClick(labelled.button, toggle, &StoredToggle::Toggle);
+}
+
 // A volume slider driving the mixer, its label on its left. Its floor is -80 dB: 0 would ask
 // for minus infinity.
 eng::Slider& volumeSlider(Layer& panel, Stack& rows, const char* name, const char* label,
@@ -149,10 +163,14 @@ void buildCredits(Layer& options, eng::Button& open) {
     const eng::ScreenRect last{area.x + 40, area.y + 40, area.width - 80, kControlHeight};
     game.button("LicencesButton", column(last, 0, 2), "credits.toLicences", pages,
                 &OnClickRoutine::ClickRoutine, std::string("LicencesPage"));
+    // Escape closes the first page and goes back from the second.
     game.button("CloseCredits", column(last, 1, 2), "credits.close", routine,
-                &OnClickRoutine::ClickRoutine, std::string());
-    licences.button("BackToCredits", column(last, 0, 2), "credits.back", pages,
-                    &OnClickRoutine::ClickRoutine, std::string("GamePage"));
+                &OnClickRoutine::ClickRoutine, std::string())
+        .goesBack = true;
+    licences
+        .button("BackToCredits", column(last, 0, 2), "credits.back", pages,
+                &OnClickRoutine::ClickRoutine, std::string("GamePage"))
+        .goesBack = true;
     licences.button("CloseLicences", column(last, 1, 2), "credits.close", routine,
                     &OnClickRoutine::ClickRoutine, std::string());
 }
@@ -215,18 +233,13 @@ Volumes buildOptionsSection(Layer panel) {
         bindClick(b, translation, &Translation::LanguageTo, value);
     }
 
-    // Off by default: the ship flies under the finger.
-    const kit::LabelledButton fingerLabelled =
-        panel.labelledButton("FingerButton", rows.take(kControlHeight), "options.fingerOff");
-    eng::Button& finger = fingerLabelled.button;
-    auto& toggle = finger.gameObject().addComponent<StoredToggle>();
-    toggle.key = keys::shipAboveFinger;
-    toggle.button = finger;
-    toggle.label = fingerLabelled.label;
-    fingerLabelled.label.fontSize = 44;
-    toggle.onText = "options.fingerOn";
-    toggle.offText = "options.fingerOff";
-    bindClick(finger, toggle, &StoredToggle::Toggle);
+    // The ship above the finger (off by default: it flies under it) beside the vibrations (on
+    // by default; a device without a motor or a rumbling pad just stays still).
+    const eng::ScreenRect toggles = rows.take(kControlHeight);
+    storedToggle(panel, "FingerButton", column(toggles, 0, 2), keys::shipAboveFinger,
+                 "options.fingerOn", "options.fingerOff");
+    storedToggle(panel, "VibrationsButton", column(toggles, 1, 2), keys::vibrations,
+                 "options.vibrationsOn", "options.vibrationsOff");
 
     // The credits beside the progress reset, which asks before it erases anything.
     const eng::ScreenRect lastRow = rows.take(kControlHeight);
@@ -255,6 +268,7 @@ Notice buildNotificationPanel(Layer& canvas) {
     eng::Button& ok =
         notice.button("NotificationOk", {box.x + 200, box.y + 40, 400, kControlHeight}, "notice.ok",
                       *notice.object().getComponent<PanelFader>(), &PanelFader::FadeOut);
+    ok.goesBack = true;
     return {&notice.object(), &message.gameObject(), &ok};
 }
 

@@ -41,6 +41,9 @@ public:
     // Nothing drawn before it shows or takes a touch: a film over the whole interface, whose
     // picture a camera draws under it.
     bool hidesBelow = false;
+    // Whether the keys' focus goes to it (UiFocus); off for a control that keys work another
+    // way, as the HUD's pause and power-up buttons (Escape, Space).
+    bool focusable = true;
 
     // A finger that began on the widget is down and over it (a slider or scroll list: being
     // dragged).
@@ -100,6 +103,8 @@ struct ColorBlock {
 class Button : public Widget {
 public:
     bool interactable = true;
+    // Escape or a pad's B presses it while it can be reached (a Close, a No, an OK).
+    bool goesBack = false;
     ColorBlock colors;
     Event<> onClick;
     // A press released over the button; ignored while not interactable or inactive.
