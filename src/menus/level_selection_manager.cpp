@@ -241,15 +241,16 @@ void LevelDropDown::start() {
 
 void LevelDropDown::PopulateList() {
     const eng::PreferenceStore& store = world().store();
+    // A stored value the text table has no language for gives no entries.
     const int language = keys::readInt(store, keys::language);
-    if (language != 0 && language != 1)
+    if (language < 0 || language >= static_cast<int>(textTable(world()).languages.size()))
         return;
-    const std::string word = language == 1 ? "Chapter " : "Chapitre ";
-    chaptersList.push_back(word + "1");
+    const Phrase& chapter = phrase(world(), "levels.chapter");
+    chaptersList.push_back(chapter.with("1").in(language));
     if (keys::readInt(store, keys::levelUnlocked("Level08")) == 1)
-        chaptersList.push_back(word + "2");
+        chaptersList.push_back(chapter.with("2").in(language));
     if (keys::readInt(store, keys::levelUnlocked("Level17")) == 1)
-        chaptersList.push_back(word + "3");
+        chaptersList.push_back(chapter.with("3").in(language));
     if (eng::Dropdown* dropdown = m_Dropdown.get())
         dropdown->options.insert(dropdown->options.end(), chaptersList.begin(), chaptersList.end());
 }
