@@ -34,6 +34,9 @@ struct RunState : eng::System {
     bool timeBool = false;
     // LoadingData: the name of the scene the "Loader" scene loads next.
     std::string m_LoadData;
+    // The control whose launch of a level is under way (its fade and sound before the load);
+    // it goes with its scene.
+    eng::Ref<eng::Component> launcher;
 
     // audioController: the level music every part shares.
     eng::Ref<eng::AudioSource> BGM;

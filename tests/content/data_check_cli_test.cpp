@@ -46,7 +46,7 @@ TEST_F(DataCheck, TheShippedDataIsClean) {
 
 TEST_F(DataCheck, AMisspeltKeyAndAnUnknownEnemyAreNamedWithTheirFiles) {
     const fs::path copy = copyOfData();
-    replaceFirst(copy / "levels.json", "\"nextLevel\"", "\"nextLevl\"");
+    replaceFirst(copy / "levels.json", "\"tracks\"", "\"tracs\"");
     replaceFirst(copy / "waves" / "Level01.json", "\"DidaRaider\"", "\"DidaRaidr\"");
     // The wave file is read only when a level names it.
     std::string table = readText(copy / "levels.json");
@@ -57,7 +57,7 @@ TEST_F(DataCheck, AMisspeltKeyAndAnUnknownEnemyAreNamedWithTheirFiles) {
     const std::string c = copy.string();
     const RuvuRun r = runRuvu("--data " + c + " --check-data " + c);
     EXPECT_EQ(r.exitCode, 1) << r.out;
-    EXPECT_THAT(r.out, HasSubstr(c + "/levels.json: levels[0].nextLevl: unknown key"));
+    EXPECT_THAT(r.out, HasSubstr(c + "/levels.json: levels[0].tracs: unknown key"));
     EXPECT_THAT(r.out, HasSubstr(c + "/waves/Level01.json"));
     EXPECT_THAT(r.out, HasSubstr("\"DidaRaidr\" names no enemy template"));
     const std::string last = r.out.substr(r.out.rfind('{'));
