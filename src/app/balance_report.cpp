@@ -438,8 +438,9 @@ std::string markdown(const Report& report) {
     }
 
     out += "\n## How the runs are read\n\n"
-           "Each ship plays the campaign alone, in the level table's order (chapter, then "
-           "number), on Normal. The Ruvuruzavs of its first won seed are added to its balance "
+           "Each ship plays the campaign alone, in the campaign table's order (each chapter's "
+           "levels, then its finale), on Normal. The Ruvuruzavs of its first won seed are added to "
+           "its balance "
            "(a lost seed pays nothing: the player flies the level again, and no seed won pays "
            "nothing at all); then, while the balance pays for the cheapest next level among the "
            "ship's four attributes, it is bought (equal prices: damage, then fire rate, then "

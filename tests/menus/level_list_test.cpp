@@ -1,12 +1,21 @@
 // The first chapter's level list, built as the main menu builds it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/data/data_files.hpp"
+#include "content/levels/level_table.hpp"
 #include "content/menu/level_selection_section.hpp"
 #include "menu_section_fixture.hpp"
 #include "menus/level_manager.hpp"
 #include "menus/level_selection_manager.hpp"
 #include "platform/core/log.hpp"
 #include "run/store_keys.hpp"
+#include "support/data_copy.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -71,6 +80,31 @@ TEST_F(LevelList, PressLoadsTheLevelDirectly) {
     EXPECT_EQ(builds["Level03"], 1);
     EXPECT_EQ(builds["Level02"], 0);
     EXPECT_EQ(eng::scenes(world).activeScene(), "Level03");
+}
+
+// The list is the campaign table's first chapter: a level added there is a button, with no
+// C++ of its own.
+TEST_F(LevelList, ALevelAddedToTheFirstChapterInTheDataIsAButton) {
+    ruvu_test::TempFolder folder("ruvu-level-list-");
+    const std::filesystem::path data = folder.path() / "data";
+    ruvu_test::copyShippedData(data);
+    nlohmann::json table = nlohmann::json::parse(ruvu_test::readText(data / "levels.json"));
+    nlohmann::json added = table["levels"][0];
+    added["name"] = "Level09";
+    added["number"] = 9;
+    table["levels"].push_back(added);
+    table["campaign"]["chapters"][0]["levels"] = {"Level01", "Level02", "Level09"};
+    std::ofstream(data / "levels.json") << table.dump();
+    content::useDataFolder(data.string());
+    content::levels::reloadGameLevels();
+    store().setInt("Level09", 1);
+    openMenu();
+    content::useDataFolder("");
+    content::levels::reloadGameLevels();
+
+    ASSERT_EQ(manager().buttons().size(), 3u);
+    EXPECT_EQ(button(3).getComponent<LevelButton>()->levelNumberLabel.get()->text, "9");
+    EXPECT_EQ(store().getInt("Level09", -1), 1);
 }
 
 // The level reads "DifficultySelected": the list stores the selected one lowered to what the
