@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/ship_tables_file.hpp"
+
 namespace balance {
 namespace {
 
@@ -46,12 +48,12 @@ std::string upgradesText(const ships::AttributeLevels& l) {
 }
 
 std::string shipText(int ship) {
-    const ships::ShipTable* t = ships::table(ship);
+    const ships::ShipTable* t = content::gameShips().table(ship);
     return std::to_string(ship) + " " + (t != nullptr ? std::string(t->englishName) : "?");
 }
 
 int hullOf(const Run& r) {
-    return ships::runValues(r.ship, r.upgrades).structure;
+    return ships::runValues(content::gameShips(), r.ship, r.upgrades).structure;
 }
 
 // Seeds won and flown over several runs.
@@ -197,7 +199,7 @@ std::vector<Purchase> spendStones(ships::AttributeLevels& levels, int& balance) 
         const Attribute* best = nullptr;
         int bestPrice = 0;
         for (const Attribute& a : kPreference) {
-            const int price = ships::upgradePrice(levelOf(levels, a));
+            const int price = content::gameShips().upgradePrice(levelOf(levels, a));
             if (price > 0 && (best == nullptr || price < bestPrice)) {
                 best = &a;
                 bestPrice = price;
@@ -215,7 +217,7 @@ std::vector<Purchase> spendStones(ships::AttributeLevels& levels, int& balance) 
 int fullUpgradeCost() {
     int perAttribute = 0;
     for (int level = 1; level < ships::maxLevel; ++level)
-        perAttribute += ships::upgradePrice(level);
+        perAttribute += content::gameShips().upgradePrice(level);
     return 4 * perAttribute;
 }
 

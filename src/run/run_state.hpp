@@ -4,6 +4,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/system.hpp"
+#include "run/ship_tables.hpp"
 
 namespace eng {
 class AudioSource;
@@ -20,6 +21,9 @@ struct RunState : eng::System {
     int _attackStrength = 0;
     int _structure = 0;
     float _velocity = 0.0f;
+
+    // The hangar's ship tables, read from data/ships.json when the game's content is set up.
+    ships::ShipTables ships;
 
     // GameReady: the run's pause flag, set while waiting on the ready panel and after a failed
     // level.

@@ -119,3 +119,17 @@ TEST_F(DataCheck, TheGamePlaysFromADataFolderAndListsItsScenes) {
 }
 
 } // namespace
+
+namespace {
+
+// The hangar's tables are read as strictly as the rest.
+TEST_F(DataCheck, ADamagedShipTableIsNamed) {
+    const fs::path copy = copyOfData();
+    replaceFirst(copy / "ships.json", "\"code\": \"sd\"", "\"code\": \"xx\"");
+    const std::string c = copy.string();
+    const RuvuRun r = runRuvu("--check-data " + c);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_THAT(r.out, HasSubstr(c + "/ships.json: ships[0].code: must be \"sd\""));
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include "content/levels/level_waves.hpp"
 #include "content/menu/hints.hpp"
 #include "content/menu/jukebox_section.hpp"
+#include "content/ship_tables_file.hpp"
 #include "enemies/wave_file.hpp"
 
 namespace content {
@@ -134,6 +135,8 @@ DataCheck checkData() {
     const levels::LevelTable table = levels::readLevelTable(problems);
     menu::readHints(problems);
     read.push_back(menu::kHintsFile);
+    readShipTables(problems);
+    read.push_back(kShipsFile);
     // Dialogs name levels: each must be one the table has.
     const auto levelExists = [&table](const std::string& name) {
         return table.find(name) != nullptr;
