@@ -8,6 +8,7 @@
 #include "app/autoplay_pilot.hpp"
 #include "app/run_summary.hpp"
 #include "app/tap_targets.hpp"
+#include "content/levels/level_table.hpp"
 #include "content/menu/ad_video.hpp"
 #include "content/menu/jukebox_section.hpp"
 #include "content/scene_handles.hpp"
@@ -96,10 +97,10 @@ nlohmann::json CampaignPilot::summary() const {
         add(live);
     }
     nlohmann::json won = nlohmann::json::array();
-    if (const LevelSelectionManager* m = selection())
-        for (const std::string& level : m->campaign.levels())
-            if (wonOnNormal(level))
-                won.push_back(level);
+    // From the table, not the menu: a summary may be taken in a level.
+    for (const std::string& level : content::levels::gameLevels().campaign.levels())
+        if (wonOnNormal(level))
+            won.push_back(level);
     nlohmann::json songs = nlohmann::json::array();
     const eng::PreferenceStore& store = world().store();
     for (const content::menu::Song& song : content::menu::gameSongs())
@@ -303,11 +304,9 @@ bool CampaignPilot::wonOnNormal(const std::string& level) const {
 }
 
 CampaignPilot::Goal CampaignPilot::nextGoal() const {
-    const LevelSelectionManager* m = selection();
-    if (m == nullptr)
-        return {};
-    for (std::size_t c = 0; c < m->campaign.chapters.size(); ++c) {
-        const run::Chapter& chapter = m->campaign.chapters[c];
+    const run::Campaign& campaign = content::levels::gameLevels().campaign;
+    for (std::size_t c = 0; c < campaign.chapters.size(); ++c) {
+        const run::Chapter& chapter = campaign.chapters[c];
         for (int p = 0; p <= chapter.count(); ++p)
             if (const std::string level = chapter.at(p); !level.empty() && !wonOnNormal(level))
                 return {level, static_cast<int>(c), p};
