@@ -1,5 +1,4 @@
 #pragma once
-#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -51,32 +50,4 @@ struct Reach {
 };
 Reach reachFromNewStore(const Campaign& campaign);
 
-// Whether the selection can show position `position` of chapter `chapter` when the unlock keys
-// `unlocked` says are 1 are: the chapter is listed, the position's key is 1 and the arrows reach
-// it from where the selection lands (the first level, or the last once the finale is open).
-template <class Unlocked>
-bool selectable(const Campaign& campaign, int chapter, int position, Unlocked unlocked);
-
 } // namespace run
-
-template <class Unlocked>
-bool run::selectable(const Campaign& campaign, int chapter, int position, Unlocked unlocked) {
-    if (chapter < 0 || chapter >= static_cast<int>(campaign.chapters.size()))
-        return false;
-    const Chapter& c = campaign.chapters[static_cast<std::size_t>(chapter)];
-    const std::string level = c.at(position);
-    if (level.empty() || !unlocked(level) || (!c.listedBy.empty() && !unlocked(c.listedBy)))
-        return false;
-    // Each step of an arrow needs the key of the position it goes to.
-    const auto open = [&](int from, int to) {
-        for (int p = from; p <= to; ++p)
-            if (!unlocked(c.at(p)))
-                return false;
-        return true;
-    };
-    // The selection lands on the first level, or on the last once the finale is open.
-    const bool finaleOpen = !c.finale.empty() && unlocked(c.finale);
-    const int last = c.count() - 1;
-    return open(0, position) ||
-           (finaleOpen && open(std::min(position, last), std::max(position, last)));
-}
