@@ -13,21 +13,13 @@
 #include "platform/ui/widgets.hpp"
 #include "run/run_state.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace {
 
 constexpr const char* kLoaderScene = "Loader";
 
 // Sets a text's two strings through its TranslateText and shows the stored language's one.
-void setTranslated(const eng::Ref<eng::Text>& text, std::string english, std::string french) {
-    eng::Text* t = text.get();
-    if (t == nullptr)
-        return;
-    if (TranslateText* pair = t->getComponent<TranslateText>())
-        pair->set(std::move(english), std::move(french));
-    else
-        t->text = std::move(english);
-}
 
 void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
     if (eng::GameObject* o = object.get())
@@ -85,8 +77,15 @@ void LevelSelectionManager::ChapterSelection(int index) {
         return;
     chapterSelected = index;
     LevelArrayResize(chapter().count(), levelIndex);
-    setTranslated(chapterName, chapter().english, chapter().french);
+    showTranslated(chapterName.get(), chapterTitle(index));
     FillList();
+}
+
+Phrase LevelSelectionManager::chapterTitle(int index) {
+    const auto c = static_cast<std::size_t>(index);
+    if (c < campaign.chapters.size() && !campaign.chapters[c].english.empty())
+        return Phrase{{campaign.chapters[c].french, campaign.chapters[c].english}};
+    return phrase(world(), "levels.chapter").with(std::to_string(index + 1));
 }
 
 const run::Chapter& LevelSelectionManager::chapter() const {
@@ -120,7 +119,7 @@ void LevelSelectionManager::FillList() {
     setActive(swipeButtonLeft, levelSelected != 0);
 
     const std::string position = std::to_string(chapterSelected + 1) + "-" + std::to_string(n);
-    setTranslated(levelHeader, "Level " + position, "Niveau " + position);
+    showTranslated(levelHeader.get(), phrase(world(), "levels.level").with(position));
 
     setInteractable(difficultyButton[0], true);
     CheckDifficultyDone();
@@ -138,17 +137,17 @@ void LevelSelectionManager::FillList() {
         setInteractable(difficultyButton[2], true);
     }
 
-    static constexpr std::array<const char*, 3> english = {"Normal", "Hard", "Insane"};
-    static constexpr std::array<const char*, 3> french = {"Normal", "Difficile", "Impossible"};
+    static constexpr std::array<const char*, 3> names = {"levels.normal", "levels.hard",
+                                                         "levels.insane"};
     const auto d = static_cast<std::size_t>(std::clamp(difficultySelected, 0, 2));
-    setTranslated(difficultyText, english[d], french[d]);
+    showTranslated(difficultyText.get(), phrase(world(), names[d]));
     markDifficulty();
 
     const keys::Difficulty D = difficultyOf(difficultySelected);
     for (int k = 1; k <= 3; ++k)
         setActive(stars[static_cast<std::size_t>(k - 1)], record(D) >= quota(D, k));
     const std::string best = std::to_string(keys::readInt(store, keys::levelBestPercent(L, D)));
-    setTranslated(completionText, "Progress : " + best + " %", "Progrès : " + best + " %");
+    showTranslated(completionText.get(), phrase(world(), "levels.progress").with(best));
 
     // A position whose level has no scene yet cannot be launched.
     const bool exists = shownLevelExists();
@@ -246,13 +245,15 @@ void LevelDropDown::PopulateList() {
     const int language = keys::readInt(store, keys::language);
     if (language != 0 && language != 1)
         return;
-    const LevelSelectionManager* m = levelSelectionManager.get();
+    LevelSelectionManager* m = levelSelectionManager.get();
     if (m == nullptr)
         return;
     // A chapter is listed once its listing key is 1; its place in the list is its index.
-    for (const run::Chapter& c : m->campaign.chapters)
-        if (c.listedBy.empty() || keys::readInt(store, keys::levelUnlocked(c.listedBy)) == 1)
-            chaptersList.push_back(language == 1 ? c.english : c.french);
+    const std::vector<run::Chapter>& chapters = m->campaign.chapters;
+    for (std::size_t c = 0; c < chapters.size(); ++c)
+        if (chapters[c].listedBy.empty() ||
+            keys::readInt(store, keys::levelUnlocked(chapters[c].listedBy)) == 1)
+            chaptersList.push_back(m->chapterTitle(static_cast<int>(c)).in(language));
     if (eng::Dropdown* dropdown = m_Dropdown.get())
         dropdown->options.insert(dropdown->options.end(), chaptersList.begin(), chaptersList.end());
 }

@@ -6,6 +6,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
 #include "run/campaign.hpp"
+#include "run/texts.hpp"
 
 namespace eng {
 class Button;
@@ -59,6 +60,8 @@ public:
     void StartLoadLevels();
     eng::Routine LoadLevels();
 
+    // The title of chapter `index`: the campaign table's, else "Chapter N" from the texts.
+    Phrase chapterTitle(int index);
     // The name of the level shown, e.g. "Level01".
     std::string shownLevel() const;
     // Whether the shown level has a scene to load.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/data/data_files.hpp"
+#include "content/data/texts_file.hpp"
 #include "content/enemies/enemy_templates.hpp"
 #include "content/levels/level_dialog.hpp"
 #include "content/levels/level_table.hpp"
@@ -13,6 +14,7 @@
 #include "content/menu/jukebox_section.hpp"
 #include "content/ship_tables_file.hpp"
 #include "enemies/wave_file.hpp"
+#include "run/texts.hpp"
 
 namespace content {
 
@@ -137,6 +139,8 @@ DataCheck checkData() {
     read.push_back(menu::kHintsFile);
     readShipTables(problems);
     read.push_back(kShipsFile);
+    checkTexts(problems);
+    read.push_back(std::string(kTextsFile));
     // Dialogs name levels: each must be one the table has.
     const auto levelExists = [&table](const std::string& name) {
         return table.find(name) != nullptr;

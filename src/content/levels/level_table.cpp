@@ -246,8 +246,6 @@ void readChapter(const Value& value, const LevelTable& table, run::Campaign& cam
         chapter.english = (*title)["en"].text("");
         chapter.french = (*title)["fr"].text(chapter.english);
     }
-    if (chapter.english.empty())
-        o->problem("has no title (\"en\", \"fr\")");
     chapter.listedBy = textOf((*o)["listedBy"], "");
     const auto isLevel = [&](const Value& v, const std::string& name) {
         if (table.find(name) != nullptr && campaign.chapterOf(name) < 0 &&
@@ -273,15 +271,14 @@ void readChapter(const Value& value, const LevelTable& table, run::Campaign& cam
     campaign.chapters.push_back(std::move(chapter));
 }
 
-// Without a campaign block every row's chapter is one, its levels in table order.
+// Without a campaign block every row's chapter is one, its levels in table order, untitled.
 run::Campaign campaignOfRows(const LevelTable& table) {
     run::Campaign out;
     for (const LevelRow& row : table.rows) {
         const auto c = static_cast<std::size_t>(row.chapter);
-        while (out.chapters.size() <= c) {
-            const std::string n = std::to_string(out.chapters.size() + 1);
-            out.chapters.push_back({"Chapter " + n, "Chapitre " + n, {}, {}, {}});
-        }
+        // Untitled: the menu names them "Chapter N" from the texts table.
+        if (out.chapters.size() <= c)
+            out.chapters.resize(c + 1);
         out.chapters[c].levels.push_back(row.name);
     }
     std::erase_if(out.chapters, [](const run::Chapter& c) { return c.levels.empty(); });
