@@ -86,7 +86,6 @@ void buildGamePage(Layer& page, eng::ScreenRect area) {
     eng::Text& title = page.plain("GameTitle", rows.take(120), "Ruvuruzav Skies", 84);
     title.color = kStone;
     page.text("Tagline", rows.take(60), "credits.tagline", 40);
-    rows.skip(10);
     struct Line {
         const char* name;
         const char* heading;
@@ -101,7 +100,8 @@ void buildGamePage(Layer& page, eng::ScreenRect area) {
         eng::Text& heading =
             page.text(std::string(l.name) + "Heading", rows.take(56), l.heading, 40);
         heading.color = {0.62f, 0.72f, 1.0f, 1.0f};
-        page.text(std::string(l.name) + "Text", rows.take(110), l.body, 38);
+        // Room for three lines of the longer language.
+        page.text(std::string(l.name) + "Text", rows.take(125), l.body, 38);
     }
     page.text("Thanks", rows.take(70), "credits.thanks", 44);
 }
@@ -135,7 +135,7 @@ void buildCredits(Layer& options, eng::Button& open) {
     Stack rows(inset(area, 40), 20);
     licences.text("LicencesTitle", rows.take(90), "credits.licences", 64);
     licences.text("MadeWith", rows.take(56), "credits.madeWith", 38);
-    const eng::ScreenRect listRect = rows.take(540);
+    const eng::ScreenRect listRect = rows.take(640);
     eng::GameObject& listObject = kit::object(options.world(), "Libraries", &licences.object());
     auto& list = listObject.addComponent<eng::ScrollList>();
     list.rect = listRect;
