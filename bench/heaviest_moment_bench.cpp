@@ -120,17 +120,25 @@ class Picture {
 public:
     void prepare(eng::World& world) {
         eng::gatherScene(world, items_);
-        for (const eng::Camera* camera : items_.cameras)
-            eng::buildEffects(items_, *camera, effects_);
+        for (const eng::Camera* camera : items_.cameras) {
+            const eng::Transform& t = camera->transform();
+            eng::batchMeshes(items_, t.position(), t.forward(), batches_);
+            eng::buildParticles(items_, particles_);
+            eng::buildRibbons(items_, *camera, ribbons_);
+        }
         painter_.paint(world, 1080, 1920, ui_);
-        benchmark::DoNotOptimize(effects_.data());
+        benchmark::DoNotOptimize(batches_.instances.data());
+        benchmark::DoNotOptimize(particles_.data());
+        benchmark::DoNotOptimize(ribbons_.data());
         benchmark::DoNotOptimize(ui_.data());
     }
 
 private:
     eng::UiPainter painter_{nullptr};
     eng::SceneItems items_;
-    std::vector<eng::EffectVertex> effects_;
+    eng::MeshBatches batches_;
+    std::vector<eng::ParticleInstance> particles_;
+    std::vector<eng::EffectVertex> ribbons_;
     std::vector<eng::UiVertex> ui_;
 };
 
