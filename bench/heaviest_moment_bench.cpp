@@ -11,24 +11,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "alloc_count.hpp"
-#include "content/drop_templates.hpp"
 #include "content/game_content.hpp"
-#include "content/player_kit.hpp"
+#include "content/heaviest_moment.hpp"
 #include "flow/game_ready.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/render/scene_draw.hpp"
@@ -36,7 +30,6 @@
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/ui/widgets.hpp"
-#include "player/player_controller.hpp"
 #include "run/store_keys.hpp"
 
 namespace {
@@ -47,10 +40,8 @@ constexpr int kSettleFrames = 3;
 constexpr int kTimedFrames = 10;
 constexpr double kFrame = 1.0 / 60.0;
 
-struct Counts {
-    int enemies, enemyShotsEach, playerShots, stones;
-};
-constexpr Counts kFull{64, 2, 2048, 2048};
+using Counts = content::MomentCounts;
+constexpr Counts kFull = content::kHeaviestMoment;
 constexpr Counts kTenth{6, 2, 205, 205};
 constexpr Counts kFourfold{256, 2, 8192, 8192};
 
@@ -58,11 +49,6 @@ constexpr Counts kFourfold{256, 2, 8192, 8192};
 Counts countsFor(std::int64_t arg) {
     return arg == 40 ? kFourfold : arg == 10 ? kFull : kTenth;
 }
-
-// Kinds from the roster: flyers and the three that shoot.
-constexpr std::array kEnemyKinds{"DidaScout",  "DidaRaider",  "DidaWarden",
-                                 "DidaGunner", "DidaFrigate", "DidaPulsar"};
-constexpr std::array kEnemyShots{"EnemyShotCanon", "EnemyShotGun", "EnemyShotPulse"};
 
 class Level {
 public:
@@ -87,44 +73,11 @@ public:
         world.step(kFrame);
     }
 
-    // The moment, spread over the field with a fixed seed.
-    void fill(const Counts& n) {
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<float> x(-9, 9), lower(-12, 0), upper(2, 12), unit(0, 1),
-            stream(-8, -1);
-        const float y = playerController::kFlightHeight;
-        auto make = [&](std::string_view name, eng::Vec3 at, eng::Quat facing, eng::Vec3 velocity) {
-            // The ship's shots are not in the library (its weapon keeps its own copy).
-            const eng::Template* t =
-                name == content::kPlayerBullet ? &playerBullet_ : world.templates().find(name);
-            if (t == nullptr || !*t) {
-                std::fprintf(stderr, "heaviestMoment: no template %.*s\n",
-                             static_cast<int>(name.size()), name.data());
-                std::abort();
-            }
-            eng::GameObject& o = world.instantiate(*t, at, facing);
-            if (velocity != eng::Vec3::zero())
-                if (auto* body = o.getComponent<eng::Rigidbody>())
-                    body->velocity = velocity;
-        };
-        const eng::Quat up = eng::Quat::identity(), down = eng::Quat::euler(0, 180, 0);
-        for (int i = 0; i < n.enemies; ++i) {
-            const eng::Vec3 at{x(rng), y, stream(rng)};
-            make(kEnemyKinds[static_cast<std::size_t>(i) % kEnemyKinds.size()], at, down, {});
-            for (int s = 0; s < n.enemyShotsEach; ++s)
-                make(kEnemyShots[static_cast<std::size_t>(i + s) % kEnemyShots.size()],
-                     {x(rng), y, lower(rng) + 6}, down, {0, 0, -8});
-        }
-        for (int i = 0; i < n.playerShots; ++i)
-            make(content::kPlayerBullet, {x(rng), y, lower(rng)}, up, {0, 0, 14 + 4 * unit(rng)});
-        for (int i = 0; i < n.stones; ++i)
-            make(content::kStoneTemplate, {x(rng), y, upper(rng) - 4 * unit(rng)}, up, {});
-    }
+    void fill(const Counts& n) { content::fillHeaviestMoment(world, n); }
 
     eng::World world;
 
 private:
-    eng::Template playerBullet_ = content::playerTemplate(content::kPlayerBullet);
     eng::SceneManager* scenes_ = nullptr;
     int level_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "platform/backend/gl/gl_renderer.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -49,6 +50,12 @@ constexpr std::uint8_t kQuadIndices[] = {0, 1, 2, 0, 2, 3};
 // The hemisphere ambient: the night sky above, a faint violet bounce below.
 constexpr float kAmbientTop[] = {0.3f, 0.34f, 0.48f};
 constexpr float kAmbientBottom[] = {0.08f, 0.06f, 0.12f};
+
+using SteadyClock = std::chrono::steady_clock;
+
+double since(SteadyClock::time_point start) {
+    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
 
 const void* offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -266,7 +273,9 @@ void GlRenderer::render(World& world, int width, int height) {
     world_ = &world;
     ++frame_;
     counts_ = {};
+    const SteadyClock::time_point start = SteadyClock::now();
     gatherScene(world, items_);
+    counts_.pictureSeconds += since(start);
     const SceneItems& items = items_;
     lights_ = items.lights;
     if (lights_.empty())
@@ -322,6 +331,7 @@ void GlRenderer::render(World& world, int width, int height) {
     gl.BindVertexArray(0);
     if (frame_ % 300 == 0)
         prune();
+    counts_.seconds = since(start);
 }
 
 void GlRenderer::drawSky(const Camera* camera, float x, float y, float w, float h, double time) {
@@ -437,7 +447,9 @@ void GlRenderer::drawMeshes(const SceneItems& items, const Camera& camera, const
         return;
     const GlApi& gl = glApi();
     const Vec3 eye = camera.transform().position();
+    const SteadyClock::time_point start = SteadyClock::now();
     batchMeshes(items, eye, camera.transform().forward(), batches_);
+    counts_.pictureSeconds += since(start);
     instanceVbo_.write(GL_ARRAY_BUFFER, batches_.instances.data(),
                        batches_.instances.size() * sizeof(MeshInstance));
     counts_.meshes += batches_.instances.size();
@@ -522,8 +534,10 @@ void GlRenderer::drawBatch(const MeshBatch& batch) {
 void GlRenderer::drawEffects(const SceneItems& items, const Camera& camera, const Mat4& viewProj) {
     if (items.particles.empty() && items.lines.empty())
         return;
+    const SteadyClock::time_point start = SteadyClock::now();
     buildParticles(items, particles_);
     buildRibbons(items, camera, ribbons_);
+    counts_.pictureSeconds += since(start);
     if (particles_.empty() && ribbons_.empty())
         return;
     const GlApi& gl = glApi();
@@ -564,7 +578,9 @@ void GlRenderer::drawEffects(const SceneItems& items, const Camera& camera, cons
 }
 
 void GlRenderer::drawUi(World& world, int width, int height) {
+    const SteadyClock::time_point start = SteadyClock::now();
     UiPainter(font_.get()).paint(world, width, height, uiVertices_);
+    counts_.pictureSeconds += since(start);
     if (uiVertices_.empty())
         return;
     const GlApi& gl = glApi();

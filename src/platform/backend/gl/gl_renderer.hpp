@@ -50,6 +50,10 @@ public:
         std::size_t draws = 0;
         std::size_t meshes = 0, particles = 0;
         std::size_t particleBytes = 0; // the particles' data sent to the GPU
+        double seconds = 0;            // the whole of render()
+        // Of which the CPU's side of the picture: the scene gathered, the meshes batched,
+        // the particles' records, the ribbons and the interface painted. The rest is GL calls.
+        double pictureSeconds = 0;
     };
     const FrameCounts& lastFrame() const { return counts_; }
     std::size_t lastTriangleCount() const { return counts_.triangles; }

@@ -1,0 +1,46 @@
+// The web build's frame and launch, measured in Chromium as a 412 x 915 phone (software WebGL
+// here): LAUNCH to Level01's ready panel, on a first visit and again after a reload, then the
+// heaviest moment (index.html?bench=heaviest: an Insane Level01 with 64 enemies inside 2,048
+// shots, their shots and 2,048 stones, 60 frames of 1/60 s each waiting for the GPU). Prints
+// one JSON object. A measurement, not a test: run it by hand,
+//   NODE_PATH=/usr/share/nodejs node web/bench/heaviest_moment.mjs
+import { openPhone, closePhone, watchProblems, waitForState, tapButton, tapReference } from "../test/harness.mjs";
+
+const phone = { width: 412, height: 915 };
+const pixelRatio = 2.625;
+
+// From the main menu: the Play section, then LAUNCH; milliseconds from the tap to the ready
+// panel (the tap itself takes two frames of that).
+async function launchToReady(page) {
+  let s = await waitForState(page, (st) => st.running && st.scene === "MainMenu" && st.buttons, "the main menu");
+  if (s.buttons.LaunchButton === undefined)
+    await tapButton(page, phone, "PlaySection");
+  s = await waitForState(page, (st) => st.buttons.LaunchButton !== undefined && st.selection &&
+                         st.selection.level === "Level01", "Level01 in the Play section");
+  const start = performance.now();
+  await tapReference(page, phone, s.buttons.LaunchButton);
+  await waitForState(page, (st) => st.scene === "Level01" && st.readyPanel, "Level01's ready panel");
+  return Math.round(performance.now() - start);
+}
+
+const opened = await openPhone(phone, pixelRatio);
+const problems = [];
+try {
+  const page = await opened.context.newPage();
+  watchProblems(page, problems);
+  await page.goto(opened.server.url);
+  const first = await launchToReady(page);
+  await page.reload();
+  const second = await launchToReady(page);
+
+  await page.goto(`${opened.server.url}?bench=heaviest`);
+  const s = await waitForState(page, (st) => st.bench !== undefined, "the heaviest moment measured",
+                               null, 300000);
+  console.log(JSON.stringify({
+    heaviestMoment: s.bench,
+    launchToReadyMs: { first, second },
+    problems,
+  }, null, 2));
+} finally {
+  await closePhone(opened);
+}
