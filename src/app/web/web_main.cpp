@@ -29,6 +29,7 @@
 #include "platform/backend/web/browser/web_app.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/numbers.hpp"
+#include "platform/core/random.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/scenes/scene_manager.hpp"
@@ -45,6 +46,11 @@ EM_JS(int, ruvu_address_scene, (char* out, int size), {
     var name = new URLSearchParams(location.search).get("scene") || "";
     stringToUTF8(name, out, size);
     return lengthBytesUTF8(name);
+});
+// The address's ?seed=N, or -1 without a whole number there.
+EM_JS(double, ruvu_address_seed, (), {
+    var v = new URLSearchParams(location.search).get("seed");
+    return v !== null && /^[0-9]{1,15}$/.test(v) ? Number(v) : -1;
 });
 // Whether the address asks for the bot (?autoplay, with any value but "0").
 EM_JS(int, ruvu_address_autoplay, (), {
@@ -322,8 +328,14 @@ int main() {
     // The browser's language, which Emscripten puts in LANG, picks the decimal separator.
     eng::NumberFormat::detectFromEnvironment();
 
-    auto world = std::make_unique<eng::World>(1);
     const bool bench = ruvu_address_bench() != 0;
+    // A player's game differs from launch to launch; ?seed=N, or the bot's ?autoplay (the
+    // browser tests' runs) and the benchmark, replays from a fixed seed.
+    const double asked = ruvu_address_seed();
+    const std::uint64_t seed = asked >= 0 ? static_cast<std::uint64_t>(asked)
+                               : ruvu_address_autoplay() || bench ? 1
+                                                                  : eng::seedFromClock();
+    auto world = std::make_unique<eng::World>(seed);
     if (bench) {
         // A store of its own, so measuring leaves the player's preferences as they were.
         auto store = std::make_unique<eng::MemoryStore>();
