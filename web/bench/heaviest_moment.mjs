@@ -3,7 +3,9 @@
 // heaviest moment (index.html?bench=heaviest: an Insane Level01 with 64 enemies inside 2,048
 // shots, their shots and 2,048 stones, 60 frames of 1/60 s each waiting for the GPU). Prints
 // one JSON object. A measurement, not a test: run it by hand,
-//   NODE_PATH=/usr/share/nodejs node web/bench/heaviest_moment.mjs
+//   NODE_PATH=/usr/share/nodejs node web/bench/heaviest_moment.mjs [--launch-only]
+// (--launch-only skips the moment, for a build without the bench page; RUVU_WEB_SITE picks
+// the build's site folder).
 import { openPhone, closePhone, watchProblems, waitForState, tapButton, tapReference } from "../test/harness.mjs";
 
 const phone = { width: 412, height: 915 };
@@ -33,11 +35,14 @@ try {
   await page.reload();
   const second = await launchToReady(page);
 
-  await page.goto(`${opened.server.url}?bench=heaviest`);
-  const s = await waitForState(page, (st) => st.bench !== undefined, "the heaviest moment measured",
-                               null, 300000);
+  let moment = null;
+  if (!process.argv.includes("--launch-only")) {
+    await page.goto(`${opened.server.url}?bench=heaviest`);
+    moment = (await waitForState(page, (st) => st.bench !== undefined, "the heaviest moment measured",
+                                 null, 300000)).bench;
+  }
   console.log(JSON.stringify({
-    heaviestMoment: s.bench,
+    heaviestMoment: moment,
     launchToReadyMs: { first, second },
     problems,
   }, null, 2));
