@@ -183,7 +183,7 @@ struct ClipPreload {
         }
         {
             eng::log::Capture quiet;
-            decodeForAWhile(*decoding);
+            decodeForAWhile(*decoding, owner);
             held.insert(held.end(), quiet.lines().begin(), quiet.lines().end());
         }
         // A fetched clip has used the bar's first half coming.
@@ -231,16 +231,19 @@ struct ClipPreload {
 
 #ifdef __EMSCRIPTEN__
     // In the browser, quarter seconds of sound until a few milliseconds have gone, so a fast
-    // machine gets to the menu sooner and a slow phone still keeps its frames short.
-    static void decodeForAWhile(eng::OggVorbisDecoding& d) {
+    // machine gets to the menu sooner and a slow phone still keeps its frames short. A level's
+    // tracks are decoded behind the Loader's screen, where nothing moves but its bar: they take
+    // longer slices, so the level comes sooner and a frame still stays well under 50 ms.
+    static void decodeForAWhile(eng::OggVorbisDecoding& d, Owner owner) {
         using Clock = std::chrono::steady_clock;
-        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(10);
+        const Clock::time_point until =
+            Clock::now() + std::chrono::milliseconds(owner == Owner::Level ? 25 : 10);
         while (!d.decodeSome(kFramesPerStep / 4) && Clock::now() < until) {
         }
     }
 #else
     // Headless runs count frames: a fixed share per call keeps them the same on any machine.
-    static void decodeForAWhile(eng::OggVorbisDecoding& d) {
+    static void decodeForAWhile(eng::OggVorbisDecoding& d, Owner) {
         d.decodeSome(kFramesPerStep);
     }
 #endif
