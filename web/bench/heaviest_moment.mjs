@@ -12,17 +12,30 @@ const phone = { width: 412, height: 915 };
 const pixelRatio = 2.625;
 
 // From the main menu: the Play section, then LAUNCH; milliseconds from the tap to the ready
-// panel (the tap itself takes two frames of that).
+// panel (the tap itself takes two frames of that), and the longest gap between two of the
+// page's animation frames meanwhile (the Loader's worst frame).
 async function launchToReady(page) {
   let s = await waitForState(page, (st) => st.running && st.scene === "MainMenu" && st.buttons, "the main menu");
   if (s.buttons.LaunchButton === undefined)
     await tapButton(page, phone, "PlaySection");
   s = await waitForState(page, (st) => st.buttons.LaunchButton !== undefined && st.selection &&
                          st.selection.level === "Level01", "Level01 in the Play section");
+  await page.evaluate(() => {
+    window.ruvuWorstGap = 0;
+    let last = performance.now();
+    const tick = (now) => {
+      window.ruvuWorstGap = Math.max(window.ruvuWorstGap, now - last);
+      last = now;
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
   const start = performance.now();
   await tapReference(page, phone, s.buttons.LaunchButton);
   await waitForState(page, (st) => st.scene === "Level01" && st.readyPanel, "Level01's ready panel");
-  return Math.round(performance.now() - start);
+  const ms = Math.round(performance.now() - start);
+  const worst = await page.evaluate(() => window.ruvuWorstGap);
+  return { ms, worstFrameMs: Math.round(worst) };
 }
 
 const opened = await openPhone(phone, pixelRatio);
