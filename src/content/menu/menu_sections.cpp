@@ -27,7 +27,7 @@ constexpr float kLabelRow = 54.0f;
 // The stored language picks a text where a behaviour takes one string (the scene is built
 // again when the language changes).
 const std::string& inLanguage(const Layer& layer, std::string_view key) {
-    return phrase(layer.world(), key).in(keys::readInt(layer.world().store(), keys::language));
+    return phrase(layer.world(), key).shown(keys::readInt(layer.world().store(), keys::language));
 }
 
 // A button that turns a stored option on and off, its label saying which.
