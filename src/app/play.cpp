@@ -1,4 +1,5 @@
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/backend/sqlite/sqlite_store.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
+#include "platform/store/progress_code.hpp"
 #include "run/ship_tables.hpp"
 #include "run/store_keys.hpp"
 
@@ -87,8 +89,12 @@ CampaignPilot* addBot(eng::World& world, const Options& options) {
 
 int play(const Options& options) {
     auto store = openStore(options);
+    // Options' progress export and import go through a file beside the store.
+    const std::filesystem::path folder = store->path().parent_path();
     eng::World world(options.seed);
     world.setStore(std::move(store));
+    world.system<eng::ProgressExchange>().setPort(
+        std::make_unique<eng::ProgressFile>(folder.empty() ? "." : folder));
     content::registerGame(world);
     // Sound only in a window timed by the real clock: a headless or fixed-step run stays
     // silent, its audio clock alone, since its frames do not keep the device's pace.

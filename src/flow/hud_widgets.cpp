@@ -22,15 +22,6 @@ void writeKills(std::string& out, std::string_view label, int kills, int quota) 
     out.append(digits, std::to_chars(digits, digits + sizeof digits, quota).ptr);
 }
 
-void setTranslated(const eng::Ref<eng::Text>& ref, std::string english, std::string french) {
-    eng::Text* t = ref.get();
-    if (t == nullptr)
-        return;
-    if (auto* pair = t->getComponent<TranslateText>())
-        pair->set(std::move(english), std::move(french));
-    else
-        t->text = std::move(english);
-}
 } // namespace
 
 int oneStarQuota(const VictoryConditions* quotas, const RunChoice* flown) {

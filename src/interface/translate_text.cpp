@@ -22,3 +22,13 @@ void TranslateText::set(std::string english, std::string french) {
     frenchSelect = std::move(french);
     ReloadLanguage();
 }
+
+void setTranslated(const eng::Ref<eng::Text>& text, std::string english, std::string french) {
+    eng::Text* t = text.get();
+    if (t == nullptr)
+        return;
+    if (TranslateText* pair = t->getComponent<TranslateText>())
+        pair->set(std::move(english), std::move(french));
+    else
+        t->text = std::move(english);
+}

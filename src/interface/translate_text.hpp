@@ -23,3 +23,7 @@ public:
 private:
     eng::Ref<eng::Text> textComponent;
 };
+
+// Sets a text's two strings through its TranslateText and shows the stored language's one; a
+// text without one shows the English.
+void setTranslated(const eng::Ref<eng::Text>& text, std::string english, std::string french);

@@ -23,17 +23,6 @@ int chapterLevelCount(int chapter) {
     return chapter == 0 ? 7 : 5;
 }
 
-// Sets a text's two strings through its TranslateText and shows the stored language's one.
-void setTranslated(const eng::Ref<eng::Text>& text, std::string english, std::string french) {
-    eng::Text* t = text.get();
-    if (t == nullptr)
-        return;
-    if (TranslateText* pair = t->getComponent<TranslateText>())
-        pair->set(std::move(english), std::move(french));
-    else
-        t->text = std::move(english);
-}
-
 void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
     if (eng::GameObject* o = object.get())
         o->setActive(active);

@@ -12,6 +12,7 @@
 #include "interface/panel_fader.hpp"
 #include "interface/store_toggle.hpp"
 #include "interface/translation.hpp"
+#include "menus/progress_transfer.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/store/preference_store.hpp"
 #include "run/store_keys.hpp"
@@ -67,22 +68,31 @@ const Credit kLibraries[] = {
      "https://emscripten.org/"},
 };
 
+// A panel over the whole options, hidden until `open` is pressed. Opening and closing are the
+// menu's own section switch, over one panel: the routine returned closes it with an empty name.
+struct Overlay {
+    Layer layer;
+    OnClickRoutine& routine;
+};
+Overlay overlay(Layer& options, eng::Button& open, const std::string& name) {
+    Layer layer = options.panel(name + "Panel", panelArea(), false);
+    layer.backdrop()->raycastTarget = true;
+    layer.backdrop()->color = {0.02f, 0.03f, 0.09f, 0.97f};
+    eng::GameObject& nav = kit::object(options.world(), name + "Navigation", &options.object());
+    nav.addComponent<eng::AudioSource>().outputGroup = "Effects";
+    nav.addComponent<AudioButtonClick>().buttonPressed = {content::clip("Click1")};
+    auto& routine = nav.addComponent<OnClickRoutine>();
+    routine.m_UICanvas.emplace_back(layer.object());
+    bindClick(open, routine, &OnClickRoutine::ClickRoutine, name + "Panel");
+    return {layer, routine};
+}
+
 // Over the options, opened by their Credits button: the game's and its libraries' credits,
 // each library's line a link to its site.
 void buildCredits(Layer& options, eng::Button& open) {
     const eng::ScreenRect area = panelArea();
-    Layer credits = options.panel("CreditsPanel", area, false);
+    auto [credits, routine] = overlay(options, open, "Credits");
     credits.object().addComponent<CreditsPanel>();
-    credits.backdrop()->raycastTarget = true;
-    credits.backdrop()->color = {0.02f, 0.03f, 0.09f, 0.97f};
-
-    // Opening and closing are the menu's own section switch, over one panel.
-    eng::GameObject& nav = kit::object(options.world(), "CreditsNavigation", &options.object());
-    nav.addComponent<eng::AudioSource>().outputGroup = "Effects";
-    nav.addComponent<AudioButtonClick>().buttonPressed = {content::clip("Click1")};
-    auto& routine = nav.addComponent<OnClickRoutine>();
-    routine.m_UICanvas.emplace_back(credits.object());
-    bindClick(open, routine, &OnClickRoutine::ClickRoutine, std::string("CreditsPanel"));
 
     Stack rows(inset(area, 40), 20);
     credits.text("CreditsTitle", rows.take(90), {"Credits", "Crédits"}, 64);
@@ -121,6 +131,39 @@ void buildCredits(Layer& options, eng::Button& open) {
                    {"Close", "Fermer"}, routine, &OnClickRoutine::ClickRoutine, std::string());
 }
 
+// Over the options, opened by their Progress button: export and import of every stored value,
+// and whether the place they live in is kept. Its buttons are taller than the menu's others, to
+// stay a finger's size on the smallest phones.
+void buildProgress(Layer& options, eng::Button& open) {
+    constexpr float kTall = 160.0f;
+    auto [progress, routine] = overlay(options, open, "Progress");
+    auto& transfer = progress.object().addComponent<ProgressTransfer>();
+    Stack rows(inset(panelArea(), 40), 20);
+    progress.text("ProgressTitle", rows.take(90), {"Progress", "Progression"}, 64);
+    eng::Text& status =
+        progress.text("ProgressStatus", rows.take(100),
+                      {"Your progress on this device.", "Votre progression sur cet appareil."}, 36);
+    status.color = {0.75f, 0.8f, 0.95f, 1.0f};
+    transfer.status = status;
+    progress.button("ExportProgress", rows.take(kTall),
+                    {"Export progress", "Exporter la progression"}, transfer,
+                    &ProgressTransfer::ExportProgress);
+    progress.button("ImportProgress", rows.take(kTall),
+                    {"Import progress", "Importer la progression"}, transfer,
+                    &ProgressTransfer::ImportProgress);
+    transfer.pasteButton = progress
+                               .button("PasteProgress", rows.take(kTall),
+                                       {"Import a pasted code", "Importer un code collé"}, transfer,
+                                       &ProgressTransfer::PasteProgress)
+                               .gameObject();
+    transfer.message = progress.text("ProgressMessage", rows.take(130),
+                                     {"A copy to keep, or to play on another device.",
+                                      "Une copie à garder, ou pour jouer sur un autre appareil."},
+                                     34);
+    progress.button("CloseProgress", centred(rows.take(kTall), 500, kTall), {"Close", "Fermer"},
+                    routine, &OnClickRoutine::ClickRoutine, std::string());
+}
+
 } // namespace
 
 eng::ScreenRect panelArea() {
@@ -149,7 +192,7 @@ void buildTitledSection(Layer panel, const Words& title) {
 
 Volumes buildOptionsSection(Layer panel) {
     buildTitledSection(panel, {"Options", "Options"});
-    Stack rows(sectionContent(), 16);
+    Stack rows(sectionContent(), 13);
     Volumes out;
     panel.text("MusicLabel", rows.take(kLabelRow), {"Music", "Musique"}, kLabelSize);
     out.music =
@@ -187,13 +230,17 @@ Volumes buildOptionsSection(Layer panel) {
     toggle.french = "Vaisseau au-dessus du doigt";
     bindClick(finger, toggle, &StoredToggle::Toggle);
 
-    // The credits beside the progress reset, which asks before it erases anything.
-    const eng::ScreenRect lastRow = rows.take(kControlHeight);
+    // The credits, the progress's export and import, and its reset, which asks before it erases
+    // anything. A finger's size on the smallest phones (44 CSS px at 320 wide).
+    const eng::ScreenRect lastRow = rows.take(150);
     const kit::LabelledButton creditsLabelled = panel.labelledButton(
-        "CreditsButton", column(lastRow, 0, 2), {"Credits and links", "Crédits et liens"});
-    creditsLabelled.label.fontSize = 40;
+        "CreditsButton", column(lastRow, 0, 3), {"Credits and links", "Crédits et liens"});
+    creditsLabelled.label.fontSize = 36;
     eng::Button& credits = creditsLabelled.button;
-    buildReset(panel, column(lastRow, 1, 2));
+    const kit::LabelledButton progressLabelled =
+        panel.labelledButton("ProgressButton", column(lastRow, 1, 3), {"Progress", "Progression"});
+    progressLabelled.label.fontSize = 36;
+    buildReset(panel, column(lastRow, 2, 3));
     eng::Text& tip = panel.plain("Tooltip", rows.take(64), "", 36);
     tip.color = {0.75f, 0.8f, 0.95f, 1.0f};
     auto& tooltip = tip.gameObject().addComponent<TooltipManager>();
@@ -201,6 +248,7 @@ Volumes buildOptionsSection(Layer panel) {
     tooltip.textArea = inLanguage(panel, {"Volumes and language are kept on this device.",
                                           "Volumes et langue sont gardés sur cet appareil."});
     buildCredits(panel, credits);
+    buildProgress(panel, progressLabelled.button);
     return out;
 }
 

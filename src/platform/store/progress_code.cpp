@@ -246,7 +246,7 @@ ProgressPort::Result ProgressFile::exportCode(const std::string& code) {
     return {true, target.string()};
 }
 
-void ProgressFile::requestCode(Source source, Received done) {
+void ProgressFile::requestCode(Source source, const std::string&, Received done) {
     if (source != Source::File) {
         done(std::nullopt, "no way to paste a code here");
         return;
@@ -270,7 +270,7 @@ void ProgressFile::requestCode(Source source, Received done) {
     done(std::move(text), {});
 }
 
-ProgressPort& ProgressTransfer::port() {
+ProgressPort& ProgressExchange::port() {
     if (!port_)
         port_ = std::make_unique<ProgressFile>(fs::path("."));
     return *port_;

@@ -28,15 +28,17 @@ public:
 
     struct Result {
         bool ok = false;
-        std::string detail; // where it went, or why it failed (not for translation)
+        std::string detail;  // the file it went to, or why it failed (not for translation)
+        bool copied = false; // the code is on the clipboard as well
     };
     enum class Source { File, Pasted };
     using Received = std::function<void(std::optional<std::string> text, std::string error)>;
 
     virtual Result exportCode(const std::string& code) = 0;
-    // Asks for a code; `done` comes later on the main loop (or at once), with nothing and an
-    // empty error when the player gave up.
-    virtual void requestCode(Source source, Received done) = 0;
+    // Asks for a code (`ask`: the words for the player, in the game's language, where the
+    // front end asks in words); `done` comes later on the main loop (or at once), with nothing
+    // and an empty error when the player gave up.
+    virtual void requestCode(Source source, const std::string& ask, Received done) = 0;
     // Whether the place the progress lives is kept for good: nothing when the front end cannot
     // say (the browser has not answered, or there is no such question).
     virtual std::optional<bool> storageKept() const { return std::nullopt; }
@@ -55,7 +57,7 @@ public:
         : folder_(std::move(folder)) {}
 
     Result exportCode(const std::string& code) override;
-    void requestCode(Source source, Received done) override;
+    void requestCode(Source source, const std::string& ask, Received done) override;
     std::string where() const override { return folder_.string(); }
     std::filesystem::path file() const { return folder_ / kFileName; }
 
@@ -64,7 +66,7 @@ private:
 };
 
 // The world's port; a file in the working folder until a front end sets its own.
-class ProgressTransfer : public System {
+class ProgressExchange : public System {
 public:
     ProgressPort& port();
     void setPort(std::unique_ptr<ProgressPort> port) { port_ = std::move(port); }

@@ -102,19 +102,19 @@ TEST(ProgressFile, ExportsBesideTheStoreAndReadsItBack) {
         got = std::move(text);
         error = std::move(e);
     };
-    port.requestCode(eng::ProgressPort::Source::File, receive);
+    port.requestCode(eng::ProgressPort::Source::File, {}, receive);
     EXPECT_FALSE(got);
     EXPECT_NE(error.find(eng::ProgressFile::kFileName), std::string::npos) << error;
 
     const auto result = port.exportCode("RUVU1.abc.01234567");
     ASSERT_TRUE(result.ok) << result.detail;
     EXPECT_EQ(result.detail, port.file().string());
-    port.requestCode(eng::ProgressPort::Source::File, receive);
+    port.requestCode(eng::ProgressPort::Source::File, {}, receive);
     EXPECT_EQ(got, "RUVU1.abc.01234567\n");
 
     std::filesystem::remove(port.file());
     std::filesystem::create_directory(port.file());
-    port.requestCode(eng::ProgressPort::Source::File, receive);
+    port.requestCode(eng::ProgressPort::Source::File, {}, receive);
     EXPECT_FALSE(got);
     EXPECT_FALSE(port.exportCode("x").ok) << "a folder in its place";
 }
