@@ -16,6 +16,7 @@
 #include "platform/backend/openal/openal_device.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/backend/sqlite/sqlite_store.hpp"
+#include "platform/core/random.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/progress_code.hpp"
@@ -91,7 +92,10 @@ int play(const Options& options) {
     auto store = openStore(options);
     // Options' progress export and import go through a file beside the store.
     const std::filesystem::path folder = store->path().parent_path();
-    eng::World world(options.seed);
+    // A player's window game differs from launch to launch (its first hint, its drops); a
+    // headless or fixed-step run replays from its seed.
+    const bool replayable = options.seedGiven || options.headless || options.fixedStep;
+    eng::World world(replayable ? options.seed : eng::seedFromClock());
     world.setStore(std::move(store));
     world.system<eng::ProgressExchange>().setPort(
         std::make_unique<eng::ProgressFile>(folder.empty() ? "." : folder));
