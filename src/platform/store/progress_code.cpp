@@ -1,9 +1,9 @@
 #include "platform/store/progress_code.hpp"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -66,6 +66,19 @@ std::uint32_t checksum(std::string_view bytes) {
     return h;
 }
 
+// A float's bits and back (std::bit_cast is missing from the web build's library).
+std::uint32_t bitsOf(float f) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+float floatOf(std::uint32_t bits) {
+    float f = 0.0f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
 std::string hex8(std::uint32_t v) {
     std::array<char, 9> text{};
     std::snprintf(text.data(), text.size(), "%08x", static_cast<unsigned>(v));
@@ -92,7 +105,7 @@ std::string payload(const PreferenceStore& store) {
             value = std::to_string(*i);
         } else if (const auto* f = std::get_if<float>(&e.value)) {
             type = 'f';
-            value = hex8(std::bit_cast<std::uint32_t>(*f));
+            value = hex8(bitsOf(*f));
         } else {
             value = std::get<std::string>(e.value);
         }
@@ -213,7 +226,7 @@ std::optional<std::vector<StoredEntry>> readProgressCode(std::string_view text, 
                 stored = StoredValue{*i};
         if (value && type == 'f')
             if (const auto bits = parseHex(*value))
-                stored = StoredValue{std::bit_cast<float>(*bits)};
+                stored = StoredValue{floatOf(*bits)};
         if (!stored) {
             why = "an entry of the code cannot be read";
             return std::nullopt;
