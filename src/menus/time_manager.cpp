@@ -108,11 +108,8 @@ std::string formatDeviceDate(Day day) {
 }
 
 std::string claimRecord(Day day) {
-    const std::chrono::year_month_day ymd{day};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
-    return text;
+    const std::string mdy = recordDate(day); // "MM-dd-yyyy"
+    return mdy.substr(6) + "-" + mdy.substr(0, 5);
 }
 
 namespace {

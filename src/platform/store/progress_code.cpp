@@ -236,6 +236,12 @@ std::optional<std::vector<StoredEntry>> readProgressCode(std::string_view text, 
     return entries;
 }
 
+std::string ProgressFile::where() const {
+    std::error_code ec;
+    const fs::path full = fs::absolute(folder_, ec);
+    return (ec ? folder_ : full.lexically_normal()).string();
+}
+
 ProgressPort::Result ProgressFile::exportCode(const std::string& code) {
     std::error_code ec;
     fs::create_directories(folder_, ec);

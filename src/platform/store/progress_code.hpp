@@ -58,7 +58,7 @@ public:
 
     Result exportCode(const std::string& code) override;
     void requestCode(Source source, const std::string& ask, Received done) override;
-    std::string where() const override { return folder_.string(); }
+    std::string where() const override;
     std::filesystem::path file() const { return folder_ / kFileName; }
 
 private:
