@@ -499,9 +499,12 @@ TEST_F(SqliteStore, ALockedFileWarnsOnceAndTheSaveAtExitWaitsForIt) {
 }
 
 TEST_F(SqliteStore, ALockHeldPastTheExitNamesWhatWasNotSaved) {
-    auto store = open();
-    WriteLock lock(path_);
+    open()->setInt("coins", 5);
+    WriteLock lock(path_); // from before the game starts
     eng::log::Capture capture;
+    auto store = open();
+    EXPECT_TRUE(store->persistent()) << "a file another writer holds is still opened";
+    EXPECT_EQ(store->getInt("coins"), 5);
     store->setInt("_count", 269);
     store.reset();
     ASSERT_THAT(capture.warnings(), SizeIs(2));

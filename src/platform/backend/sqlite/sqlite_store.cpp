@@ -414,7 +414,8 @@ int prepareForWrites(SqliteStore::Connection& c) {
             c.prepare("INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
                       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
                       c.upsert);
-    if (rc == SQLITE_OK)
+    // Only when missing: the check reads, so a file another writer holds still opens.
+    if (rc == SQLITE_OK && readGeneration(c.db.get()) < 0)
         rc = c.exec(kCreateMeta);
     if (rc == SQLITE_OK)
         rc = c.prepare("DELETE FROM prefs", c.deleteAll);
@@ -445,7 +446,8 @@ Opened openFile(const fs::path& path, sqlite3_int64 floor = -1) {
     }
     // Closing a WAL file checkpoints into it; not while it may still turn out damaged.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // At start a lock is waited for as long as at exit; from then on, briefly.
+    sqlite3_busy_timeout(db, kExitWaitMs);
 
     bool hasTable = false;
     out.problem = checkSchema(db, hasTable);
@@ -470,6 +472,7 @@ Opened openFile(const fs::path& path, sqlite3_int64 floor = -1) {
     }
     // The file is good: closing may now fold the -wal back in and remove it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     out.connection = std::move(connection);
     return out;
 }
