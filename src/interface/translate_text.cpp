@@ -1,9 +1,12 @@
 #include "interface/translate_text.hpp"
 
+#include <algorithm>
+
 #include "platform/core/world.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 void TranslateText::ReloadLanguage() {
     const int language = keys::readInt(world().store(), keys::language);
@@ -15,6 +18,8 @@ void TranslateText::ReloadLanguage() {
         text->text = englishSelect;
     else if (language == 0)
         text->text = frenchSelect;
+    else if (language >= 2 && language - 2 < static_cast<int>(moreSelect.size()))
+        text->text = moreSelect[static_cast<std::size_t>(language - 2)];
 }
 
 void TranslateText::set(std::string english, std::string french) {
@@ -23,12 +28,24 @@ void TranslateText::set(std::string english, std::string french) {
     ReloadLanguage();
 }
 
-void setTranslated(const eng::Ref<eng::Text>& text, std::string english, std::string french) {
-    eng::Text* t = text.get();
-    if (t == nullptr)
+void TranslateText::assign(const Phrase& phrase) {
+    englishSelect = phrase.english();
+    frenchSelect = phrase.french();
+    moreSelect.assign(phrase.byLanguage.begin() +
+                          std::min<std::ptrdiff_t>(2, std::ssize(phrase.byLanguage)),
+                      phrase.byLanguage.end());
+}
+
+void TranslateText::set(const Phrase& phrase) {
+    assign(phrase);
+    ReloadLanguage();
+}
+
+void showTranslated(eng::Text* text, const Phrase& phrase) {
+    if (text == nullptr)
         return;
-    if (TranslateText* pair = t->getComponent<TranslateText>())
-        pair->set(std::move(english), std::move(french));
+    if (auto* pair = text->getComponent<TranslateText>())
+        pair->set(phrase);
     else
-        t->text = std::move(english);
+        text->text = phrase.english();
 }

@@ -11,15 +11,12 @@
 #include "platform/store/progress_code.hpp"
 #include "platform/ui/widgets.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace {
 
 eng::ProgressPort& port(eng::World& world) {
     return world.system<eng::ProgressExchange>().port();
-}
-
-bool english(eng::World& world) {
-    return keys::readInt(world.store(), keys::language) == 1;
 }
 
 } // namespace
@@ -30,19 +27,16 @@ void ProgressTransfer::onEnable() {
     if (eng::GameObject* paste = pasteButton.get())
         paste->setActive(p.canPaste());
     const std::optional<bool> kept = p.storageKept();
-    if (kept && *kept)
-        setTranslated(status, "This browser keeps your progress for good.",
-                      "Ce navigateur garde votre progression pour de bon.");
-    else if (kept)
-        setTranslated(status, "This browser may clear your progress: export it to keep a copy.",
-                      "Ce navigateur peut effacer votre progression : exportez-la pour la garder.");
+    if (kept)
+        say(*kept ? "progress.kept" : "progress.mayClear", {}, status);
     else if (const std::string where = p.where(); !where.empty())
-        setTranslated(status, "Progress files go to " + where, "Les fichiers vont dans " + where);
+        say("progress.folder", where, status);
 }
 
-void ProgressTransfer::say(std::string englishText, std::string frenchText) {
-    eng::log::info(englishText);
-    setTranslated(message, std::move(englishText), std::move(frenchText));
+void ProgressTransfer::say(std::string_view key, std::string_view detail,
+                           const eng::Ref<eng::Text>& where) {
+    const Phrase& words = phrase(world(), key);
+    showTranslated(where.get(), detail.empty() ? words : words.with(detail));
 }
 
 void ProgressTransfer::ExportProgress() {
@@ -50,47 +44,36 @@ void ProgressTransfer::ExportProgress() {
     const eng::ProgressPort::Result r = port(world()).exportCode(code);
     if (!r.ok) {
         eng::log::warning("could not export progress: " + r.detail);
-        setTranslated(message, "Could not export (" + r.detail + ").",
-                      "Export impossible (" + r.detail + ").");
+        say("progress.exportFailed", r.detail, message);
         return;
     }
-    if (r.copied)
-        say("Saved as " + r.detail + "; the code is copied too.",
-            "Enregistrée sous " + r.detail + " ; le code est aussi copié.");
-    else
-        say("Saved as " + r.detail + ".", "Enregistrée sous " + r.detail + ".");
+    eng::log::info("progress exported to " + r.detail);
+    say(r.copied ? "progress.savedCopied" : "progress.saved", r.detail, message);
 }
 
 void ProgressTransfer::ImportProgress() {
-    port(world()).requestCode(eng::ProgressPort::Source::File, {},
-                              [self = eng::Ref<ProgressTransfer>(*this)](
-                                  std::optional<std::string> text, std::string error) {
-                                  if (ProgressTransfer* t = self.get())
-                                      t->received(text.value_or(""), error, !text && error.empty());
-                              });
+    request(eng::ProgressPort::Source::File);
 }
 
 void ProgressTransfer::PasteProgress() {
-    const std::string ask =
-        english(world()) ? "Paste your progress code:" : "Collez votre code de progression :";
-    port(world()).requestCode(eng::ProgressPort::Source::Pasted, ask,
-                              [self = eng::Ref<ProgressTransfer>(*this)](
-                                  std::optional<std::string> text, std::string error) {
-                                  if (ProgressTransfer* t = self.get())
-                                      t->received(text.value_or(""), error, !text && error.empty());
-                              });
+    request(eng::ProgressPort::Source::Pasted);
 }
 
-void ProgressTransfer::received(const std::string& text, const std::string& error, bool gaveUp) {
-    if (gaveUp)
-        return;
-    if (!error.empty()) {
-        eng::log::warning("could not import progress: " + error);
-        setTranslated(message, "Nothing imported (" + error + ").",
-                      "Rien d'importé (" + error + ").");
-        return;
-    }
-    importCode(text);
+void ProgressTransfer::request(eng::ProgressPort::Source source) {
+    const int language = keys::readInt(world().store(), keys::language);
+    port(world()).requestCode(source, phrase(world(), "progress.ask").in(language),
+                              [self = eng::Ref<ProgressTransfer>(*this)](
+                                  std::optional<std::string> text, std::string error) {
+                                  ProgressTransfer* t = self.get();
+                                  if (t == nullptr || (!text && error.empty()))
+                                      return; // gone, or the player gave up
+                                  if (!error.empty()) {
+                                      eng::log::warning("could not import progress: " + error);
+                                      t->say("progress.importFailed", error, t->message);
+                                      return;
+                                  }
+                                  t->importCode(*text);
+                              });
 }
 
 void ProgressTransfer::importCode(const std::string& text) {
@@ -98,8 +81,7 @@ void ProgressTransfer::importCode(const std::string& text) {
     std::optional<std::vector<eng::StoredEntry>> entries = eng::readProgressCode(text, why);
     if (!entries) {
         eng::log::warning("progress not imported: " + why + "; nothing was changed");
-        setTranslated(message, "This progress cannot be read (" + why + "); nothing was changed.",
-                      "Progression illisible (" + why + ") ; rien n'a changé.");
+        say("progress.unreadable", why, message);
         return;
     }
     eng::log::info("importing progress: " + std::to_string(entries->size()) + " values");

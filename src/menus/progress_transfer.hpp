@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/core/component.hpp"
+#include "platform/store/progress_code.hpp"
 
 namespace eng {
 class Text;
@@ -25,6 +27,7 @@ public:
     void importCode(const std::string& text);
 
 private:
-    void say(std::string english, std::string french);
-    void received(const std::string& text, const std::string& error, bool gaveUp);
+    // Shows the text table's `key` in `where`, its "{}" replaced by `detail`.
+    void say(std::string_view key, std::string_view detail, const eng::Ref<eng::Text>& where);
+    void request(eng::ProgressPort::Source source);
 };
