@@ -311,8 +311,20 @@ TEST_F(Hangar, NoOnTheResetChangesNothingAndYesErasesEverything) {
         << "however often it opened, one yes is one reset";
     click("YesButton");
     frames(2);
+    // Only what a menu writes on a new store: the volumes, saved as the old menu ended, are not.
+    eng::World fresh;
+    content::registerGame(fresh);
+    eng::scenes(fresh).loadNow(fresh, eng::scenes(fresh).buildIndexOf("MainMenu"));
+    fresh.step(1.0 / 60.0);
+    fresh.step(1.0 / 60.0);
+    const auto keysOf = [](const eng::PreferenceStore& s) {
+        std::vector<std::string> out;
+        for (const eng::StoredEntry& e : s.entries())
+            out.push_back(e.key);
+        return out;
+    };
+    EXPECT_EQ(keysOf(store()), keysOf(fresh.store()));
     EXPECT_FALSE(store().hasKey(keys::optionVolume));
-    EXPECT_FALSE(store().hasKey(keys::soundVolume));
     EXPECT_EQ(text("Canvas/Header/RuvuruzavCount"), "0");
     EXPECT_EQ(stored(keys::count), -1);
     EXPECT_EQ(stored("Level02"), -1);
