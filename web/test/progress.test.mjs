@@ -4,10 +4,9 @@
 // changing nothing. Pictures of the panel go to RUVU_SHOTS when it is set.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync } from "node:fs";
-import path from "node:path";
+import { readFileSync } from "node:fs";
 import {
-  openPhone, closePhone, watchProblems, waitForState, gameState, frames, referenceToPage, tapButton,
+  openPhone, closePhone, watchProblems, waitForState, gameState, frames, referenceToPage, tapButton, shot,
 } from "./harness.mjs";
 
 const small = { width: 320, height: 568 };
@@ -15,13 +14,6 @@ const large = { width: 412, height: 915 };
 const minimumCss = 44;
 
 let opened, context;
-
-async function shot(page, name) {
-  if (!process.env.RUVU_SHOTS)
-    return;
-  mkdirSync(process.env.RUVU_SHOTS, { recursive: true });
-  await page.screenshot({ path: path.join(process.env.RUVU_SHOTS, `${name}.png`) });
-}
 
 // The game's items in localStorage, sorted.
 const storedItems = (page) => page.evaluate(() => {
