@@ -110,6 +110,21 @@ const std::vector<Flag>& flags() {
              o.screenshot = v;
              return std::string();
          }},
+        {"--record", "FILE", "when the run ends, write its replay (its start and input) to FILE",
+         [](Options& o, const std::string& v) {
+             if (v.empty())
+                 return std::string("--record needs a file name");
+             o.record = v;
+             return std::string();
+         }},
+        {"--replay", "FILE",
+         "play the replay FILE back (its seed, store and input), headless or in the window",
+         [](Options& o, const std::string& v) {
+             if (v.empty())
+                 return std::string("--replay needs a file name");
+             o.replay = v;
+             return std::string();
+         }},
         {"--print-store", nullptr,
          "print every stored key with its type and value as JSON, then exit",
          [](Options& o, const std::string&) {
@@ -213,6 +228,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         r.error = "--campaign needs --autoplay";
     else if (r.options.campaign && r.options.scene)
         r.error = "--campaign starts at the start-up scene; it takes no --scene";
+    else if (r.options.replay &&
+             (r.options.autoplay || r.options.scene || r.options.ship || r.options.difficulty))
+        r.error = "--replay plays what it recorded: it takes no --autoplay, --scene, --ship or "
+                  "--difficulty";
     return r;
 }
 

@@ -27,6 +27,11 @@ bool Application::openURL(std::string_view url) {
 }
 
 void Application::leaveForeground() {
+    if (!ignoreLeaves_)
+        replayLeave();
+}
+
+void Application::replayLeave() {
     ++leaves_;
     // A listener may remove itself; the others are still told.
     const auto listeners = leaveListeners_;

@@ -21,6 +21,16 @@
 namespace eng {
 
 class PreferenceStore;
+class World;
+
+// Sees each frame's input between the main loop's poll and the step: a replay's recorder keeps
+// it, a replay's player puts the recorded input (and step) in its place.
+class InputFeed {
+public:
+    virtual ~InputFeed() = default;
+    // Returns the step to take; `step` is the one the main loop chose.
+    virtual double feed(World& world, double step) = 0;
+};
 
 // The live scene: owns every scene object, runs the frame loop and the lifecycle hooks.
 //
@@ -117,6 +127,14 @@ public:
     // backend's main loop fills input() from it before a step; step itself does not, so a test
     // can set input() by hand.
     PointerTracker& pointers() { return pointers_; }
+    // Every main loop's input poll before a step: input() from the pointers, then the feed's
+    // look. Returns the step to take.
+    double pollInput(double step) {
+        pointers_.fill(input_);
+        return feed_ != nullptr ? feed_->feed(*this, step) : step;
+    }
+    // Not owned; it must outlive the main loop (nullptr for none).
+    void setInputFeed(InputFeed* feed) { feed_ = feed; }
     TemplateLibrary& templates() { return templates_; }
     PreferenceStore& store();
     void setStore(std::unique_ptr<PreferenceStore> store);
@@ -200,6 +218,7 @@ private:
     Random random_;
     Input input_;
     PointerTracker pointers_;
+    InputFeed* feed_ = nullptr;
     TemplateLibrary templates_;
     std::unique_ptr<PreferenceStore> store_;
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;

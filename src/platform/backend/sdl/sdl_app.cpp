@@ -220,8 +220,7 @@ bool SdlApp::frame(World& world, double dt) {
     Input& in = world.input();
     in.screenWidth = width_;
     in.screenHeight = height_;
-    world.pointers().fill(in);
-    world.step(dt);
+    world.step(world.pollInput(dt));
     SDL_GL_SwapWindow(window_);
     return !world.quitRequested();
 }

@@ -330,8 +330,7 @@ void WebApp::frame() {
     Input& in = world_->input();
     in.screenWidth = size_.width;
     in.screenHeight = size_.height;
-    world_->pointers().fill(in);
-    world_->step(dt);
+    world_->step(world_->pollInput(dt));
     if (!announced_) {
         announced_ = true;
         ruvu_page_notify("started", "");
