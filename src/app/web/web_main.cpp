@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,7 @@
 #include "platform/core/numbers.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/replay/replay.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/preference_store.hpp"
 #include "player/player_controller.hpp"
@@ -47,9 +49,36 @@ EM_JS(int, ruvu_address_autoplay, (), {
     var v = new URLSearchParams(location.search).get("autoplay");
     return v !== null && v !== "0" ? 1 : 0;
 });
+// Offers the bytes to the player as a download named `name`; 0 when the page cannot.
+EM_JS(int, ruvu_download, (const char* name, const unsigned char* data, int size), {
+    try {
+        var url = URL.createObjectURL(new Blob([HEAPU8.slice(data, data + size)],
+                                               {type: "application/octet-stream"}));
+        var a = document.createElement("a");
+        a.href = url;
+        a.download = UTF8ToString(name);
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+        setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
+        return 1;
+    } catch (e) {
+        console.warn("ruvu: the replay could not be downloaded: " + e);
+        return 0;
+    }
+});
 // clang-format on
 
 namespace {
+
+// The end screen's "Save replay" is a download; a page keeps no best runs (its storage is
+// too small for them), so those are let go.
+bool downloadReplay(const std::string& name, bool best, const std::vector<std::uint8_t>& bytes) {
+    if (best)
+        return false;
+    const std::string file = name + ".ruvureplay";
+    return ruvu_download(file.c_str(), bytes.data(), static_cast<int>(bytes.size())) != 0;
+}
 
 // ?scene=NAME when the game has such a scene, else the start-up scene.
 int firstScene(const eng::SceneManager& scenes) {
@@ -203,10 +232,18 @@ void startGame(void*) {
     if (ruvu_address_autoplay() != 0) {
         // The bot's finger goes in where the page's touches do.
         eng::GameObject& bot = world.createObject("Autoplay");
+        bot.setTag(app::kBotTag);
         world.dontDestroyOnLoad(bot);
         bot.addComponent<AutoplayPilot>().quitAtTheEnd = false;
     }
-    content::startAt(world, firstScene(eng::scenes(world)));
+    const int first = firstScene(eng::scenes(world));
+    // The page's run records its replay too; seed 1 is the page world's.
+    world.system<eng::ReplayRecorder>().begin(world,
+                                              {eng::buildId(), 1,
+                                               eng::scenes(world).sceneAt(first)->name,
+                                               eng::storeSnapshot(world.store())},
+                                              downloadReplay);
+    content::startAt(world, first);
     page.run();
 }
 
