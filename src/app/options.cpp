@@ -110,6 +110,15 @@ const std::vector<Flag>& flags() {
              o.screenshot = v;
              return std::string();
          }},
+        {"--frame-brightness", "FILE",
+         "in a window, write each frame's mean brightness (0 to 1), the picture's then its 3 x 4 "
+         "tiles', to FILE, a line a frame",
+         [](Options& o, const std::string& v) {
+             if (v.empty())
+                 return std::string("--frame-brightness needs a file name");
+             o.frameBrightness = v;
+             return std::string();
+         }},
         {"--record", "FILE", "when the run ends, write its replay (its start and input) to FILE",
          [](Options& o, const std::string& v) {
              if (v.empty())

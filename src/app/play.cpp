@@ -1,9 +1,11 @@
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/autoplay_pilot.hpp"
 #include "app/campaign_pilot.hpp"
@@ -173,6 +175,9 @@ int play(const Options& options) {
     measures.longestFrameMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart)
             .count();
+    std::vector<float> brightness;
+    if (window && options.frameBrightness)
+        window->watchBrightness(&brightness);
     std::uint64_t frames = options.frames.value_or(0);
     // A replay ends where its run ended.
     if (replay && (frames == 0 || frames > replay->frameCount()))
@@ -187,6 +192,18 @@ int play(const Options& options) {
     if (options.record && !eng::writeReplay(*options.record, recorder.replay().bytes())) {
         std::cerr << "ruvu: the replay could not be written to " << *options.record << "\n";
         status = 1;
+    }
+    if (options.frameBrightness) {
+        std::ofstream out(*options.frameBrightness);
+        // A line a frame: the whole picture's, then its tiles'.
+        constexpr std::size_t perFrame = 1 + eng::kBrightnessColumns * eng::kBrightnessRows;
+        for (std::size_t i = 0; i < brightness.size(); ++i)
+            out << brightness[i] << ((i + 1) % perFrame == 0 ? "\n" : " ");
+        if (!window || !out.good()) {
+            std::cerr << "ruvu: no frame brightness written to " << *options.frameBrightness
+                      << (window ? "" : " (it needs a window)") << "\n";
+            status = 1;
+        }
     }
     bool screenshotFailed = false;
     if (options.screenshot) {

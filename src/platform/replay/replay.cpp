@@ -1,6 +1,5 @@
 #include "platform/replay/replay.hpp"
 
-#include <bit>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -11,6 +10,14 @@
 
 namespace eng {
 namespace {
+
+// std::bit_cast, which the web build's library lacks.
+template <class To, class From> To bitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 constexpr char kMagic[] = "RUVUREPLAY";
 constexpr std::size_t kMagicSize = sizeof(kMagic) - 1;
@@ -41,10 +48,10 @@ void putWord(std::vector<std::uint8_t>& out, std::uint64_t bits, int bytes) {
         out.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
 }
 void putFloat(std::vector<std::uint8_t>& out, float f) {
-    putWord(out, std::bit_cast<std::uint32_t>(f), 4);
+    putWord(out, bitCast<std::uint32_t>(f), 4);
 }
 void putDouble(std::vector<std::uint8_t>& out, double d) {
-    putWord(out, std::bit_cast<std::uint64_t>(d), 8);
+    putWord(out, bitCast<std::uint64_t>(d), 8);
 }
 void putString(std::vector<std::uint8_t>& out, const std::string& s) {
     putVarint(out, s.size());
@@ -87,8 +94,8 @@ public:
             v |= static_cast<std::uint64_t>(data_[at_++]) << (8 * i);
         return v;
     }
-    float f32() { return std::bit_cast<float>(static_cast<std::uint32_t>(word(4))); }
-    double f64() { return std::bit_cast<double>(word(8)); }
+    float f32() { return bitCast<float>(static_cast<std::uint32_t>(word(4))); }
+    double f64() { return bitCast<double>(word(8)); }
     std::string string() {
         const std::uint64_t n = varint();
         need(n);
@@ -114,7 +121,7 @@ private:
 };
 
 bool same(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    return bitCast<std::uint32_t>(a) == bitCast<std::uint32_t>(b);
 }
 bool same(Vec2 a, Vec2 b) {
     return same(a.x, b.x) && same(a.y, b.y);
@@ -187,7 +194,7 @@ void Replay::addFrame(const Input& input, double step, bool left) {
         firstFrame_ = false;
     }
     std::uint8_t flags = 0;
-    if (std::bit_cast<std::uint64_t>(step) != std::bit_cast<std::uint64_t>(lastStep_))
+    if (bitCast<std::uint64_t>(step) != bitCast<std::uint64_t>(lastStep_))
         flags |= kStep;
     if (input.screenWidth != last_.screenWidth || input.screenHeight != last_.screenHeight)
         flags |= kScreen;
