@@ -5,6 +5,7 @@
 #include "content/levels/level_scene.hpp"
 #include "content/levels/level_table.hpp"
 #include "flow/scene_loading.hpp"
+#include "interface/text_size_option.hpp"
 #include "platform/scenes/scene_manager.hpp"
 
 namespace content {
@@ -22,6 +23,8 @@ void registerGame(eng::World& world) {
 }
 
 void startAt(eng::World& world, int buildIndex) {
+    // The stored accessibility choices the engine draws by.
+    applyTextSize(world);
     eng::SceneManager& scenes = eng::scenes(world);
     const eng::SceneDefinition* start = scenes.sceneAt(buildIndex);
     const int loader = scenes.buildIndexOf("Loader");

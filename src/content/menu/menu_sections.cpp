@@ -11,6 +11,7 @@
 #include "interface/menu_widgets.hpp"
 #include "interface/panel_fader.hpp"
 #include "interface/store_toggle.hpp"
+#include "interface/text_size_option.hpp"
 #include "interface/translation.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/store/preference_store.hpp"
@@ -22,6 +23,8 @@ namespace {
 constexpr eng::Color kStone{1.0f, 0.78f, 0.3f, 1.0f};
 constexpr float kLabelSize = 44.0f;
 constexpr float kLabelRow = 54.0f;
+// The accessibility controls: 44 CSS pixels tall even on a 320-pixel-wide phone.
+constexpr float kAccessibleControl = 150.0f;
 
 // The stored language picks a text where a behaviour takes one string (the scene is built
 // again when the language changes).
@@ -121,6 +124,66 @@ void buildCredits(Layer& options, eng::Button& open) {
                    {"Close", "Fermer"}, routine, &OnClickRoutine::ClickRoutine, std::string());
 }
 
+// Over the options, opened by the Accessibility button in their title row: the options that
+// make the game easier to see, each stored and applied when the next thing is drawn or built.
+void buildAccessibility(Layer& options, eng::Button& open) {
+    const eng::ScreenRect area = panelArea();
+    Layer panel = options.panel("AccessibilityPanel", area, false);
+    panel.backdrop()->raycastTarget = true;
+    panel.backdrop()->color = {0.02f, 0.03f, 0.09f, 0.97f};
+
+    eng::GameObject& nav =
+        kit::object(options.world(), "AccessibilityNavigation", &options.object());
+    nav.addComponent<eng::AudioSource>().outputGroup = "Effects";
+    nav.addComponent<AudioButtonClick>().buttonPressed = {content::clip("Click1")};
+    auto& routine = nav.addComponent<OnClickRoutine>();
+    routine.m_UICanvas.emplace_back(panel.object());
+    bindClick(open, routine, &OnClickRoutine::ClickRoutine, std::string("AccessibilityPanel"));
+
+    Stack rows(inset(area, 40), 24);
+    panel.text("AccessibilityTitle", rows.take(90), {"Accessibility", "Accessibilité"}, 64);
+    struct Option {
+        const char* name;
+        std::string_view key;
+        Words words;
+        Words about;
+    };
+    const Option choices[] = {
+        {"ReduceFlashesButton",
+         keys::reduceFlashes,
+         {"Reduce flashes", "Moins de flashs"},
+         {"Explosions and the power-up glow without the white flash.",
+          "Explosions et power-up sans l'éclair blanc."}},
+        {"HighContrastShotsButton",
+         keys::highContrastShots,
+         {"High-contrast enemy shots", "Tirs ennemis contrastés"},
+         {"Enemy shots outlined, as diamonds.", "Tirs ennemis cernés, en losange."}},
+        {"LargerTextButton",
+         keys::largerText,
+         {"Larger text", "Texte plus grand"},
+         {"Larger letters wherever they fit.", "Lettres plus grandes là où elles tiennent."}},
+    };
+    auto& textSize = panel.object().addComponent<TextSizeOption>();
+    for (const Option& o : choices) {
+        const kit::LabelledButton labelled =
+            panel.labelledButton(o.name, rows.take(kAccessibleControl), o.words);
+        labelled.label.fontSize = 44;
+        auto& toggle = labelled.button.gameObject().addComponent<StoredToggle>();
+        toggle.key = std::string(o.key);
+        toggle.button = labelled.button;
+        toggle.label = labelled.label;
+        toggle.english = o.words.english;
+        toggle.french = o.words.french;
+        bindClick(labelled.button, toggle, &StoredToggle::Toggle);
+        if (o.key == keys::largerText)
+            bindClick(labelled.button, textSize, &TextSizeOption::Apply);
+        panel.text(std::string(o.name) + "About", rows.take(60), o.about, 34);
+    }
+    panel.button("CloseAccessibility",
+                 centred(rows.take(kAccessibleControl), 500, kAccessibleControl),
+                 {"Close", "Fermer"}, routine, &OnClickRoutine::ClickRoutine, std::string());
+}
+
 } // namespace
 
 eng::ScreenRect panelArea() {
@@ -149,6 +212,14 @@ void buildTitledSection(Layer panel, const Words& title) {
 
 Volumes buildOptionsSection(Layer panel) {
     buildTitledSection(panel, {"Options", "Options"});
+    // The accessibility options behind a button at the title's right, where the rows below
+    // leave room.
+    const eng::ScreenRect p = panelArea();
+    const kit::LabelledButton accessibility = panel.labelledButton(
+        "AccessibilityButton",
+        {p.x + p.width - 30 - 340, p.top() - kAccessibleControl, 340, kAccessibleControl},
+        {"Accessibility", "Accessibilité"});
+    accessibility.label.fontSize = 40;
     Stack rows(sectionContent(), 16);
     Volumes out;
     panel.text("MusicLabel", rows.take(kLabelRow), {"Music", "Musique"}, kLabelSize);
@@ -201,6 +272,7 @@ Volumes buildOptionsSection(Layer panel) {
     tooltip.textArea = inLanguage(panel, {"Volumes and language are kept on this device.",
                                           "Volumes et langue sont gardés sur cet appareil."});
     buildCredits(panel, credits);
+    buildAccessibility(panel, accessibility.button);
     return out;
 }
 

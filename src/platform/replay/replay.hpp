@@ -61,7 +61,6 @@ public:
         std::uint64_t repeats_ = 0;
         Input last_;
         double step_ = 0.0;
-        bool leftLast_ = false;
     };
 
 private:
