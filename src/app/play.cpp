@@ -21,6 +21,7 @@
 #include "platform/backend/sqlite/sqlite_store.hpp"
 #include "platform/core/application.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/random.hpp"
 #include "platform/core/world.hpp"
 #include "platform/replay/replay.hpp"
 #include "platform/scenes/scene_manager.hpp"
@@ -132,7 +133,12 @@ int play(const Options& options) {
         store = eng::replayStore(replay->start);
     else
         store = openStore(options);
-    eng::World world(replay ? replay->start.seed : options.seed);
+    // A player's window game differs from launch to launch (its first hint, its drops); a
+    // headless or fixed-step run replays from its seed. A replay has the seed its run had.
+    const bool replayable = options.seedGiven || options.headless || options.fixedStep;
+    const std::uint64_t seed =
+        replay ? replay->start.seed : (replayable ? options.seed : eng::seedFromClock());
+    eng::World world(seed);
     world.setStore(std::move(store));
     content::registerGame(world);
     // Sound only in a window timed by the real clock: a headless, fixed-step or replayed run
@@ -158,8 +164,7 @@ int play(const Options& options) {
         world.setInputFeed(&*player);
         eng::application(world).ignoreLeaves(true);
     } else {
-        recorder.begin(world,
-                       {eng::buildId(), options.seed, first, eng::storeSnapshot(world.store())},
+        recorder.begin(world, {eng::buildId(), seed, first, eng::storeSnapshot(world.store())},
                        replayKeeper(options));
     }
     // The first scene's build counts as a frame of the run's longest.

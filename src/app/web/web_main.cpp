@@ -27,6 +27,7 @@
 #include "platform/backend/web/browser/web_app.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/numbers.hpp"
+#include "platform/core/random.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/replay/replay.hpp"
@@ -43,6 +44,11 @@ EM_JS(int, ruvu_address_scene, (char* out, int size), {
     var name = new URLSearchParams(location.search).get("scene") || "";
     stringToUTF8(name, out, size);
     return lengthBytesUTF8(name);
+});
+// The address's ?seed=N, or -1 without a whole number there.
+EM_JS(double, ruvu_address_seed, (), {
+    var v = new URLSearchParams(location.search).get("seed");
+    return v !== null && v.length > 0 && v.length < 16 && !/[^0-9]/.test(v) ? Number(v) : -1;
 });
 // Whether the address asks for the bot (?autoplay, with any value but "0").
 EM_JS(int, ruvu_address_autoplay, (), {
@@ -226,7 +232,9 @@ eng::WebApp page;
 
 // The game's tables and its first scene, in a task of their own after the context's: on a
 // slow phone each is tens of milliseconds, and together they would hold the page's first frame.
-void startGame(void*) {
+void startGame(void* seedBox) {
+    // The seed the page's world was made with, handed over for the replay.
+    const std::unique_ptr<std::uint64_t> seed(static_cast<std::uint64_t*>(seedBox));
     eng::World& world = *page.world();
     content::registerGame(world);
     if (ruvu_address_autoplay() != 0) {
@@ -237,9 +245,9 @@ void startGame(void*) {
         bot.addComponent<AutoplayPilot>().quitAtTheEnd = false;
     }
     const int first = firstScene(eng::scenes(world));
-    // The page's run records its replay too; seed 1 is the page world's.
+    // The page's run records its replay too.
     world.system<eng::ReplayRecorder>().begin(world,
-                                              {eng::buildId(), 1,
+                                              {eng::buildId(), *seed,
                                                eng::scenes(world).sceneAt(first)->name,
                                                eng::storeSnapshot(world.store())},
                                               downloadReplay);
@@ -254,7 +262,13 @@ int main() {
     // The browser's language, which Emscripten puts in LANG, picks the decimal separator.
     eng::NumberFormat::detectFromEnvironment();
 
-    auto world = std::make_unique<eng::World>(1);
+    // A player's game differs from launch to launch; ?seed=N, or the bot's ?autoplay (the
+    // browser tests' runs), replays from a fixed seed.
+    const double asked = ruvu_address_seed();
+    const std::uint64_t seed = asked >= 0                ? static_cast<std::uint64_t>(asked)
+                               : ruvu_address_autoplay() ? 1
+                                                         : eng::seedFromClock();
+    auto world = std::make_unique<eng::World>(seed);
     world->setStore(eng::openLocalStorageStore());
     // HTTP through the browser's fetch; the day is asked of the page's own site.
     eng::useFetchHttp(*world);
@@ -268,6 +282,6 @@ int main() {
         eng::log::warning("ruvu: " + error);
         return 1;
     }
-    emscripten_async_call(startGame, nullptr, 0);
+    emscripten_async_call(startGame, new std::uint64_t(seed), 0);
     return 0;
 }
