@@ -22,13 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-json lastLine(const std::string& text) {
-    std::string t = text;
-    while (!t.empty() && t.back() == '\n')
-        t.pop_back();
-    const auto at = t.rfind('\n');
-    return json::parse(at == std::string::npos ? t : t.substr(at + 1), nullptr, false);
-}
+using ruvu_test::lastLine;
 
 // What the machine measured, not what the game did.
 json played(json summary) {

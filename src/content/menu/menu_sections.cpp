@@ -70,22 +70,34 @@ const Credit kLibraries[] = {
      "https://emscripten.org/"},
 };
 
+// A panel over the options, filling their area, hidden until `open` is pressed; its routine
+// opens and closes it (ClickRoutine with the panel's name, or "" to close) as the menu's own
+// section switch does, with a click.
+struct OverPanel {
+    Layer layer;
+    OnClickRoutine& routine;
+};
+OverPanel overOptions(Layer& options, const std::string& name, eng::Button& open) {
+    Layer panel = options.panel(name, panelArea(), false);
+    panel.backdrop()->raycastTarget = true;
+    panel.backdrop()->color = {0.02f, 0.03f, 0.09f, 0.97f};
+    eng::GameObject& nav = kit::object(options.world(), name + "Navigation", &options.object());
+    nav.addComponent<eng::AudioSource>().outputGroup = "Effects";
+    nav.addComponent<AudioButtonClick>().buttonPressed = {content::clip("Click1")};
+    auto& routine = nav.addComponent<OnClickRoutine>();
+    routine.m_UICanvas.emplace_back(panel.object());
+    bindClick(open, routine, &OnClickRoutine::ClickRoutine, name);
+    return {panel, routine};
+}
+
 // Over the options, opened by their Credits button: the game's and its libraries' credits,
 // each library's line a link to its site.
 void buildCredits(Layer& options, eng::Button& open) {
     const eng::ScreenRect area = panelArea();
-    Layer credits = options.panel("CreditsPanel", area, false);
+    OverPanel over = overOptions(options, "CreditsPanel", open);
+    Layer& credits = over.layer;
+    OnClickRoutine& routine = over.routine;
     credits.object().addComponent<CreditsPanel>();
-    credits.backdrop()->raycastTarget = true;
-    credits.backdrop()->color = {0.02f, 0.03f, 0.09f, 0.97f};
-
-    // Opening and closing are the menu's own section switch, over one panel.
-    eng::GameObject& nav = kit::object(options.world(), "CreditsNavigation", &options.object());
-    nav.addComponent<eng::AudioSource>().outputGroup = "Effects";
-    nav.addComponent<AudioButtonClick>().buttonPressed = {content::clip("Click1")};
-    auto& routine = nav.addComponent<OnClickRoutine>();
-    routine.m_UICanvas.emplace_back(credits.object());
-    bindClick(open, routine, &OnClickRoutine::ClickRoutine, std::string("CreditsPanel"));
 
     Stack rows(inset(area, 40), 20);
     credits.text("CreditsTitle", rows.take(90), {"Credits", "Crédits"}, 64);
@@ -128,17 +140,9 @@ void buildCredits(Layer& options, eng::Button& open) {
 // make the game easier to see, each stored and applied when the next thing is drawn or built.
 void buildAccessibility(Layer& options, eng::Button& open) {
     const eng::ScreenRect area = panelArea();
-    Layer panel = options.panel("AccessibilityPanel", area, false);
-    panel.backdrop()->raycastTarget = true;
-    panel.backdrop()->color = {0.02f, 0.03f, 0.09f, 0.97f};
-
-    eng::GameObject& nav =
-        kit::object(options.world(), "AccessibilityNavigation", &options.object());
-    nav.addComponent<eng::AudioSource>().outputGroup = "Effects";
-    nav.addComponent<AudioButtonClick>().buttonPressed = {content::clip("Click1")};
-    auto& routine = nav.addComponent<OnClickRoutine>();
-    routine.m_UICanvas.emplace_back(panel.object());
-    bindClick(open, routine, &OnClickRoutine::ClickRoutine, std::string("AccessibilityPanel"));
+    OverPanel over = overOptions(options, "AccessibilityPanel", open);
+    Layer& panel = over.layer;
+    OnClickRoutine& routine = over.routine;
 
     Stack rows(inset(area, 40), 24);
     panel.text("AccessibilityTitle", rows.take(90), {"Accessibility", "Accessibilité"}, 64);
