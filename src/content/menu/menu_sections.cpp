@@ -215,14 +215,17 @@ void buildTitledSection(Layer panel, const Words& title) {
 }
 
 Volumes buildOptionsSection(Layer panel) {
-    buildTitledSection(panel, {"Options", "Options"});
     // The accessibility options behind a button at the title's right, where the rows below
-    // leave room.
+    // leave room; the title keeps to the left of it, larger text too.
     const eng::ScreenRect p = panelArea();
-    const kit::LabelledButton accessibility = panel.labelledButton(
-        "AccessibilityButton",
-        {p.x + p.width - 30 - 340, p.top() - kAccessibleControl, 340, kAccessibleControl},
-        {"Accessibility", "Accessibilité"});
+    constexpr float buttonWidth = 340;
+    const kit::LabelledButton accessibility =
+        panel.labelledButton("AccessibilityButton",
+                             {p.x + p.width - 30 - buttonWidth, p.top() - kAccessibleControl,
+                              buttonWidth, kAccessibleControl},
+                             {"Accessibility", "Accessibilité"});
+    panel.text("SectionTitle", {p.x + 30, p.top() - 130, p.width - 80 - buttonWidth, 100},
+               {"Options", "Options"}, 64);
     accessibility.label.fontSize = 40;
     Stack rows(sectionContent(), 16);
     Volumes out;
