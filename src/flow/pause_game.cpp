@@ -15,6 +15,7 @@
 #include "platform/ui/widgets.hpp"
 #include "run/run_state.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace {
 constexpr const char* kLoaderScene = "Loader";
@@ -156,8 +157,7 @@ void EndScreenChoices::SaveReplay() {
     const bool saved = level->keepReplay(false);
     button->interactable = !saved;
     if (TranslateText* label = button->gameObject().getComponentInChildren<TranslateText>())
-        label->set(saved ? "Replay saved" : "Not saved, try again",
-                   saved ? "Replay enregistré" : "Non enregistré, réessayer");
+        label->set(phrase(world(), saved ? "end.replaySaved" : "end.replayNotSaved"));
 }
 
 void EndScreenChoices::Retry() {

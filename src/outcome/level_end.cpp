@@ -15,6 +15,7 @@
 #include "run/run_hold.hpp"
 #include "run/run_state.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace {
 void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
@@ -22,10 +23,10 @@ void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
         o->setActive(active);
 }
 
-void setTitle(const eng::Ref<eng::GameObject>& title, std::string english, std::string french) {
+void setTitle(const eng::Ref<eng::GameObject>& title, const Phrase& words) {
     if (eng::GameObject* o = title.get())
         if (TranslateText* text = o->getComponent<TranslateText>())
-            text->set(std::move(english), std::move(french));
+            text->set(words);
 }
 } // namespace
 
@@ -98,7 +99,7 @@ void levelEnd::CompleteLevel() {
         difficulty_ = d.name;
         if (!runState(world()).gameOver && victory->victoryCount >= d.oneStarQuota) {
             outcome_ = Outcome::Victory;
-            setTitle(gameStateObject, "VICTORY", "VICTOIRE");
+            setTitle(gameStateObject, phrase(world(), "end.victory"));
             if (d.unlocks)
                 store(nextLevel, 1);
             // A tie counts as a new record and rewrites the percentage. A level without record
@@ -112,7 +113,7 @@ void levelEnd::CompleteLevel() {
             }
         } else {
             outcome_ = Outcome::Failure;
-            setTitle(gameStateObject, "MISSION FAILED", "MISSION ÉCHOUÉE");
+            setTitle(gameStateObject, phrase(world(), "end.failed"));
             runState(world()).gamePaused = true;
             if (ready != nullptr)
                 ready->GameStop();
