@@ -1,7 +1,6 @@
 #include "app/options.hpp"
 
 #include <algorithm>
-
 #include <charconv>
 #include <functional>
 
