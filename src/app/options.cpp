@@ -236,10 +236,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         r.error = "--campaign needs --autoplay";
     else if (r.options.campaign && r.options.scene)
         r.error = "--campaign starts at the start-up scene; it takes no --scene";
-    else if (r.options.replay &&
-             (r.options.autoplay || r.options.scene || r.options.ship || r.options.difficulty))
-        r.error = "--replay plays what it recorded: it takes no --autoplay, --scene, --ship or "
-                  "--difficulty";
+    else if (r.options.replay && (r.options.autoplay || r.options.scene || r.options.ship ||
+                                  r.options.difficulty || r.options.record))
+        r.error = "--replay plays what it recorded: it takes no --autoplay, --scene, --ship, "
+                  "--difficulty or --record";
     return r;
 }
 
