@@ -15,6 +15,7 @@ set(ruvu_window_tests
     "DesktopMenu.*" 8
     "DesktopHangar.*" 7
     "DesktopFlashes.*" 25
+    "DesktopPad.*" 4
     "Desktop*" 1.5)
 
 # The slow ones: more than about 2 s, or a whole level, the campaign or the balance report flown

@@ -106,6 +106,7 @@ std::vector<KeyInfo> catalogue() {
         {std::string(reduceFlashes), StoredValue{0}},
         {std::string(highContrastShots), StoredValue{0}},
         {std::string(largerText), StoredValue{0}},
+        {std::string(vibrations), StoredValue{1}},
     };
     for (int c = 0; c < shipCount; ++c) {
         for (const std::string& k : {shipLevel(c), shipThrusterLevel(c), shipAttackSpeedLevel(c),

@@ -32,6 +32,8 @@ inline constexpr std::string_view shipAboveFinger = "ShipAboveFinger";
 inline constexpr std::string_view reduceFlashes = "ReduceFlashes";
 inline constexpr std::string_view highContrastShots = "HighContrastShots";
 inline constexpr std::string_view largerText = "LargerText";
+// int, 1: 0 turns off the pulses on a hit, the ship's death and a boss's defeat.
+inline constexpr std::string_view vibrations = "Vibrations";
 
 inline constexpr int defaultCharacter = 2;
 inline constexpr std::string_view defaultRecordedTime = "03-07-2022";

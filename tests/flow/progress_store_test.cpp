@@ -51,9 +51,9 @@ TEST(StoreKeys, CatalogueHoldsEachKeyOnceWithItsTypeAndDefault) {
     std::set<std::string> names;
     for (const auto& k : all)
         EXPECT_TRUE(names.insert(k.name).second) << "twice: " << k.name;
-    // 18 global keys (the finger and the three accessibility options among them), 6 per ship,
-    // 17 per level of the 17.
-    EXPECT_EQ(all.size(), 18u + 5u * 6u + 17u * 17u);
+    // 19 global keys (the finger, vibration and three accessibility options among them), 6 per
+    // ship, 17 per level of the 17.
+    EXPECT_EQ(all.size(), 19u + 5u * 6u + 17u * 17u);
 
     const std::pair<std::string, eng::StoredValue> expected[] = {
         {"_character", 2},
@@ -67,6 +67,7 @@ TEST(StoreKeys, CatalogueHoldsEachKeyOnceWithItsTypeAndDefault) {
         {"ReduceFlashes", 0},
         {"HighContrastShots", 0},
         {"LargerText", 0},
+        {"Vibrations", 1},
         {"_scLevel", 1},
         {"_sdLevel_Hull", 1},
         {"cpPowerUp", 0},

@@ -9,6 +9,7 @@
 
 #include "platform/core/clock.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/control_tracker.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/input.hpp"
@@ -127,10 +128,13 @@ public:
     // backend's main loop fills input() from it before a step; step itself does not, so a test
     // can set input() by hand.
     PointerTracker& pointers() { return pointers_; }
-    // Every main loop's input poll before a step: input() from the pointers, then the feed's
+    // Where key and pad events go; filled into input() after the pointers, as they are.
+    ControlTracker& controls() { return controls_; }
+    // Every main loop's input poll before a step: both trackers into input(), then the feed's
     // look. Returns the step to take.
     double pollInput(double step) {
         pointers_.fill(input_);
+        controls_.fill(input_);
         return feed_ != nullptr ? feed_->feed(*this, step) : step;
     }
     // Not owned; it must outlive the main loop (nullptr for none).
@@ -218,6 +222,7 @@ private:
     Random random_;
     Input input_;
     PointerTracker pointers_;
+    ControlTracker controls_;
     InputFeed* feed_ = nullptr;
     TemplateLibrary templates_;
     std::unique_ptr<PreferenceStore> store_;

@@ -32,6 +32,7 @@ enum : std::uint8_t {
     kPointerIsFirst = 0x10, // the pointer's movement is the first touch's
     kLeft = 0x20,           // the player left the game just before this frame
     kRepeats = 0x40,        // a count of frames like the one before, and nothing else
+    kControls = 0x80,       // the keys' and pads' controls: steer, held, pressed, device
 };
 // A touch's phase byte: its movement is what its positions say (nothing follows).
 constexpr std::uint8_t kDerivedDelta = 0x80;
@@ -130,6 +131,10 @@ bool same(const Touch& a, const Touch& b) {
     return a.fingerId == b.fingerId && a.phase == b.phase && same(a.position, b.position) &&
            same(a.deltaPosition, b.deltaPosition);
 }
+bool sameControls(const Controls& a, const Controls& b) {
+    return same(a.steer, b.steer) && a.held == b.held && a.pressed == b.pressed &&
+           a.device == b.device;
+}
 bool sameTouches(const Input& a, const Input& b) {
     if (a.touches.size() != b.touches.size())
         return false;
@@ -184,6 +189,16 @@ void readFrame(ByteReader& r, std::uint8_t flags, Input& in, double& step) {
         in.pointerDelta = in.touches.empty() ? Vec2{} : in.touches.front().deltaPosition;
     else if ((flags & kPointerDelta) != 0)
         in.pointerDelta = {r.f32(), r.f32()};
+    if ((flags & kControls) != 0) {
+        Controls& c = in.controls;
+        c.steer = {r.f32(), r.f32()};
+        c.held = static_cast<std::uint16_t>(r.small(0xffff));
+        c.pressed = static_cast<std::uint16_t>(r.small(0xffff));
+        const std::uint8_t device = r.byte();
+        if (device > static_cast<std::uint8_t>(InputDevice::Pad))
+            throw std::runtime_error("a device is out of range");
+        c.device = static_cast<InputDevice>(device);
+    }
 }
 
 } // namespace
@@ -205,6 +220,8 @@ void Replay::addFrame(const Input& input, double step, bool left) {
             !input.touches.empty() && same(input.pointerDelta, input.touches.front().deltaPosition);
         flags |= first ? kPointerIsFirst : kPointerDelta;
     }
+    if (!sameControls(input.controls, last_.controls))
+        flags |= kControls;
     if (left)
         flags |= kLeft;
     ++frames_;
@@ -242,6 +259,14 @@ void Replay::addFrame(const Input& input, double step, bool left) {
     if ((flags & kPointerDelta) != 0) {
         putFloat(body_, input.pointerDelta.x);
         putFloat(body_, input.pointerDelta.y);
+    }
+    if ((flags & kControls) != 0) {
+        const Controls& c = input.controls;
+        putFloat(body_, c.steer.x);
+        putFloat(body_, c.steer.y);
+        putVarint(body_, c.held);
+        putVarint(body_, c.pressed);
+        body_.push_back(static_cast<std::uint8_t>(c.device));
     }
     lastStep_ = step;
     last_ = input;

@@ -31,7 +31,9 @@ struct ReplayStart {
 //
 // The file: "RUVUREPLAY" and a format number, then the start (build, seed, scene, store), then
 // the frames. A frame is a byte of flags and only what changed since the frame before (the
-// step, the screen, the touches, the pointer's movement, a leave of the foreground); a run of
+// step, the screen, the touches, the pointer's movement, the keys' and pads' controls, a leave
+// of the foreground). A new field of Input needs a flag and its few lines in replay.cpp; the
+// eight flags are taken, so a ninth makes the flags two bytes and the format number 2. A run of
 // frames like the one before is one byte and a count. A finger that moved by what its
 // positions say costs its two coordinates.
 class Replay {

@@ -34,6 +34,10 @@ void expectSame(const eng::Input& got, const eng::Input& want, std::size_t frame
     EXPECT_EQ(got.screenWidth, want.screenWidth) << frame;
     EXPECT_EQ(got.screenHeight, want.screenHeight) << frame;
     EXPECT_TRUE(sameBits(&got.pointerDelta, &want.pointerDelta, sizeof(eng::Vec2))) << frame;
+    EXPECT_TRUE(sameBits(&got.controls.steer, &want.controls.steer, sizeof(eng::Vec2))) << frame;
+    EXPECT_EQ(got.controls.held, want.controls.held) << frame;
+    EXPECT_EQ(got.controls.pressed, want.controls.pressed) << frame;
+    EXPECT_EQ(got.controls.device, want.controls.device) << frame;
     ASSERT_EQ(got.touches.size(), want.touches.size()) << frame;
     for (std::size_t i = 0; i < got.touches.size(); ++i) {
         const eng::Touch &g = got.touches[i], &w = want.touches[i];
@@ -70,6 +74,16 @@ TEST(Replay, GivesBackEveryFrameBitForBit) {
     f.left = false;
     frames.push_back(f);
     frames.push_back(f);
+    // Keys and a pad: the stick, a press, a hold.
+    using C = eng::Controls;
+    f.input.controls.steer = {0.6f, -0.8f};
+    f.input.controls.device = eng::InputDevice::Pad;
+    f.input.controls.pressed = C::bit(eng::Control::PowerUp);
+    f.input.controls.held = C::bit(eng::Control::PowerUp) | C::bit(eng::Control::Left);
+    frames.push_back(f);
+    f.input.controls.pressed = 0;
+    frames.push_back(f);
+    f.input.controls = {};
     f.input.touches = {touch(0, P::Ended, {14.0f, 19.0f}, {}),
                        touch(1, P::Canceled, {500.0f, 90.0f}, {})};
     frames.push_back(f);
