@@ -5,6 +5,7 @@
 #include "content/enemies/enemy_templates.hpp"
 #include "content/levels/level_scene.hpp"
 #include "content/levels/level_table.hpp"
+#include "content/ship_tables_file.hpp"
 #include "flow/scene_loading.hpp"
 #include "interface/text_size_option.hpp"
 #include "platform/scenes/scene_manager.hpp"
@@ -22,6 +23,7 @@ void registerGame(eng::World& world) {
         scenes.add({row.name, [row](eng::World& w) { buildLevel(w, row); }, levelPreload(row)});
     enemies::registerEnemyTemplates(world);
     registerCollisionLayers(world);
+    shareShips(world);
 }
 
 void startAt(eng::World& world, int buildIndex) {
