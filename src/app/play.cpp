@@ -1,5 +1,6 @@
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "platform/core/world.hpp"
 #include "platform/replay/replay.hpp"
 #include "platform/scenes/scene_manager.hpp"
+#include "platform/store/progress_code.hpp"
 #include "run/ship_tables.hpp"
 #include "run/store_keys.hpp"
 
@@ -134,6 +136,8 @@ int play(const Options& options) {
         store = eng::replayStore(replay->start);
     else
         store = openStore(options);
+    // Options' progress export and import go through a file beside the store.
+    const std::filesystem::path folder = storePath(options).parent_path();
     // A player's window game differs from launch to launch (its first hint, its drops); a
     // headless or fixed-step run replays from its seed. A replay has the seed its run had.
     const bool replayable = options.seedGiven || options.headless || options.fixedStep;
@@ -141,6 +145,8 @@ int play(const Options& options) {
         replay ? replay->start.seed : (replayable ? options.seed : eng::seedFromClock());
     eng::World world(seed);
     world.setStore(std::move(store));
+    world.system<eng::ProgressExchange>().setPort(
+        std::make_unique<eng::ProgressFile>(folder.empty() ? "." : folder));
     content::registerGame(world);
     // Sound only in a window timed by the real clock: a headless, fixed-step or replayed run
     // stays silent, its audio clock alone, since its frames do not keep the device's pace.
