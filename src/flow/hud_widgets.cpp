@@ -13,11 +13,14 @@
 #include "run/run_choice.hpp"
 
 namespace {
-// Writes "<label><kills> / <quota>" over `out` in its own storage: it changes with every kill.
+// Writes "<label><kills> / <quota>" over `out` in its own storage: it changes with every kill. A
+// negative quota leaves the kills alone.
 void writeKills(std::string& out, std::string_view label, int kills, int quota) {
     char digits[16];
     out.assign(label);
     out.append(digits, std::to_chars(digits, digits + sizeof digits, kills).ptr);
+    if (quota < 0)
+        return;
     out.append(" / ");
     out.append(digits, std::to_chars(digits, digits + sizeof digits, quota).ptr);
 }
@@ -34,13 +37,7 @@ void setTranslated(const eng::Ref<eng::Text>& ref, std::string english, std::str
 } // namespace
 
 int oneStarQuota(const VictoryConditions* quotas, const RunChoice* flown) {
-    if (quotas == nullptr || flown == nullptr)
-        return 0;
-    if (flown->isInsane)
-        return quotas->v_InsaneQuota1S;
-    if (flown->isHard)
-        return quotas->v_HardQuota1S;
-    return quotas->v_NormalQuota1S;
+    return starQuotas(quotas, flown)[0];
 }
 
 void HealthBar::lateUpdate() {
@@ -63,8 +60,39 @@ void HealthBar::lateUpdate() {
         t->text = std::to_string(std::max(current_, 0)) + " / " + std::to_string(max_);
 }
 
+void StarBar::start() {
+    quota_ = starQuotas(quotas.get(), difficulty.get());
+    const eng::Image* bar = fill.get();
+    if (bar == nullptr)
+        return;
+    // Each mark centred where its quota falls on the bar, the three-star one at its end.
+    const float full = static_cast<float>(std::max(quota_[2], 1));
+    for (std::size_t k = 0; k < marks.size(); ++k)
+        if (eng::Text* mark = marks[k].get()) {
+            const float at = std::clamp(static_cast<float>(quota_[k]) / full, 0.0f, 1.0f);
+            mark->rect.x = bar->rect.x + at * bar->rect.width - mark->rect.width * 0.5f;
+        }
+}
+
+void StarBar::lateUpdate() {
+    const VictoryConditions* v = quotas.get();
+    const int kills = v != nullptr ? v->victoryCount : 0;
+    if (kills == kills_)
+        return;
+    kills_ = kills;
+    lit_ = starsFor(kills, quota_);
+    if (eng::Image* bar = fill.get())
+        bar->fillAmount =
+            quota_[2] > 0
+                ? std::clamp(static_cast<float>(kills) / static_cast<float>(quota_[2]), 0.0f, 1.0f)
+                : 1.0f;
+    for (std::size_t k = 0; k < marks.size(); ++k)
+        if (eng::Text* mark = marks[k].get())
+            mark->color = static_cast<int>(k) < lit_ ? kLit : kUnlit;
+}
+
 void KillQuotaText::start() {
-    quota_ = oneStarQuota(quotas.get(), difficulty.get());
+    quota_ = starQuotas(quotas.get(), difficulty.get());
     // Room for the longest line up front, so no kill in flight grows a string.
     if (eng::Text* t = text.get()) {
         constexpr std::size_t kLongest = sizeof "Ennemis -2147483648 / -2147483648";
@@ -85,24 +113,32 @@ void KillQuotaText::lateUpdate() {
     eng::Text* t = text.get();
     if (t == nullptr)
         return;
+    // The next star to earn; none left past the third.
+    const int lit = starsFor(kills, quota_);
+    const int next = lit < 3 ? quota_[static_cast<std::size_t>(lit)] : -1;
     if (auto* pair = t->getComponent<TranslateText>()) {
-        writeKills(pair->englishSelect, "Kills ", kills, quota_);
-        writeKills(pair->frenchSelect, "Ennemis ", kills, quota_);
+        writeKills(pair->englishSelect, "Kills ", kills, next);
+        writeKills(pair->frenchSelect, "Ennemis ", kills, next);
         pair->ReloadLanguage();
     } else {
-        writeKills(t->text, "Kills ", kills, quota_);
+        writeKills(t->text, "Kills ", kills, next);
     }
 }
 
-std::string ReadyGoal::english(int quota) {
-    return "Destroy " + std::to_string(quota) + (quota == 1 ? " enemy" : " enemies");
-}
-
-std::string ReadyGoal::french(int quota) {
-    return "Détruisez " + std::to_string(quota) + (quota == 1 ? " ennemi" : " ennemis");
+std::string ReadyGoal::words(const std::array<int, 3>& quotas) {
+    std::string out;
+    for (std::size_t k = 0; k < quotas.size(); ++k) {
+        if (k > 0)
+            out += " \u00B7 ";
+        for (std::size_t s = 0; s <= k; ++s)
+            out.append("\u2605");
+        out.push_back(' ');
+        out.append(std::to_string(quotas[k]));
+    }
+    return out;
 }
 
 void ReadyGoal::start() {
-    const int quota = oneStarQuota(quotas.get(), difficulty.get());
-    setTranslated(text, english(quota), french(quota));
+    const std::string goal = words(starQuotas(quotas.get(), difficulty.get()));
+    setTranslated(text, goal, goal);
 }

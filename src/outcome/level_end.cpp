@@ -1,5 +1,9 @@
 #include "outcome/level_end.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+
 #include "audio/audio_controller.hpp"
 #include "interface/translate_text.hpp"
 #include "outcome/score.hpp"
@@ -25,6 +29,26 @@ void setTitle(const eng::Ref<eng::GameObject>& title, std::string english, std::
     if (eng::GameObject* o = title.get())
         if (TranslateText* text = o->getComponent<TranslateText>())
             text->set(std::move(english), std::move(french));
+}
+
+void setTranslated(const eng::Ref<eng::Text>& text, std::string english, std::string french) {
+    if (eng::Text* t = text.get())
+        setTitle(t->gameObject(), std::move(english), std::move(french));
+}
+
+// Filled stars for the earned, hollow ones for the rest.
+std::string starRow(int stars) {
+    std::string out;
+    for (int k = 0; k < 3; ++k)
+        out += k < stars ? "\u2605" : "\u2606";
+    return out;
+}
+
+// Joins the run's openings into one line.
+void addLine(std::string& lines, const std::string& line) {
+    if (!lines.empty())
+        lines += "  \u00B7  ";
+    lines += line;
 }
 } // namespace
 
@@ -81,21 +105,39 @@ void levelEnd::CompleteLevel() {
 
     struct Difficulty {
         bool chosen;
-        int oneStarQuota;
         const std::string& recordKey;
         bool unlocks;
+        // The difficulty three stars open, or null.
+        const char* nextEnglish;
+        const char* nextFrench;
     };
     const Difficulty order[] = {
-        {init->isInsane, victory->v_InsaneQuota1S, thisLevelInsane, false},
-        {init->isHard, victory->v_HardQuota1S, thisLevelHard, false},
-        {init->isNormal, victory->v_NormalQuota1S, thisLevelNormal, true},
+        {init->isInsane, thisLevelInsane, false, nullptr, nullptr},
+        {init->isHard, thisLevelHard, false, "Insane", "Impossible"},
+        {init->isNormal, thisLevelNormal, true, "Hard", "Difficile"},
     };
+    const std::array<int, 3> quotas = starQuotas(victory, init);
+    const eng::PreferenceStore& prefs = world().store();
     for (const Difficulty& d : order) {
         if (!d.chosen)
             continue;
-        if (!runState(world()).gameOver && victory->victoryCount >= d.oneStarQuota) {
+        const int before = d.recordKey.empty() ? 0 : keys::readInt(prefs, d.recordKey);
+        const int starsBefore = d.recordKey.empty() ? 0 : starsFor(before, quotas);
+        if (!runState(world()).gameOver && victory->victoryCount >= quotas[0]) {
             outcome_ = Outcome::Victory;
             setTitle(gameStateObject, "VICTORY", "VICTOIRE");
+            runStars_ = starsFor(victory->victoryCount, quotas);
+            bestStars_ = std::max(runStars_, starsBefore);
+            std::string english, french;
+            if (d.unlocks && !nextLevel.empty() && keys::readInt(prefs, nextLevel) != 1) {
+                addLine(english, levelLabel(nextLevel, false) + " unlocked");
+                addLine(french, levelLabel(nextLevel, true) + " débloqué");
+            }
+            if (d.nextEnglish != nullptr && runStars_ == 3 && starsBefore < 3) {
+                addLine(english, std::string(d.nextEnglish) + " unlocked");
+                addLine(french, std::string(d.nextFrench) + " débloqué");
+            }
+            setTranslated(openedText, std::move(english), std::move(french));
             if (d.unlocks)
                 store(nextLevel, 1);
             // A tie counts as a new record and rewrites the percentage. A level without record
@@ -108,12 +150,31 @@ void levelEnd::CompleteLevel() {
         } else {
             outcome_ = Outcome::Failure;
             setTitle(gameStateObject, "MISSION FAILED", "MISSION ÉCHOUÉE");
+            bestStars_ = starsBefore;
             runState(world()).gamePaused = true;
             if (ready != nullptr)
                 ready->GameStop();
         }
+        setTranslated(starsText, starsLine(runStars_, bestStars_, false),
+                      starsLine(runStars_, bestStars_, true));
         break;
     }
+}
+
+std::string levelEnd::starsLine(int run, int best, bool french) {
+    return (french ? "Cette partie " : "This run ") + starRow(run) +
+           (french ? "    Record " : "    Best ") + starRow(best);
+}
+
+std::string levelEnd::levelLabel(const std::string& name, bool french) {
+    constexpr std::string_view kStem = "Level";
+    const bool shaped = name.size() > kStem.size() + 1 && name.starts_with(kStem) &&
+                        std::isdigit(static_cast<unsigned char>(name[kStem.size()])) != 0;
+    if (!shaped)
+        return name;
+    const int chapter = name[kStem.size()] - '0' + 1;
+    return (french ? "Niveau " : "Level ") + std::to_string(chapter) + "-" +
+           name.substr(kStem.size() + 1);
 }
 
 void levelEnd::store(const std::string& key, int value) {

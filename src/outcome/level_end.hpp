@@ -25,8 +25,10 @@ public:
     eng::Ref<eng::GameObject> HUDObject;
     eng::Ref<eng::GameObject> scoreManager; // carries the end screen's ScoreCounter
     eng::Ref<eng::Text> enemyKilledText;
-    std::string nextLevel;       // unlock key written by a won Normal run
-    std::string thisLevelNormal; // record keys; "BestScore" appended for the percentages
+    eng::Ref<eng::Text> starsText;  // this run's stars and the best, with a TranslateText
+    eng::Ref<eng::Text> openedText; // what the run opened, with a TranslateText
+    std::string nextLevel;          // unlock key written by a won Normal run
+    std::string thisLevelNormal;    // record keys; "BestScore" appended for the percentages
     std::string thisLevelHard;
     std::string thisLevelInsane;
 
@@ -48,6 +50,14 @@ public:
     Outcome outcome() const { return outcome_; }
     // The unlock and record keys the end screen wrote, in order.
     const std::vector<StoredRecord>& recordsWritten() const { return recordsWritten_; }
+    // The stars of this run (none for a failure) and the best the records now give.
+    int runStars() const { return runStars_; }
+    int bestStars() const { return bestStars_; }
+    // The end screen's lines, English then French.
+    static std::string starsLine(int run, int best, bool french);
+    // "Level 1-3" / "Niveau 1-3" for "Level03"; the name itself for any other.
+    static std::string levelLabel(const std::string& name, bool french);
+
     // Game seconds from the level's first frame to its end screen (what the timer showed).
     float runTime() const { return runTime_; }
 
@@ -65,6 +75,8 @@ private:
     bool ended_ = false;
     Outcome outcome_ = Outcome::None;
     std::vector<StoredRecord> recordsWritten_;
+    int runStars_ = 0;
+    int bestStars_ = 0;
     double startTime_ = 0.0;
     float runTime_ = 0.0f;
 };

@@ -43,14 +43,20 @@ EndScreen buildEndScreen(eng::World& world, eng::GameObject& canvas, eng::GameOb
 
     // The title is written when the run ends.
     eng::Text& title =
-        kit::translated(world, "GameState", &panel, {60, 1300, 960, 180}, "", "", 110);
+        kit::translated(world, "GameState", &panel, {60, 1390, 960, 150}, "", "", 100);
+    // This run's stars beside the best, and what the run opened; both written when it ends.
+    eng::Text& stars = kit::translated(world, "StarsText", &panel, {60, 1290, 960, 90}, "", "", 60);
+    stars.color = {1.0f, 0.8f, 0.22f, 1.0f};
+    eng::Text& opened =
+        kit::translated(world, "OpenedText", &panel, {60, 1205, 960, 70}, "", "", 42);
+    opened.color = {0.55f, 0.95f, 0.6f, 1.0f};
     kit::translated(world, "RuvuruzavLabel", &panel, {90, 1110, 900, 80}, "Ruvuruzavs collected",
                     "Ruvuruzavs récoltés", 52);
     eng::Text& figure = kit::text(world, "RuvuruzavFigure", &panel, {90, 980, 900, 130}, "0", 96);
     figure.color = {1.0f, 0.78f, 0.3f, 1.0f};
     figure.gameObject().addComponent<ScoreCounter>().finalScore = figure;
-    kit::translated(world, "KillsLabel", &panel, {90, 830, 900, 80}, "Enemies destroyed",
-                    "Ennemis détruits", 52);
+    kit::translated(world, "KillsLabel", &panel, {90, 830, 900, 80}, "Three-star quota reached",
+                    "Quota trois étoiles atteint", 52);
     eng::Text& kills = kit::text(world, "EnemyKilledText", &panel, {90, 700, 900, 130}, "0 %", 96);
 
     auto& choices = panel.addComponent<EndScreenChoices>();
@@ -75,6 +81,8 @@ EndScreen buildEndScreen(eng::World& world, eng::GameObject& canvas, eng::GameOb
     end.HUDObject = hud;
     end.scoreManager = figure.gameObject();
     end.enemyKilledText = kills;
+    end.starsText = stars;
+    end.openedText = opened;
     panel.setActive(false);
     return {&panel, &menu};
 }

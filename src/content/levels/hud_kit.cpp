@@ -19,8 +19,12 @@ using content::menu::bindClick;
 // Reference pixels, origin bottom left: a row of controls under the stone count and the timer.
 constexpr eng::ScreenRect kPauseButton{40, 1570, 220, 130};
 constexpr eng::ScreenRect kMenuButton{820, 1570, 220, 130};
-constexpr eng::ScreenRect kBarFrame{290, 1650, 500, 44};
-constexpr eng::ScreenRect kKills{290, 1570, 500, 66};
+constexpr eng::ScreenRect kBarFrame{290, 1656, 500, 44};
+constexpr eng::ScreenRect kKills{290, 1608, 500, 46};
+constexpr eng::ScreenRect kStarBar{310, 1574, 460, 24};
+constexpr float kStarMark = 56;
+// Between the stone count and the timer.
+constexpr eng::ScreenRect kWinRule{340, 1805, 440, 70};
 constexpr float kBorder = 5;
 
 eng::Image& image(eng::World& world, const char* name, eng::GameObject& parent,
@@ -44,8 +48,8 @@ void addScreenDim(eng::World& world, eng::GameObject& panel, float alpha) {
     dim.raycastTarget = true;
 }
 
-void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause, PlayerHealth* ship,
-                    VictoryConditions* quotas, RunChoice* flown) {
+StarBar& buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause,
+                        PlayerHealth* ship, VictoryConditions* quotas, RunChoice* flown) {
     bindClick(kit::translatedButton(world, "PauseButton", &hud, kPauseButton, "Pause", "Pause"),
               pause, &PausePanel::Pause);
     bindClick(kit::translatedButton(world, "ReturnToMenu", &hud, kMenuButton, "Menu", "Menu"),
@@ -63,11 +67,31 @@ void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause, 
     figures.color = {1, 1, 1, 1};
     health.figures = figures;
 
-    eng::Text& kills = kit::translated(world, "KillsText", &hud, kKills, "", "", 42);
+    eng::Text& kills = kit::translated(world, "KillsText", &hud, kKills, "", "", 38);
     auto& quota = kills.gameObject().addComponent<KillQuotaText>();
     quota.text = kills;
     quota.quotas = quotas;
     quota.difficulty = flown;
+
+    // The kill credit against the three star quotas; a win needs the first.
+    eng::GameObject& starBar = kit::object(world, "StarBar", &hud);
+    image(world, "Back", starBar, kStarBar, {0.04f, 0.05f, 0.12f, 0.95f});
+    auto& stars = starBar.addComponent<StarBar>();
+    stars.quotas = quotas;
+    stars.difficulty = flown;
+    stars.fill = image(world, "Fill", starBar, kStarBar, {1.0f, 0.72f, 0.25f, 0.85f});
+    for (std::size_t k = 0; k < stars.marks.size(); ++k) {
+        // Placed along the bar by its quota when the level starts.
+        eng::Text& mark =
+            kit::text(world, "Star" + std::to_string(k + 1), &starBar,
+                      {kStarBar.x, kStarBar.y - 16, kStarMark, kStarMark}, "\u2605", kStarMark);
+        mark.color = StarBar::kUnlit;
+        stars.marks[k] = mark;
+    }
+    eng::Text& rule = kit::translated(world, "WinRule", &hud, kWinRule, "Win: survive with \u2605",
+                                      "Gagner : survivre avec \u2605", 30);
+    rule.color = StarBar::kLit;
+    return stars;
 }
 
 PausePanels buildPausePanels(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,

@@ -8,6 +8,7 @@ class World;
 class PausePanel;
 class PlayerHealth;
 class RunChoice;
+class StarBar;
 class VictoryConditions;
 
 // The level's heads-up display and pause, on the 1080 x 1920 reference: controls at the top,
@@ -15,9 +16,10 @@ class VictoryConditions;
 namespace content::level {
 
 // Under `hud`: the pause and menu buttons, the ship's hit-point bar (of `ship`) and the kills
-// against the one-star quota (of `quotas` on the difficulty `flown`).
-void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause, PlayerHealth* ship,
-                    VictoryConditions* quotas, RunChoice* flown);
+// against the next star's quota and the star bar (of `quotas` on the difficulty `flown`), and the
+// rule a win follows. Returns the star bar.
+StarBar& buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause,
+                        PlayerHealth* ship, VictoryConditions* quotas, RunChoice* flown);
 
 // Under `canvas`, hidden: the pause panel (Resume, Retry, Main menu) and the question before
 // leaving; wires them and `hud` to `pause`.

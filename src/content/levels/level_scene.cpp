@@ -83,21 +83,27 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     auto& handles = canvas.addComponent<LevelHandles>();
     eng::GameObject& hud = kit::object(world, "HUD", &canvas);
     auto& timer = hud.addComponent<Timer>();
-    timer.timerText = kit::text(world, "TimerText", &hud, {640, 1800, 400, 80}, "0:0.000", 44);
+    eng::Text& clock = kit::text(world, "TimerText", &hud, {790, 1800, 250, 80}, "0:0.000", 44);
+    clock.align = eng::Text::Align::Right;
+    timer.timerText = clock;
     auto& stoneIcon = kit::object(world, "RuvuruzavIcon", &hud).addComponent<eng::Image>();
     stoneIcon.rect = {40, 1815, 50, 50};
     stoneIcon.color = {1.0f, 0.78f, 0.3f, 1.0f};
-    auto& stones = kit::text(world, "RuvuruzavText", &hud, {110, 1800, 330, 80}, "0", 44);
+    auto& stones = kit::text(world, "RuvuruzavText", &hud, {110, 1800, 230, 80}, "0", 44);
     stones.align = eng::Text::Align::Left;
     level::buildScoreManager(world, stones.gameObject());
     auto& pause = control.addComponent<PausePanel>();
-    level::buildHudStatus(world, hud, pause, ship.getComponent<PlayerHealth>(), &quotas, &init);
+    handles.starBar =
+        level::buildHudStatus(world, hud, pause, ship.getComponent<PlayerHealth>(), &quotas, &init);
     content::buildPowerUpControls(world, hud, ship);
     level::buildAdminDropdown(world, control, hud);
 
     eng::GameObject& panel = kit::object(world, "ReadyPanel", &canvas);
-    kit::translated(world, "ReadyTitle", &panel, {90, 1100, 900, 160}, "Ready?", "Prêt ?", 96);
-    eng::Text& goal = kit::translated(world, "ReadyGoal", &panel, {90, 980, 900, 100}, "", "", 56);
+    kit::translated(world, "ReadyTitle", &panel, {90, 1180, 900, 160}, "Ready?", "Prêt ?", 96);
+    kit::translated(world, "ReadyRule", &panel, {90, 1080, 900, 90},
+                    "Survive to the end with \u2605 to win",
+                    "Survivez jusqu'au bout avec \u2605 pour gagner", 48);
+    eng::Text& goal = kit::translated(world, "ReadyGoal", &panel, {90, 985, 900, 90}, "", "", 52);
     goal.color = {1.0f, 0.78f, 0.3f, 1.0f};
     auto& goalQuota = goal.gameObject().addComponent<ReadyGoal>();
     goalQuota.text = goal;
