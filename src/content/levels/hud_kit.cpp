@@ -37,10 +37,20 @@ eng::Image& image(eng::World& world, const char* name, eng::GameObject& parent,
 
 } // namespace
 
+// Far past the reference screen: the interface is centred on any screen, so the bars of a tall
+// or a wide one are covered too.
+constexpr float kReach = 4000;
+
+void buildHudBand(eng::World& world, eng::GameObject& canvas) {
+    eng::GameObject& band = kit::object(world, "HudBand", &canvas);
+    image(world, "Back", band,
+          {-kReach, kHudBandBottom, eng::kUiReferenceWidth + 2 * kReach, kReach},
+          {0.03f, 0.04f, 0.1f, 1.0f});
+    image(world, "Rim", band, {-kReach, kHudBandBottom, eng::kUiReferenceWidth + 2 * kReach, 4},
+          {0.55f, 0.7f, 0.95f, 0.6f});
+}
+
 void addScreenDim(eng::World& world, eng::GameObject& panel, float alpha) {
-    // Far past the reference screen: the interface is centred on any screen, so the bars of a
-    // tall or a wide one are covered too.
-    constexpr float kReach = 4000;
     eng::Image& dim = image(world, "Dim", panel,
                             {-kReach, -kReach, eng::kUiReferenceWidth + 2 * kReach,
                              eng::kUiReferenceHeight + 2 * kReach},

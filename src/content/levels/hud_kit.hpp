@@ -15,6 +15,14 @@ class VictoryConditions;
 // out of the steering area, each at least 120 reference pixels on both sides.
 namespace content::level {
 
+// The HUD's band runs from this reference height to the top of the screen; the flight camera
+// draws the play below it.
+inline constexpr float kHudBandBottom = 1550;
+
+// Under `canvas`, first so the rest is drawn over it: the band's backing, from its lower edge
+// to the top of any screen, with a rim along that edge.
+void buildHudBand(eng::World& world, eng::GameObject& canvas);
+
 // Under `hud`: the pause and menu buttons, the ship's hit-point bar (of `ship`) and the kills
 // against the next star's quota and the star bar (of `quotas` on the difficulty `flown`), and the
 // rule a win follows. Returns the star bar.

@@ -77,10 +77,13 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     level::buildCollectibleContainer(world);
     level::buildEscapeBoundary(world, row);
     eng::GameObject& ship = content::buildPlayer(world, init);
-    content::buildFlightCamera(world).addComponent<PortraitViewport>();
+    // The play stays below the HUD's band, never under it.
+    content::buildFlightCamera(world).addComponent<PortraitViewport>().bandBottom =
+        level::kHudBandBottom;
 
     eng::GameObject& canvas = kit::object(world, "Canvas");
     auto& handles = canvas.addComponent<LevelHandles>();
+    level::buildHudBand(world, canvas);
     eng::GameObject& hud = kit::object(world, "HUD", &canvas);
     auto& timer = hud.addComponent<Timer>();
     eng::Text& clock = kit::text(world, "TimerText", &hud, {790, 1800, 250, 80}, "0:0.000", 44);
