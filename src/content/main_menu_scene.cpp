@@ -85,6 +85,7 @@ std::vector<eng::Button*> buildNavigation(eng::World& world, Layer& canvas,
     nav.addComponent<eng::AudioSource>().outputGroup = "Effects";
     nav.addComponent<AudioButtonClick>().buttonPressed = {content::clip("Click1")};
     auto& routine = nav.addComponent<OnClickRoutine>();
+    routine.isSectionBar = true;
     for (std::size_t i = 0; i < panels.size(); ++i) {
         routine.m_UICanvas.emplace_back(panels[i].object());
         routine.m_UIButton.emplace_back(buttons[i]->gameObject());

@@ -16,6 +16,14 @@ eng::GameObject& object(eng::World& world, std::string name, eng::GameObject* pa
     return o;
 }
 
+void addScreenDim(eng::World& world, eng::GameObject& panel, float alpha) {
+    auto& dim = object(world, "Dim", &panel).addComponent<eng::Image>();
+    dim.rect = {-kBeyondScreen, -kBeyondScreen, eng::kUiReferenceWidth + 2 * kBeyondScreen,
+                eng::kUiReferenceHeight + 2 * kBeyondScreen};
+    dim.color = {0.02f, 0.03f, 0.08f, alpha};
+    dim.raycastTarget = true;
+}
+
 eng::Text& text(eng::World& world, std::string name, eng::GameObject* parent, eng::ScreenRect rect,
                 std::string content, float fontSize) {
     auto& t = object(world, std::move(name), parent).addComponent<eng::Text>();

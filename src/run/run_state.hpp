@@ -34,6 +34,9 @@ struct RunState : eng::System {
     bool timeBool = false;
     // LoadingData: the name of the scene the "Loader" scene loads next.
     std::string m_LoadData;
+    // Translation: the menu section shown when the language changed, opened again by the
+    // rebuilt menu, then cleared.
+    std::string menuSectionToReopen;
 
     // audioController: the level music every part shares.
     eng::Ref<eng::AudioSource> BGM;

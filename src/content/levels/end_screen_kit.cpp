@@ -39,7 +39,7 @@ EndScreen buildEndScreen(eng::World& world, eng::GameObject& canvas, eng::GameOb
                          levelEnd& end) {
     eng::GameObject& panel = kit::object(world, "EndPanel", &canvas);
     // The frozen play field below stays out of reach of the finger.
-    addScreenDim(world, panel, 0.82f);
+    kit::addScreenDim(world, panel, 0.82f);
 
     // The title is written when the run ends.
     eng::Text& title =

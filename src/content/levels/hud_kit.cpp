@@ -37,25 +37,15 @@ eng::Image& image(eng::World& world, const char* name, eng::GameObject& parent,
 
 } // namespace
 
-// Far past the reference screen: the interface is centred on any screen, so the bars of a tall
-// or a wide one are covered too.
-constexpr float kReach = 4000;
-
 void buildHudBand(eng::World& world, eng::GameObject& canvas) {
     eng::GameObject& band = kit::object(world, "HudBand", &canvas);
     image(world, "Back", band,
-          {-kReach, kHudBandBottom, eng::kUiReferenceWidth + 2 * kReach, kReach},
+          {-kit::kBeyondScreen, kHudBandBottom, eng::kUiReferenceWidth + 2 * kit::kBeyondScreen,
+           kit::kBeyondScreen},
           {0.03f, 0.04f, 0.1f, 1.0f});
-    image(world, "Rim", band, {-kReach, kHudBandBottom, eng::kUiReferenceWidth + 2 * kReach, 4},
+    image(world, "Rim", band,
+          {-kit::kBeyondScreen, kHudBandBottom, eng::kUiReferenceWidth + 2 * kit::kBeyondScreen, 4},
           {0.55f, 0.7f, 0.95f, 0.6f});
-}
-
-void addScreenDim(eng::World& world, eng::GameObject& panel, float alpha) {
-    eng::Image& dim = image(world, "Dim", panel,
-                            {-kReach, -kReach, eng::kUiReferenceWidth + 2 * kReach,
-                             eng::kUiReferenceHeight + 2 * kReach},
-                            {0.02f, 0.03f, 0.08f, alpha});
-    dim.raycastTarget = true;
 }
 
 StarBar& buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause,
@@ -110,7 +100,7 @@ PausePanels buildPausePanels(eng::World& world, eng::GameObject& canvas, eng::Ga
     pause.HUDObject = hud;
 
     eng::GameObject& panel = kit::object(world, "PausePanel", &canvas);
-    addScreenDim(world, panel, 0.7f);
+    kit::addScreenDim(world, panel, 0.7f);
     kit::translated(world, "PauseTitle", &panel, {90, 1250, 900, 160}, "Paused", "Pause", 96);
     bindClick(kit::translatedButton(world, "ResumeButton", &panel, {240, 1000, 600, 150}, "Resume",
                                     "Reprendre"),
@@ -125,7 +115,7 @@ PausePanels buildPausePanels(eng::World& world, eng::GameObject& canvas, eng::Ga
     panel.setActive(false);
 
     eng::GameObject& confirm = kit::object(world, "ConfirmPanel", &canvas);
-    addScreenDim(world, confirm, 0.8f);
+    kit::addScreenDim(world, confirm, 0.8f);
     kit::translated(world, "ConfirmTitle", &confirm, {90, 1150, 900, 140}, "Leave the level?",
                     "Quitter le niveau ?", 80);
     kit::translated(world, "ConfirmHint", &confirm, {90, 1030, 900, 90},

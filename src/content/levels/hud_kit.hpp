@@ -38,7 +38,4 @@ struct PausePanels {
 PausePanels buildPausePanels(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,
                              PausePanel& pause);
 
-// A dim over the whole screen, whatever its shape, that keeps the finger off the play field.
-void addScreenDim(eng::World& world, eng::GameObject& panel, float alpha);
-
 } // namespace content::level

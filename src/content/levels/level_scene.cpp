@@ -91,7 +91,8 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     timer.timerText = clock;
     auto& stoneIcon = kit::object(world, "RuvuruzavIcon", &hud).addComponent<eng::Image>();
     stoneIcon.rect = {40, 1815, 50, 50};
-    stoneIcon.color = {1.0f, 0.78f, 0.3f, 1.0f};
+    stoneIcon.color = kit::kStoneColor;
+    stoneIcon.sprite = kit::kStoneSprite;
     auto& stones = kit::text(world, "RuvuruzavText", &hud, {110, 1800, 230, 80}, "0", 44);
     stones.align = eng::Text::Align::Left;
     level::buildScoreManager(world, stones.gameObject());

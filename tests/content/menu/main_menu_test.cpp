@@ -1,5 +1,6 @@
 // The main menu as a player meets it: six sections, one shown at a time, every control big
-// enough for a finger and on the screen, every text in both languages, the credits' links.
+// enough for a finger and on the screen, every text in both languages, the credits' links, the
+// dim behind a notification and the one picture of the stone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -117,6 +118,49 @@ TEST_F(MainMenu, TheCreditsLinkToEachLibrarysSite) {
     click("Canvas/OptionsPanel/CreditsPanel/CloseCredits");
     EXPECT_EQ(world.find("Canvas/OptionsPanel/CreditsPanel"), nullptr);
     EXPECT_NE(world.find("Canvas/OptionsPanel/CreditsButton"), nullptr);
+}
+
+TEST_F(MainMenu, ANotificationDimsTheWholeScreenBehindItsBox) {
+    int notices = 0;
+    for (eng::GameObject* o : everything()) {
+        if (o->name() != "NotificationPanel")
+            continue;
+        ++notices;
+        const eng::Transform& panel = o->transform();
+        ASSERT_GE(panel.childCount(), 2u);
+        const eng::GameObject& dim = panel.child(0).gameObject();
+        ASSERT_EQ(dim.name(), "Dim") << "first, so the box is drawn over it";
+        const auto& image = *dim.getComponent<eng::Image>();
+        EXPECT_GE(image.color.a, 0.5f);
+        EXPECT_TRUE(image.raycastTarget) << "the finger stays off what is behind";
+        // Past every edge of the reference screen, so a tall or wide phone's bars dim too.
+        EXPECT_LT(image.rect.x, -1000.0f);
+        EXPECT_LT(image.rect.y, -1000.0f);
+        EXPECT_GT(image.rect.right(), eng::kUiReferenceWidth + 1000.0f);
+        EXPECT_GT(image.rect.top(), eng::kUiReferenceHeight + 1000.0f);
+    }
+    EXPECT_GE(notices, 1);
+}
+
+TEST_F(MainMenu, TheStoneIsOnePictureInTheMenusAndInPlay) {
+    std::vector<const eng::Image*> stones;
+    for (eng::GameObject* o : everything())
+        if (o->name() == "RuvuruzavIcon" || o->name() == "PriceStone")
+            stones.push_back(o->getComponent<eng::Image>());
+    ASSERT_GE(stones.size(), 2u) << "the balance and the hangar's prices";
+    const std::string sprite = stones.front()->sprite;
+    const eng::Color color = stones.front()->color;
+    EXPECT_FALSE(sprite.empty());
+    for (const eng::Image* stone : stones) {
+        EXPECT_EQ(stone->sprite, sprite) << stone->gameObject().name();
+        EXPECT_EQ(stone->color, color) << stone->gameObject().name();
+    }
+    load("Level01");
+    frames(1);
+    click("Canvas/ReadyPanel/ReadyButton");
+    const auto& hud = on<eng::Image>("Canvas/HUD/RuvuruzavIcon");
+    EXPECT_EQ(hud.sprite, sprite);
+    EXPECT_EQ(hud.color, color);
 }
 
 } // namespace
