@@ -13,6 +13,7 @@
 #include "flow/game_manager.hpp"
 #include "flow/singleton.hpp"
 #include "interface/menu_navigation.hpp"
+#include "interface/menu_widgets.hpp"
 #include "interface/ui_camera_fit.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/render/camera.hpp"
@@ -145,6 +146,9 @@ void buildMainMenu(eng::World& world) {
     handles.hangarPanel = panels[2].object();
     handles.rewardsPanel = panels[5].object();
     handles.notificationPanel = *notice.panel;
+    handles.notificationText = *notice.text;
+    // On the canvas, which stays active while the closed notice does not.
+    canvas.object().addComponent<LockNotice>().panel = *notice.panel;
     handles.notificationOk = notice.ok;
 
     // The menu clicks: 0 a section switched, 1 an upgrade bought, 2 going back, 3 a level

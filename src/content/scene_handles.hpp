@@ -28,6 +28,7 @@ public:
     // The message panel over the sections, and the OK that closes it.
     eng::Ref<eng::GameObject> notificationPanel;
     eng::Ref<eng::Button> notificationOk;
+    eng::Ref<eng::GameObject> notificationText; // with a TranslateText
     eng::Ref<eng::Button> dailyRewardButton;
     // The hangar's upgrade buttons, one for each attribute.
     eng::Ref<eng::Button> upgradeThruster;

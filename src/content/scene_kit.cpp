@@ -48,6 +48,32 @@ LabelledButton labelledButton(eng::World& world, std::string name, eng::GameObje
     return {b, text(world, "Text", &o, labelRect, std::move(label))};
 }
 
+eng::Image& lockPicture(eng::World& world, std::string name, eng::GameObject* parent,
+                        eng::ScreenRect rect) {
+    auto& lock = object(world, std::move(name), parent).addComponent<eng::Image>();
+    lock.rect = rect;
+    lock.color = kLockColor;
+    lock.sprite = "Lock";
+    return lock;
+}
+
+eng::Button& lockButton(eng::World& world, std::string name, eng::GameObject* parent,
+                        eng::ScreenRect rect, bool atRight) {
+    eng::GameObject& o = object(world, std::move(name), parent);
+    // A clear face: what the lock covers shows through.
+    auto& face = o.addComponent<eng::Image>();
+    face.rect = rect;
+    face.color = eng::Color::clear();
+    auto& b = o.addComponent<eng::Button>();
+    b.rect = rect;
+    const float height = std::min(rect.height * 0.5f, 70.0f), width = height * 0.8f;
+    constexpr float kInset = 22.0f;
+    const float x = atRight ? rect.right() - width - kInset : rect.x + (rect.width - width) * 0.5f;
+    lockPicture(world, "Lock", &o, {x, rect.y + (rect.height - height) * 0.5f, width, height});
+    o.setActive(false);
+    return b;
+}
+
 eng::Button& button(eng::World& world, std::string name, eng::GameObject* parent,
                     eng::ScreenRect rect, std::string label) {
     return labelledButton(world, std::move(name), parent, rect, std::move(label)).button;

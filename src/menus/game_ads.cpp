@@ -67,12 +67,7 @@ void GameAds::showMessage(const std::string& english, const std::string& french)
         eng::log::warning("No notification panel for the message: " + english);
         return;
     }
-    panel->setActive(true);
-    if (eng::GameObject* text = m_NotificationText.get())
-        if (auto* translate = text->getComponent<TranslateText>())
-            translate->set(english, french);
-    if (auto* fader = panel->getComponent<PanelFader>())
-        fader->FadeIn();
+    showNotice(*panel, m_NotificationText.get(), english, french);
 }
 
 void GameAds::ShowRewardedVideo(eng::GameObject* panel, eng::GameObject* dailyRwdObj) {

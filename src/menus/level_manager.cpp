@@ -4,6 +4,7 @@
 
 #include "audio/audio_button_click.hpp"
 #include "flow/scene_loading.hpp"
+#include "interface/menu_widgets.hpp"
 #include "interface/translate_text.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -110,6 +111,13 @@ void LevelManager::FillList() {
         const bool exists = eng::scenes(world()).scene(L) != nullptr;
         press->interactable = entry._isInteractible && exists;
         setActive(b->comingSoon, !exists);
+        if (eng::Button* lock = b->lock.get()) {
+            lock->gameObject().setActive(exists && !entry._isInteractible);
+            lock->onClick.addListener([ref = eng::Ref<LevelManager>(*this), L] {
+                if (LevelManager* m = ref.get())
+                    m->TellLock(L);
+            });
+        }
         press->onClick.addListener([ref = eng::Ref<LevelManager>(*this), L] {
             if (LevelManager* m = ref.get())
                 m->LoadLevels(L);
@@ -120,6 +128,21 @@ void LevelManager::FillList() {
                           keys::readInt(store, keys::levelNormalQuota(L)));
     }
     SaveAllKeys();
+}
+
+void LevelManager::TellLock(const std::string& L) {
+    const std::vector<std::string> order = keys::campaignLevels();
+    const auto at = std::find(order.begin(), order.end(), L);
+    const std::string locked = keys::levelPosition(L);
+    if (at == order.begin() || at == order.end()) {
+        LockNotice::tell(world(), "Level " + locked + " is locked.",
+                         "Le niveau " + locked + " est verrouillé.");
+        return;
+    }
+    const std::string before = keys::levelPosition(*(at - 1));
+    LockNotice::tell(world(), "Win Level " + before + " on Normal to open Level " + locked + ".",
+                     "Gagnez le niveau " + before + " en Normal pour ouvrir le niveau " + locked +
+                         ".");
 }
 
 void LevelManager::SaveAllKeys() {

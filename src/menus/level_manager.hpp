@@ -6,6 +6,7 @@
 #include "platform/core/template.hpp"
 
 namespace eng {
+class Button;
 class Text;
 } // namespace eng
 class AudioButtonClick;
@@ -20,6 +21,8 @@ public:
     std::vector<eng::Ref<eng::GameObject>> stars; // element 0 is the first star
     // Shown when the level has no scene yet (a TranslateText).
     eng::Ref<eng::GameObject> comingSoon;
+    // Over the row while the level is locked; a tap says what opens it.
+    eng::Ref<eng::Button> lock;
 };
 
 // The first chapter's levels as a scrolling list of buttons. A press loads the level's scene
@@ -56,6 +59,8 @@ public:
     void OnSwipeRight();
     void OnSwipeLeft();
     void LoadLevels(std::string value);
+    // What opens the locked level `L`, in the menu's notice: the level before it on Normal.
+    void TellLock(const std::string& L);
     eng::Routine LoadAsync(std::string value);
 
     // The buttons of the last fill, in list order.

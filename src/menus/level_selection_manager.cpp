@@ -4,6 +4,7 @@
 
 #include "audio/audio_button_click.hpp"
 #include "flow/scene_loading.hpp"
+#include "interface/menu_widgets.hpp"
 #include "interface/panel_fader.hpp"
 #include "interface/translate_text.hpp"
 #include "platform/core/log.hpp"
@@ -115,6 +116,7 @@ void LevelSelectionManager::FillList() {
     const std::string L = shownLevel();
 
     setActive(swipeButtonRight, unlocked(n + 1) && levelSelected < levelCount());
+    setActive(nextLevelLock, !unlocked(n + 1) && levelSelected < levelCount());
     setActive(swipeButtonLeft, levelSelected != 0);
 
     const std::string position = std::to_string(chapterSelected + 1) + "-" + std::to_string(n);
@@ -134,6 +136,11 @@ void LevelSelectionManager::FillList() {
                         record(keys::Difficulty::Normal) >= quota(keys::Difficulty::Normal, 3));
     } else {
         setInteractable(difficultyButton[2], true);
+    }
+
+    for (std::size_t i = 1; i < difficultyLock.size(); ++i) {
+        const eng::Button* b = difficultyButton[i].get();
+        setActive(difficultyLock[i], b != nullptr && !b->interactable);
     }
 
     static constexpr std::array<const char*, 3> english = {"Normal", "Hard", "Insane"};
@@ -206,6 +213,24 @@ void LevelSelectionManager::DifficultySelection(int i) {
     }
     difficultySelected = i;
     FillList();
+}
+
+void LevelSelectionManager::TellNextLevelLock() {
+    const std::string shown = keys::levelPosition(shownLevel());
+    const std::string next =
+        keys::levelPosition(keys::levelName(chapterSelected, levelSelected + 2));
+    LockNotice::tell(world(), "Win Level " + shown + " on Normal to open Level " + next + ".",
+                     "Gagnez le niveau " + shown + " en Normal pour ouvrir le niveau " + next +
+                         ".");
+}
+
+void LevelSelectionManager::TellDifficultyLock(int i) {
+    if (i == 1)
+        LockNotice::tell(world(), "Three stars on Normal open Hard.",
+                         "Trois étoiles en Normal ouvrent Difficile.");
+    else if (i == 2)
+        LockNotice::tell(world(), "Three stars on Hard open Insane.",
+                         "Trois étoiles en Difficile ouvrent Impossible.");
 }
 
 void LevelSelectionManager::LevelArrayResize(int size, std::vector<int>& levelIndex) {

@@ -26,6 +26,10 @@ public:
     // Shown instead of the launch when the position's level has no scene yet (a TranslateText).
     eng::Ref<eng::GameObject> comingSoon;
     std::array<eng::Ref<eng::Button>, 3> difficultyButton; // Normal, Hard, Insane
+    // Locks, shown while what they cover is locked; a tap says what opens it. The next level's
+    // stands where the right arrow would; element 0 of the difficulties' stays unused.
+    eng::Ref<eng::GameObject> nextLevelLock;
+    std::array<eng::Ref<eng::GameObject>, 3> difficultyLock;
     std::array<eng::Ref<eng::GameObject>, 3> stars;
     eng::Ref<eng::GameObject> swipeButtonRight;
     eng::Ref<eng::GameObject> swipeButtonLeft;
@@ -54,6 +58,9 @@ public:
     void CheckDifficultyDone();
     static void LevelArrayResize(int size, std::vector<int>& levelIndex);
     void StartLoadLevels();
+    // What opens the next level, and difficulty i (1 or 2), in the menu's notice.
+    void TellNextLevelLock();
+    void TellDifficultyLock(int i);
     eng::Routine LoadLevels();
 
     // The name of the level shown, e.g. "Level01".

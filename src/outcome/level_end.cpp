@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "audio/audio_controller.hpp"
 #include "interface/translate_text.hpp"
@@ -167,14 +166,10 @@ std::string levelEnd::starsLine(int run, int best, bool french) {
 }
 
 std::string levelEnd::levelLabel(const std::string& name, bool french) {
-    constexpr std::string_view kStem = "Level";
-    const bool shaped = name.size() > kStem.size() + 1 && name.starts_with(kStem) &&
-                        std::isdigit(static_cast<unsigned char>(name[kStem.size()])) != 0;
-    if (!shaped)
+    const std::string position = keys::levelPosition(name);
+    if (position.empty())
         return name;
-    const int chapter = name[kStem.size()] - '0' + 1;
-    return (french ? "Niveau " : "Level ") + std::to_string(chapter) + "-" +
-           name.substr(kStem.size() + 1);
+    return (french ? "Niveau " : "Level ") + position;
 }
 
 void levelEnd::store(const std::string& key, int value) {

@@ -54,6 +54,8 @@ std::string levelNormalQuota(std::string_view L);                        // L"_N
 
 // The levels of the campaign: 7, 5 and 5 in the three chapters.
 std::vector<std::string> campaignLevels();
+// The place a player reads for a level name: "1-3" for "Level03"; empty for another name.
+std::string levelPosition(std::string_view L);
 
 struct KeyInfo {
     std::string name;

@@ -253,6 +253,7 @@ TEST(LevelLabel, NamesTheChapterAndNumberInBothLanguages) {
     EXPECT_EQ(levelEnd::levelLabel("Level21", true), "Niveau 3-1");
     EXPECT_EQ(levelEnd::levelLabel("Boss", false), "Boss");
     EXPECT_EQ(levelEnd::levelLabel("Level", false), "Level");
+    EXPECT_EQ(levelEnd::levelLabel("Level0a", false), "Level0a");
 }
 
 // ------------------------------------------------------------ the end screen
