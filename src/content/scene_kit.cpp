@@ -58,7 +58,7 @@ eng::Image& lockPicture(eng::World& world, std::string name, eng::GameObject* pa
 }
 
 eng::Button& lockButton(eng::World& world, std::string name, eng::GameObject* parent,
-                        eng::ScreenRect rect, bool atRight) {
+                        eng::ScreenRect rect, bool atCorner) {
     eng::GameObject& o = object(world, std::move(name), parent);
     // A clear face: what the lock covers shows through.
     auto& face = o.addComponent<eng::Image>();
@@ -66,10 +66,15 @@ eng::Button& lockButton(eng::World& world, std::string name, eng::GameObject* pa
     face.color = eng::Color::clear();
     auto& b = o.addComponent<eng::Button>();
     b.rect = rect;
-    const float height = std::min(rect.height * 0.5f, 70.0f), width = height * 0.8f;
-    constexpr float kInset = 22.0f;
-    const float x = atRight ? rect.right() - width - kInset : rect.x + (rect.width - width) * 0.5f;
-    lockPicture(world, "Lock", &o, {x, rect.y + (rect.height - height) * 0.5f, width, height});
+    // Centred, or as a badge on the top right corner, clear of a label across the button.
+    const float height = std::min(rect.height * (atCorner ? 0.4f : 0.5f), 70.0f);
+    const float width = height * 0.8f;
+    const eng::ScreenRect at =
+        atCorner
+            ? eng::ScreenRect{rect.right() - width - 10, rect.top() - height * 0.55f, width, height}
+            : eng::ScreenRect{rect.x + (rect.width - width) * 0.5f,
+                              rect.y + (rect.height - height) * 0.5f, width, height};
+    lockPicture(world, "Lock", &o, at);
     o.setActive(false);
     return b;
 }

@@ -16,11 +16,11 @@ eng::Text& text(eng::World& world, std::string name, eng::GameObject* parent, en
 inline constexpr eng::Color kStoneColor{1.0f, 0.78f, 0.3f, 1.0f};
 inline constexpr const char* kStoneSprite = "Circle";
 
-// An invisible button over `rect`, hidden at first, with a padlock in it (centred, or near its
-// right end): shown over what is locked, its tap says what opens it.
+// An invisible button over `rect`, hidden at first, with a padlock (centred, or as a badge on
+// its top right corner): shown over what is locked, its tap says what opens it.
 inline constexpr eng::Color kLockColor{1.0f, 0.82f, 0.35f, 1.0f};
 eng::Button& lockButton(eng::World& world, std::string name, eng::GameObject* parent,
-                        eng::ScreenRect rect, bool atRight);
+                        eng::ScreenRect rect, bool atCorner);
 // A padlock picture alone.
 eng::Image& lockPicture(eng::World& world, std::string name, eng::GameObject* parent,
                         eng::ScreenRect rect);

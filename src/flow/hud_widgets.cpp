@@ -25,6 +25,17 @@ void writeKills(std::string& out, std::string_view label, int kills, int quota) 
     out.append(digits, std::to_chars(digits, digits + sizeof digits, quota).ptr);
 }
 
+// Whether the run's kill count differs from `shown`, which then takes it: the widgets rewrite
+// only on a kill.
+bool newKills(const eng::Ref<VictoryConditions>& quotas, int& shown) {
+    const VictoryConditions* v = quotas.get();
+    const int kills = v != nullptr ? v->victoryCount : 0;
+    if (kills == shown)
+        return false;
+    shown = kills;
+    return true;
+}
+
 void setTranslated(const eng::Ref<eng::Text>& ref, std::string english, std::string french) {
     eng::Text* t = ref.get();
     if (t == nullptr)
@@ -75,11 +86,9 @@ void StarBar::start() {
 }
 
 void StarBar::lateUpdate() {
-    const VictoryConditions* v = quotas.get();
-    const int kills = v != nullptr ? v->victoryCount : 0;
-    if (kills == kills_)
+    if (!newKills(quotas, kills_))
         return;
-    kills_ = kills;
+    const int kills = kills_;
     lit_ = starsFor(kills, quota_);
     if (eng::Image* bar = fill.get())
         bar->fillAmount =
@@ -105,11 +114,9 @@ void KillQuotaText::start() {
 }
 
 void KillQuotaText::lateUpdate() {
-    const VictoryConditions* v = quotas.get();
-    const int kills = v != nullptr ? v->victoryCount : 0;
-    if (kills == shown_)
+    if (!newKills(quotas, shown_))
         return;
-    shown_ = kills;
+    const int kills = shown_;
     eng::Text* t = text.get();
     if (t == nullptr)
         return;

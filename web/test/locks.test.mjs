@@ -38,6 +38,8 @@ after(() => closePhone(opened));
 
 for (const [language, name] of [[0, "French"], [1, "English"]]) {
   test(`each lock says what opens it, in ${name}`, async () => {
+    // Every request of the page done first, so the reload cuts none short.
+    await page.waitForLoadState("networkidle");
     await page.evaluate((l) => localStorage.setItem("ruvu:Language", `i:${l}`), language);
     await page.reload();
     await waitForState(page, (s) => s.running && s.scene === "MainMenu" && s.selection, "the main menu");
