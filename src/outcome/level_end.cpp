@@ -162,7 +162,7 @@ void levelEnd::CompleteLevel() {
 
 std::string levelEnd::starsLine(int run, int best, bool french) {
     return (french ? "Cette partie " : "This run ") + starRow(run) +
-           (french ? "    Record " : "    Best ") + starRow(best);
+           (french ? "   Record " : "   Best ") + starRow(best);
 }
 
 std::string levelEnd::levelLabel(const std::string& name, bool french) {

@@ -233,19 +233,19 @@ TEST_P(Stars, TheEndScreenShowsThisRunsStarsTheBestAndWhatOpened) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Stars,
     ::testing::Values(StarsCase{"FirstWinOpensTheNextLevel", 0, 12, false, -1, false, 1, 1,
-                                "This run \u2605\u2606\u2606    Best \u2605\u2606\u2606",
+                                "This run \u2605\u2606\u2606   Best \u2605\u2606\u2606",
                                 "Level 1-2 unlocked", "Niveau 1-2 débloqué"},
                       StarsCase{"ThreeStarsOpenHardToo", 0, 40, false, 12, false, 3, 3,
-                                "This run \u2605\u2605\u2605    Best \u2605\u2605\u2605",
+                                "This run \u2605\u2605\u2605   Best \u2605\u2605\u2605",
                                 "Level 1-2 unlocked  \u00B7  Hard unlocked",
                                 "Niveau 1-2 débloqué  \u00B7  Difficile débloqué"},
                       StarsCase{"AReplayBelowTheBestOpensNothing", 0, 31, false, 40, true, 2, 3,
-                                "This run \u2605\u2605\u2606    Best \u2605\u2605\u2605", "", ""},
+                                "This run \u2605\u2605\u2606   Best \u2605\u2605\u2605", "", ""},
                       StarsCase{"HardThreeStarsOpenInsane", 1, 41, false, 30, true, 3, 3,
-                                "This run \u2605\u2605\u2605    Best \u2605\u2605\u2605",
+                                "This run \u2605\u2605\u2605   Best \u2605\u2605\u2605",
                                 "Insane unlocked", "Impossible débloqué"},
                       StarsCase{"AFailureKeepsTheBest", 0, 35, true, 31, true, 0, 2,
-                                "This run \u2606\u2606\u2606    Best \u2605\u2605\u2606", "", ""}),
+                                "This run \u2606\u2606\u2606   Best \u2605\u2605\u2606", "", ""}),
     [](const ::testing::TestParamInfo<StarsCase>& p) { return p.param.name; });
 
 TEST(LevelLabel, NamesTheChapterAndNumberInBothLanguages) {

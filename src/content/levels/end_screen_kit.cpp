@@ -45,7 +45,8 @@ EndScreen buildEndScreen(eng::World& world, eng::GameObject& canvas, eng::GameOb
     eng::Text& title =
         kit::translated(world, "GameState", &panel, {60, 1390, 960, 150}, "", "", 100);
     // This run's stars beside the best, and what the run opened; both written when it ends.
-    eng::Text& stars = kit::translated(world, "StarsText", &panel, {60, 1290, 960, 90}, "", "", 60);
+    eng::Text& stars =
+        kit::translated(world, "StarsText", &panel, {40, 1290, 1000, 90}, "", "", 52);
     stars.color = {1.0f, 0.8f, 0.22f, 1.0f};
     eng::Text& opened =
         kit::translated(world, "OpenedText", &panel, {60, 1205, 960, 70}, "", "", 42);
