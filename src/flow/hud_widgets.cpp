@@ -11,18 +11,21 @@
 #include "platform/ui/widgets.hpp"
 #include "player/player_health.hpp"
 #include "run/run_choice.hpp"
+#include "run/texts.hpp"
 
 namespace {
-// Writes "<label><kills> / <quota>" over `out` in its own storage: it changes with every kill. A
-// negative quota leaves the kills alone.
+// Writes the label with "<kills> / <quota>" at its "{}" over `out`, in the string's own storage:
+// it changes with every kill. A negative quota leaves the kills alone.
 void writeKills(std::string& out, std::string_view label, int kills, int quota) {
     char digits[16];
-    out.assign(label);
+    const std::size_t mark = std::min(label.find("{}"), label.size());
+    out.assign(label.substr(0, mark));
     out.append(digits, std::to_chars(digits, digits + sizeof digits, kills).ptr);
-    if (quota < 0)
-        return;
-    out.append(" / ");
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, quota).ptr);
+    if (quota >= 0) {
+        out.append(" / ");
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, quota).ptr);
+    }
+    out.append(label.substr(std::min(mark + 2, label.size())));
 }
 
 // Whether the run's kill count differs from `shown`, which then takes it: the widgets rewrite
@@ -36,15 +39,6 @@ bool newKills(const eng::Ref<VictoryConditions>& quotas, int& shown) {
     return true;
 }
 
-void setTranslated(const eng::Ref<eng::Text>& ref, std::string english, std::string french) {
-    eng::Text* t = ref.get();
-    if (t == nullptr)
-        return;
-    if (auto* pair = t->getComponent<TranslateText>())
-        pair->set(std::move(english), std::move(french));
-    else
-        t->text = std::move(english);
-}
 } // namespace
 
 int oneStarQuota(const VictoryConditions* quotas, const RunChoice* flown) {
@@ -102,13 +96,19 @@ void StarBar::lateUpdate() {
 
 void KillQuotaText::start() {
     quota_ = starQuotas(quotas.get(), difficulty.get());
+    label_ = phrase(world(), "hud.kills");
     // Room for the longest line up front, so no kill in flight grows a string.
+    std::size_t longest = 0;
+    for (const std::string& l : label_.byLanguage)
+        longest = std::max(longest, l.size() + sizeof "-2147483648 / -2147483648");
     if (eng::Text* t = text.get()) {
-        constexpr std::size_t kLongest = sizeof "Ennemis -2147483648 / -2147483648";
-        t->text.reserve(kLongest);
+        t->text.reserve(longest);
         if (auto* pair = t->getComponent<TranslateText>()) {
-            pair->englishSelect.reserve(kLongest);
-            pair->frenchSelect.reserve(kLongest);
+            pair->assign(label_);
+            pair->englishSelect.reserve(longest);
+            pair->frenchSelect.reserve(longest);
+            for (std::string& more : pair->moreSelect)
+                more.reserve(longest);
         }
     }
 }
@@ -124,11 +124,13 @@ void KillQuotaText::lateUpdate() {
     const int lit = starsFor(kills, quota_);
     const int next = lit < 3 ? quota_[static_cast<std::size_t>(lit)] : -1;
     if (auto* pair = t->getComponent<TranslateText>()) {
-        writeKills(pair->englishSelect, "Kills ", kills, next);
-        writeKills(pair->frenchSelect, "Ennemis ", kills, next);
+        writeKills(pair->englishSelect, label_.english(), kills, next);
+        writeKills(pair->frenchSelect, label_.french(), kills, next);
+        for (std::size_t i = 0; i < pair->moreSelect.size(); ++i)
+            writeKills(pair->moreSelect[i], label_.in(static_cast<int>(i) + 2), kills, next);
         pair->ReloadLanguage();
     } else {
-        writeKills(t->text, "Kills ", kills, next);
+        writeKills(t->text, label_.english(), kills, next);
     }
 }
 
@@ -136,7 +138,7 @@ std::string ReadyGoal::words(const std::array<int, 3>& quotas) {
     std::string out;
     for (std::size_t k = 0; k < quotas.size(); ++k) {
         if (k > 0)
-            out += " \u00B7 ";
+            out.append(" \u00B7 ");
         for (std::size_t s = 0; s <= k; ++s)
             out.append("\u2605");
         out.push_back(' ');
@@ -146,6 +148,9 @@ std::string ReadyGoal::words(const std::array<int, 3>& quotas) {
 }
 
 void ReadyGoal::start() {
-    const std::string goal = words(starQuotas(quotas.get(), difficulty.get()));
-    setTranslated(text, goal, goal);
+    // Figures and stars alone: the same in every language.
+    Phrase goal;
+    goal.byLanguage.assign(textTable(world()).languages.size(),
+                           words(starQuotas(quotas.get(), difficulty.get())));
+    showTranslated(text.get(), goal);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
+#include "run/texts.hpp"
 
 class RunChoice;
 class PlayerHealth;
@@ -73,6 +74,7 @@ public:
     void lateUpdate() override;
 
 private:
+    Phrase label_; // "Kills {}": the figures go at its mark
     std::array<int, 3> quota_{};
     int shown_ = -1;
 };

@@ -6,6 +6,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/texts.hpp"
 
 void Hyperlink::OpenBrowserURL(std::string url) {
     eng::application(world()).openURL(url);
@@ -16,30 +17,28 @@ void TooltipManager::start() {
         text->text = textArea;
 }
 
-void showNotice(eng::GameObject& panel, eng::GameObject* text, std::string english,
-                std::string french) {
+void showNotice(eng::GameObject& panel, eng::GameObject* text, const Phrase& message) {
     panel.setActive(true);
     if (text != nullptr)
         if (auto* translate = text->getComponent<TranslateText>())
-            translate->set(std::move(english), std::move(french));
+            translate->set(message);
     if (auto* fader = panel.getComponent<PanelFader>())
         fader->FadeIn();
 }
 
-void LockNotice::Tell(std::string english, std::string french) {
+void LockNotice::Tell(const Phrase& message) {
     eng::GameObject* p = panel.get();
     if (p == nullptr) {
-        eng::log::warning("No notification panel to say: " + english);
+        eng::log::warning("No notification panel to say: " + message.english());
         return;
     }
     const auto* board = p->getComponent<NotificationCanvasPanelboard>();
-    showNotice(*p, board != nullptr ? board->m_NotificationText.get() : nullptr, std::move(english),
-               std::move(french));
+    showNotice(*p, board != nullptr ? board->m_NotificationText.get() : nullptr, message);
 }
 
-void LockNotice::tell(eng::World& world, std::string english, std::string french) {
+void LockNotice::tell(eng::World& world, const Phrase& message) {
     if (LockNotice* notice = world.findObjectOfType<LockNotice>())
-        notice->Tell(std::move(english), std::move(french));
+        notice->Tell(message);
     else
-        eng::log::warning("No lock notice in this scene to say: " + english);
+        eng::log::warning("No lock notice in this scene to say: " + message.english());
 }

@@ -12,6 +12,7 @@
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace {
 
@@ -135,14 +136,11 @@ void LevelManager::TellLock(const std::string& L) {
     const auto at = std::find(order.begin(), order.end(), L);
     const std::string locked = keys::levelPosition(L);
     if (at == order.begin() || at == order.end()) {
-        LockNotice::tell(world(), "Level " + locked + " is locked.",
-                         "Le niveau " + locked + " est verrouillé.");
+        LockNotice::tell(world(), phrase(world(), "lock.levelShut").with(locked));
         return;
     }
-    const std::string before = keys::levelPosition(*(at - 1));
-    LockNotice::tell(world(), "Win Level " + before + " on Normal to open Level " + locked + ".",
-                     "Gagnez le niveau " + before + " en Normal pour ouvrir le niveau " + locked +
-                         ".");
+    LockNotice::tell(
+        world(), phrase(world(), "lock.level").with(keys::levelPosition(*(at - 1))).with(locked));
 }
 
 void LevelManager::SaveAllKeys() {

@@ -14,6 +14,7 @@
 #include "platform/ui/widgets.hpp"
 #include "run/run_state.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace {
 
@@ -25,15 +26,6 @@ int chapterLevelCount(int chapter) {
 }
 
 // Sets a text's two strings through its TranslateText and shows the stored language's one.
-void setTranslated(const eng::Ref<eng::Text>& text, std::string english, std::string french) {
-    eng::Text* t = text.get();
-    if (t == nullptr)
-        return;
-    if (TranslateText* pair = t->getComponent<TranslateText>())
-        pair->set(std::move(english), std::move(french));
-    else
-        t->text = std::move(english);
-}
 
 void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
     if (eng::GameObject* o = object.get())
@@ -91,7 +83,7 @@ void LevelSelectionManager::ChapterSelection(int index) {
     chapterSelected = index;
     LevelArrayResize(chapterLevelCount(index), levelIndex);
     const std::string number = std::to_string(index + 1);
-    setTranslated(chapterName, "Chapter " + number, "Chapitre " + number);
+    showTranslated(chapterName.get(), phrase(world(), "levels.chapter").with(number));
     FillList();
 }
 
@@ -120,7 +112,7 @@ void LevelSelectionManager::FillList() {
     setActive(swipeButtonLeft, levelSelected != 0);
 
     const std::string position = std::to_string(chapterSelected + 1) + "-" + std::to_string(n);
-    setTranslated(levelHeader, "Level " + position, "Niveau " + position);
+    showTranslated(levelHeader.get(), phrase(world(), "levels.level").with(position));
 
     setInteractable(difficultyButton[0], true);
     CheckDifficultyDone();
@@ -143,17 +135,17 @@ void LevelSelectionManager::FillList() {
         setActive(difficultyLock[i], b != nullptr && !b->interactable);
     }
 
-    static constexpr std::array<const char*, 3> english = {"Normal", "Hard", "Insane"};
-    static constexpr std::array<const char*, 3> french = {"Normal", "Difficile", "Impossible"};
+    static constexpr std::array<const char*, 3> names = {"levels.normal", "levels.hard",
+                                                         "levels.insane"};
     const auto d = static_cast<std::size_t>(std::clamp(difficultySelected, 0, 2));
-    setTranslated(difficultyText, english[d], french[d]);
+    showTranslated(difficultyText.get(), phrase(world(), names[d]));
     markDifficulty();
 
     const keys::Difficulty D = difficultyOf(difficultySelected);
     for (int k = 1; k <= 3; ++k)
         setActive(stars[static_cast<std::size_t>(k - 1)], record(D) >= quota(D, k));
     const std::string best = std::to_string(keys::readInt(store, keys::levelBestPercent(L, D)));
-    setTranslated(completionText, "Progress : " + best + " %", "Progrès : " + best + " %");
+    showTranslated(completionText.get(), phrase(world(), "levels.progress").with(best));
 
     // A position whose level has no scene yet cannot be launched.
     const bool exists = shownLevelExists();
@@ -216,21 +208,15 @@ void LevelSelectionManager::DifficultySelection(int i) {
 }
 
 void LevelSelectionManager::TellNextLevelLock() {
-    const std::string shown = keys::levelPosition(shownLevel());
-    const std::string next =
-        keys::levelPosition(keys::levelName(chapterSelected, levelSelected + 2));
-    LockNotice::tell(world(), "Win Level " + shown + " on Normal to open Level " + next + ".",
-                     "Gagnez le niveau " + shown + " en Normal pour ouvrir le niveau " + next +
-                         ".");
+    const std::string next = keys::levelName(chapterSelected, levelSelected + 2);
+    LockNotice::tell(world(), phrase(world(), "lock.level")
+                                  .with(keys::levelPosition(shownLevel()))
+                                  .with(keys::levelPosition(next)));
 }
 
 void LevelSelectionManager::TellDifficultyLock(int i) {
-    if (i == 1)
-        LockNotice::tell(world(), "Three stars on Normal open Hard.",
-                         "Trois étoiles en Normal ouvrent Difficile.");
-    else if (i == 2)
-        LockNotice::tell(world(), "Three stars on Hard open Insane.",
-                         "Trois étoiles en Difficile ouvrent Impossible.");
+    if (i == 1 || i == 2)
+        LockNotice::tell(world(), phrase(world(), i == 1 ? "lock.hard" : "lock.insane"));
 }
 
 void LevelSelectionManager::LevelArrayResize(int size, std::vector<int>& levelIndex) {

@@ -17,6 +17,7 @@
 #include "run/run_hold.hpp"
 #include "run/run_state.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace {
 void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
@@ -24,15 +25,15 @@ void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
         o->setActive(active);
 }
 
-void setTitle(const eng::Ref<eng::GameObject>& title, std::string english, std::string french) {
+void setTitle(const eng::Ref<eng::GameObject>& title, const Phrase& words) {
     if (eng::GameObject* o = title.get())
         if (TranslateText* text = o->getComponent<TranslateText>())
-            text->set(std::move(english), std::move(french));
+            text->set(words);
 }
 
-void setTranslated(const eng::Ref<eng::Text>& text, std::string english, std::string french) {
+void setTranslated(const eng::Ref<eng::Text>& text, const Phrase& words) {
     if (eng::Text* t = text.get())
-        setTitle(t->gameObject(), std::move(english), std::move(french));
+        setTitle(t->gameObject(), words);
 }
 
 // Filled stars for the earned, hollow ones for the rest.
@@ -43,11 +44,15 @@ std::string starRow(int stars) {
     return out;
 }
 
-// Joins the run's openings into one line.
-void addLine(std::string& lines, const std::string& line) {
-    if (!lines.empty())
-        lines += "  \u00B7  ";
-    lines += line;
+// Joins the run's openings into one line, language by language.
+void addLine(Phrase& lines, const Phrase& line) {
+    lines.byLanguage.resize(std::max(lines.byLanguage.size(), line.byLanguage.size()));
+    for (std::size_t i = 0; i < line.byLanguage.size(); ++i) {
+        std::string& to = lines.byLanguage[i];
+        if (!to.empty())
+            to += "  \u00B7  ";
+        to += line.byLanguage[i];
+    }
 }
 } // namespace
 
@@ -106,14 +111,13 @@ void levelEnd::CompleteLevel() {
         bool chosen;
         const std::string& recordKey;
         bool unlocks;
-        // The difficulty three stars open, or null.
-        const char* nextEnglish;
-        const char* nextFrench;
+        // The words of the difficulty three stars open, or null.
+        const char* opensNext;
     };
     const Difficulty order[] = {
-        {init->isInsane, thisLevelInsane, false, nullptr, nullptr},
-        {init->isHard, thisLevelHard, false, "Insane", "Impossible"},
-        {init->isNormal, thisLevelNormal, true, "Hard", "Difficile"},
+        {init->isInsane, thisLevelInsane, false, nullptr},
+        {init->isHard, thisLevelHard, false, "end.insaneUnlocked"},
+        {init->isNormal, thisLevelNormal, true, "end.hardUnlocked"},
     };
     const std::array<int, 3> quotas = starQuotas(victory, init);
     const eng::PreferenceStore& prefs = world().store();
@@ -124,19 +128,16 @@ void levelEnd::CompleteLevel() {
         const int starsBefore = d.recordKey.empty() ? 0 : starsFor(before, quotas);
         if (!runState(world()).gameOver && victory->victoryCount >= quotas[0]) {
             outcome_ = Outcome::Victory;
-            setTitle(gameStateObject, "VICTORY", "VICTOIRE");
+            setTitle(gameStateObject, phrase(world(), "end.victory"));
             runStars_ = starsFor(victory->victoryCount, quotas);
             bestStars_ = std::max(runStars_, starsBefore);
-            std::string english, french;
-            if (d.unlocks && !nextLevel.empty() && keys::readInt(prefs, nextLevel) != 1) {
-                addLine(english, levelLabel(nextLevel, false) + " unlocked");
-                addLine(french, levelLabel(nextLevel, true) + " débloqué");
-            }
-            if (d.nextEnglish != nullptr && runStars_ == 3 && starsBefore < 3) {
-                addLine(english, std::string(d.nextEnglish) + " unlocked");
-                addLine(french, std::string(d.nextFrench) + " débloqué");
-            }
-            setTranslated(openedText, std::move(english), std::move(french));
+            Phrase opened;
+            if (d.unlocks && !nextLevel.empty() && keys::readInt(prefs, nextLevel) != 1)
+                addLine(opened,
+                        phrase(world(), "end.levelUnlocked").with(keys::levelPosition(nextLevel)));
+            if (d.opensNext != nullptr && runStars_ == 3 && starsBefore < 3)
+                addLine(opened, phrase(world(), d.opensNext));
+            setTranslated(openedText, opened);
             if (d.unlocks)
                 store(nextLevel, 1);
             // A tie counts as a new record and rewrites the percentage. A level without record
@@ -148,28 +149,19 @@ void levelEnd::CompleteLevel() {
             }
         } else {
             outcome_ = Outcome::Failure;
-            setTitle(gameStateObject, "MISSION FAILED", "MISSION ÉCHOUÉE");
+            setTitle(gameStateObject, phrase(world(), "end.failed"));
             bestStars_ = starsBefore;
             runState(world()).gamePaused = true;
             if (ready != nullptr)
                 ready->GameStop();
         }
-        setTranslated(starsText, starsLine(runStars_, bestStars_, false),
-                      starsLine(runStars_, bestStars_, true));
+        setTranslated(starsText, starsLine(world(), runStars_, bestStars_));
         break;
     }
 }
 
-std::string levelEnd::starsLine(int run, int best, bool french) {
-    return (french ? "Cette partie " : "This run ") + starRow(run) +
-           (french ? "   Record " : "   Best ") + starRow(best);
-}
-
-std::string levelEnd::levelLabel(const std::string& name, bool french) {
-    const std::string position = keys::levelPosition(name);
-    if (position.empty())
-        return name;
-    return (french ? "Niveau " : "Level ") + position;
+Phrase levelEnd::starsLine(eng::World& world, int run, int best) {
+    return phrase(world, "end.stars").with(starRow(run)).with(starRow(best));
 }
 
 void levelEnd::store(const std::string& key, int value) {

@@ -8,9 +8,11 @@
 #include "platform/core/routine.hpp"
 
 class audioController;
+struct Phrase;
 namespace eng {
 class AudioSource;
 class Text;
+class World;
 } // namespace eng
 
 // The level's end on "Level End": the victory music, the end screen, the records and the
@@ -53,10 +55,8 @@ public:
     // The stars of this run (none for a failure) and the best the records now give.
     int runStars() const { return runStars_; }
     int bestStars() const { return bestStars_; }
-    // The end screen's lines, English then French.
-    static std::string starsLine(int run, int best, bool french);
-    // "Level 1-3" / "Niveau 1-3" for "Level03"; the name itself for any other.
-    static std::string levelLabel(const std::string& name, bool french);
+    // The end screen's line of this run's stars and the best.
+    static Phrase starsLine(eng::World& world, int run, int best);
 
     // Game seconds from the level's first frame to its end screen (what the timer showed).
     float runTime() const { return runTime_; }

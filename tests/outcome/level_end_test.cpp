@@ -17,6 +17,7 @@
 #include "player/player_health.hpp"
 #include "run/run_state.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {
@@ -223,7 +224,7 @@ TEST_P(Stars, TheEndScreenShowsThisRunsStarsTheBestAndWhatOpened) {
     EXPECT_EQ(end->bestStars(), c.bestStars);
     const auto& starsPair = *stars->gameObject().getComponent<TranslateText>();
     EXPECT_EQ(starsPair.englishSelect, c.englishStars);
-    EXPECT_EQ(starsPair.frenchSelect, levelEnd::starsLine(c.runStars, c.bestStars, true));
+    EXPECT_EQ(starsPair.frenchSelect, levelEnd::starsLine(world, c.runStars, c.bestStars).french());
     const auto& openedPair = *opened->gameObject().getComponent<TranslateText>();
     EXPECT_EQ(openedPair.englishSelect, c.englishOpened);
     EXPECT_EQ(openedPair.frenchSelect, c.frenchOpened);
@@ -247,14 +248,6 @@ INSTANTIATE_TEST_SUITE_P(
                       StarsCase{"AFailureKeepsTheBest", 0, 35, true, 31, true, 0, 2,
                                 "This run \u2606\u2606\u2606   Best \u2605\u2605\u2606", "", ""}),
     [](const ::testing::TestParamInfo<StarsCase>& p) { return p.param.name; });
-
-TEST(LevelLabel, NamesTheChapterAndNumberInBothLanguages) {
-    EXPECT_EQ(levelEnd::levelLabel("Level03", false), "Level 1-3");
-    EXPECT_EQ(levelEnd::levelLabel("Level21", true), "Niveau 3-1");
-    EXPECT_EQ(levelEnd::levelLabel("Boss", false), "Boss");
-    EXPECT_EQ(levelEnd::levelLabel("Level", false), "Level");
-    EXPECT_EQ(levelEnd::levelLabel("Level0a", false), "Level0a");
-}
 
 // ------------------------------------------------------------ the end screen
 

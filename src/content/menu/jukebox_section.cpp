@@ -18,6 +18,7 @@
 #include "platform/render/mesh_shapes.hpp"
 #include "platform/store/preference_store.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace content::menu {
 namespace {
@@ -246,7 +247,7 @@ std::string songLocation(std::string_view file) {
 
 eng::GameObject& buildJukeboxSection(Layer& canvas, Layer panel, eng::Camera& camera,
                                      eng::GameObject& music) {
-    buildTitledSection(panel, {"Jukebox", "Juke-box"});
+    buildTitledSection(panel, "menu.jukebox");
     // A lighter backdrop here: the visualiser shows through.
     if (eng::Image* backdrop = panel.backdrop())
         backdrop->color.a = 0.35f;
@@ -259,7 +260,8 @@ eng::GameObject& buildJukeboxSection(Layer& canvas, Layer panel, eng::Camera& ca
         const Words& t = inLanguage(songs, i);
         playlist.titles.push_back(english ? t.english : t.french);
     }
-    playlist.loadingText = english ? "\u266A Loading..." : "\u266A Chargement...";
+    playlist.loadingText = phrase(panel.world(), "jukebox.loading")
+                               .in(keys::readInt(panel.world().store(), keys::language));
 
     const eng::ScreenRect c = sectionContent();
     const eng::ScreenRect grid{c.x, c.top() - (2 * kControlHeight + kGap), c.width,
@@ -275,12 +277,9 @@ eng::GameObject& buildJukeboxSection(Layer& canvas, Layer panel, eng::Camera& ca
             const PlaylistManager* p = ref.get();
             if (p == nullptr || p->playlist[static_cast<std::size_t>(i)])
                 return;
-            if (position.empty())
-                LockNotice::tell(p->world(), "This song stays locked.",
-                                 "Ce morceau reste verrouillé.");
-            else
-                LockNotice::tell(p->world(), "Unlock Level " + position + " to open this song.",
-                                 "Débloquez le niveau " + position + " pour ouvrir ce morceau.");
+            LockNotice::tell(p->world(), position.empty()
+                                             ? phrase(p->world(), "lock.songShut")
+                                             : phrase(p->world(), "lock.song").with(position));
         });
         const float lock = b.rect.height * 0.36f;
         playlist.lockMarks.emplace_back(
