@@ -40,6 +40,8 @@ bool launchThroughLoader(eng::World& world, const std::string& level) {
         eng::log::warning("Cannot launch '" + level + "': no such scene to load.");
         return false;
     }
+    if (!run::claimLaunch(world, nullptr))
+        return false; // another launch is on its way
     normalTime(world);
     LoadingData::m_LoadData(world) = level;
     return scenes.load(kLoaderScene);
@@ -48,6 +50,21 @@ bool launchThroughLoader(eng::World& world, const std::string& level) {
 
 void PausePanel::start() {
     end_ = world().findObjectOfType<levelEnd>();
+}
+
+void PausePanel::update() {
+    const eng::Controls& c = world().input().controls;
+    const bool pause = c.wasPressed(eng::Control::Pause);
+    if (!pause && !c.wasPressed(eng::Control::Back))
+        return;
+    if (!paused_) {
+        if (pause)
+            Pause();
+    } else if (const eng::GameObject* ask = confirmPanel.get(); ask && ask->activeSelf()) {
+        Stay();
+    } else {
+        Resume();
+    }
 }
 
 void PausePanel::onEnable() {

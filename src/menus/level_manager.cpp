@@ -6,6 +6,7 @@
 #include "flow/scene_loading.hpp"
 #include "interface/menu_widgets.hpp"
 #include "interface/translate_text.hpp"
+#include "menus/level_selection_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
@@ -132,15 +133,7 @@ void LevelManager::FillList() {
 }
 
 void LevelManager::TellLock(const std::string& L) {
-    const std::vector<std::string> order = keys::campaignLevels();
-    const auto at = std::find(order.begin(), order.end(), L);
-    const std::string locked = keys::levelPosition(L);
-    if (at == order.begin() || at == order.end()) {
-        LockNotice::tell(world(), phrase(world(), "lock.levelShut").with(locked));
-        return;
-    }
-    LockNotice::tell(
-        world(), phrase(world(), "lock.level").with(keys::levelPosition(*(at - 1))).with(locked));
+    LockNotice::tell(world(), levelLockWords(world(), campaign, L));
 }
 
 void LevelManager::SaveAllKeys() {
@@ -168,13 +161,19 @@ void LevelManager::OnSwipeLeft() {
 }
 
 void LevelManager::LoadLevels(std::string value) {
-    if (launching_)
-        return; // one level at a time
+    if (run::launchPending(world()))
+        return; // one level at a time, whichever section started it
     if (eng::scenes(world()).scene(value) == nullptr) {
         eng::log::warning("Cannot load " + value + ": no such scene.");
         return;
     }
-    launching_ = true;
+    run::claimLaunch(world(), this);
+    // The level reads the difficulty from the store: the selected one, lowered to what this
+    // level has earned.
+    eng::PreferenceStore& store = world().store();
+    store.setInt(
+        keys::difficultySelected,
+        keys::earnedDifficulty(store, value, keys::readInt(store, keys::difficultySelected)));
     setActive(menuPanel, false);
     setActive(chapterPanel, false);
     if (AudioButtonClick* click = audioButtonClick.get())

@@ -4,6 +4,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/template.hpp"
+#include "run/campaign.hpp"
 
 namespace eng {
 class Button;
@@ -26,8 +27,9 @@ public:
 };
 
 // The first chapter's levels as a scrolling list of buttons. A press loads the level's scene
-// directly behind the loading screen of "LevelLoader". On a store that never had "Level01" it
-// seeds the unlock keys of its levels once.
+// directly behind the loading screen of "LevelLoader", on the selected difficulty lowered to
+// what that level has earned. On a store that never had "Level01" it seeds the unlock keys of
+// its levels once.
 class LevelManager : public eng::Component {
 public:
     struct Level {
@@ -50,6 +52,7 @@ public:
     eng::Ref<eng::GameObject> menuPanel;
     eng::Ref<eng::GameObject> chapterPanel;
     eng::Ref<AudioButtonClick> audioButtonClick;
+    run::Campaign campaign; // handed in by the menu's builder, for what opens a locked level
     // Reference pixels from one button's row to the next, from the top of the spacer's list.
     float rowPitch = 180.0f;
 
@@ -69,5 +72,4 @@ public:
 private:
     std::string levelKey(const eng::GameObject& button) const;
     std::vector<eng::Ref<eng::GameObject>> buttons_;
-    bool launching_ = false;
 };

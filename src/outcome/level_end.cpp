@@ -138,8 +138,11 @@ void levelEnd::CompleteLevel() {
             if (d.opensNext != nullptr && runStars_ == 3 && starsBefore < 3)
                 addLine(opened, phrase(world(), d.opensNext));
             setTranslated(openedText, opened);
-            if (d.unlocks)
+            if (d.unlocks) {
                 store(nextLevel, 1);
+                for (const std::string& key : alsoUnlocks)
+                    store(key, 1);
+            }
             // A tie counts as a new record and rewrites the percentage. A level without record
             // keys keeps none (and no stray "BestScore").
             if (!d.recordKey.empty() &&

@@ -27,10 +27,11 @@ public:
     eng::Ref<eng::GameObject> HUDObject;
     eng::Ref<eng::GameObject> scoreManager; // carries the end screen's ScoreCounter
     eng::Ref<eng::Text> enemyKilledText;
-    eng::Ref<eng::Text> starsText;  // this run's stars and the best, with a TranslateText
-    eng::Ref<eng::Text> openedText; // what the run opened, with a TranslateText
-    std::string nextLevel;          // unlock key written by a won Normal run
-    std::string thisLevelNormal;    // record keys; "BestScore" appended for the percentages
+    eng::Ref<eng::Text> starsText;        // this run's stars and the best, with a TranslateText
+    eng::Ref<eng::Text> openedText;       // what the run opened, with a TranslateText
+    std::string nextLevel;                // unlock key written by a won Normal run
+    std::vector<std::string> alsoUnlocks; // further keys it writes (a chapter's listing)
+    std::string thisLevelNormal;          // record keys; "BestScore" appended for the percentages
     std::string thisLevelHard;
     std::string thisLevelInsane;
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/data/json_reader.hpp"
+
 namespace content {
 namespace {
 
@@ -80,6 +82,14 @@ std::string dataFileLabel(std::string_view path) {
     if (folderInUse().empty())
         return "data/" + std::string(path);
     return (fs::path(folderInUse()) / fs::path(path)).generic_string();
+}
+
+std::optional<std::string> requiredDataFile(std::string_view path, std::string_view consequence,
+                                            eng::data::Problems& problems) {
+    std::optional<std::string> text = dataFile(path);
+    if (!text)
+        problems.lines.push_back(dataFileLabel(path) + " is missing: " + std::string(consequence));
+    return text;
 }
 
 } // namespace content

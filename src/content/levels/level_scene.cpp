@@ -13,6 +13,7 @@
 #include "content/player_kit.hpp"
 #include "content/scene_handles.hpp"
 #include "content/scene_kit.hpp"
+#include "content/ship_tables_file.hpp"
 #include "flow/game_ready.hpp"
 #include "flow/hud_widgets.hpp"
 #include "flow/level_initialization.hpp"
@@ -21,6 +22,7 @@
 #include "flow/scene_loading.hpp"
 #include "flow/timer.hpp"
 #include "interface/boss_health_bar.hpp"
+#include "interface/control_hint.hpp"
 #include "interface/portrait_frame.hpp"
 #include "outcome/level_end.hpp"
 #include "outcome/objective_manager.hpp"
@@ -48,6 +50,7 @@ eng::ClipRef levelTrack(const std::string& name) {
 void buildLevel(eng::World& world, const levels::LevelRow& row) {
     // The control object comes first, so it is awake before anything reads the difficulty.
     eng::GameObject& control = kit::object(world, "LevelInitialization");
+    shareShips(world); // the run values of a ship the hangar never wrote
     auto& init = control.addComponent<LevelInitialization>();
     // A stored difficulty the game does not know keeps this one, so the waves still come.
     init.isNormal = true;
@@ -113,8 +116,15 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     goalQuota.text = goal;
     goalQuota.quotas = quotas;
     goalQuota.difficulty = init;
-    kit::translated(world, "ReadyHint", &panel, {90, 880, 900, 90}, phrase(world, "ready.steer"),
-                    44);
+    // Two lines' room, for the keys' and the pad's longer words; the keys' French words say
+    // ZQSD, since WASD are read by their place on the keyboard.
+    auto& hint = kit::translated(world, "ReadyHint", &panel, {90, 862, 900, 112},
+                                 phrase(world, "ready.steer"), 42)
+                     .gameObject()
+                     .addComponent<ControlHint>();
+    hint.touchText = "ready.steer";
+    hint.keysText = "ready.steerKeys";
+    hint.padText = "ready.steerPad";
     auto& go = kit::translatedButton(world, "ReadyButton", &panel, {290, 700, 500, 160},
                                      phrase(world, "ready.go"));
     go.onClick.addListener([ref = eng::Ref<GameReady>(ready)] {
