@@ -204,4 +204,9 @@ std::string levelPosition(std::string_view L) {
            std::string(L.substr(kStem.size() + 1));
 }
 
+void keepInt(eng::PreferenceStore& store, std::string_view key, std::int32_t value) {
+    if (readInt(store, key) != value)
+        store.setInt(key, value);
+}
+
 } // namespace keys
