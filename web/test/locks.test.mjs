@@ -13,7 +13,6 @@ const pixelRatio = 2.625;
 const shots = process.env.RUVU_SHOTS || "/work/shots/locks";
 
 let opened, page;
-const problems = [];
 
 const tap = (name) => tapButton(page, phone, name);
 
@@ -29,19 +28,18 @@ const locks = [
 
 before(async () => {
   opened = await openPhone(phone, pixelRatio);
-  page = await opened.context.newPage();
-  watchProblems(page, problems);
-  await page.goto(opened.server.url);
 });
 
 after(() => closePhone(opened));
 
 for (const [language, name] of [[0, "French"], [1, "English"]]) {
   test(`each lock says what opens it, in ${name}`, async () => {
-    // Every request of the page done first, so the reload cuts none short.
-    await page.waitForLoadState("networkidle");
-    await page.evaluate((l) => localStorage.setItem("ruvu:Language", `i:${l}`), language);
-    await page.reload();
+    // A page of its own for each language, the language stored before the game starts.
+    const problems = [];
+    page = await opened.context.newPage();
+    watchProblems(page, problems);
+    await page.addInitScript((l) => localStorage.setItem("ruvu:Language", `i:${l}`), language);
+    await page.goto(opened.server.url);
     await waitForState(page, (s) => s.running && s.scene === "MainMenu" && s.selection, "the main menu");
     for (const { section, lock, said } of locks) {
       await tap(section);
@@ -54,5 +52,6 @@ for (const [language, name] of [[0, "French"], [1, "English"]]) {
       await waitForState(page, (st) => st.notice === false, `the notice of ${lock} closed`);
     }
     assert.deepEqual(problems, []);
+    await page.close();
   });
 }
