@@ -127,8 +127,8 @@ void PausePanel::AskMainMenu() {
 }
 
 void PausePanel::Stay() {
-    if (paused_)
-        show(true, false);
+    // Staying means playing on, whichever way the question was asked.
+    Resume();
 }
 
 void PausePanel::Resume() {

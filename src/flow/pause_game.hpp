@@ -29,7 +29,7 @@ public:
     void Resume();
     // The HUD's Menu button: holds the run and asks before leaving.
     void AskMainMenu();
-    // From the question back to the pause panel.
+    // From the question back to the game.
     void Stay();
     // The level again from its start, through the Loader.
     void Retry();

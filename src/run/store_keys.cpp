@@ -196,6 +196,17 @@ std::string readString(const eng::PreferenceStore& store, std::string_view key) 
     return store.getString(key, fallbackFor<std::string>(key, "a text"));
 }
 
+std::string levelPosition(std::string_view L) {
+    constexpr std::string_view kStem = "Level";
+    if (L.size() < kStem.size() + 2 || !L.starts_with(kStem))
+        return {};
+    for (const char c : L.substr(kStem.size()))
+        if (c < '0' || c > '9')
+            return {};
+    return std::to_string(L[kStem.size()] - '0' + 1) + "-" +
+           std::string(L.substr(kStem.size() + 1));
+}
+
 void keepInt(eng::PreferenceStore& store, std::string_view key, std::int32_t value) {
     if (readInt(store, key) != value)
         store.setInt(key, value);

@@ -62,6 +62,8 @@ std::string levelNormalQuota(std::string_view L);                        // L"_N
 // The highest difficulty, at most `wanted`, that L has earned: Hard by three stars on Normal,
 // Insane by three stars on Hard; Normal always.
 int earnedDifficulty(const eng::PreferenceStore& store, std::string_view L, int wanted);
+// The place a player reads for a level name: "1-3" for "Level03"; empty for another name.
+std::string levelPosition(std::string_view L);
 
 struct KeyInfo {
     std::string name;

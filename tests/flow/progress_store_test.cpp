@@ -46,6 +46,12 @@ TEST(StoreKeys, NamesAreBuiltExactly) {
         {keys::levelStarQuota("Level01", Difficulty::Normal, 1), "Level01_NormalVC1S"},
         {keys::levelStarQuota("Level14", Difficulty::Insane, 3), "Level14_InsaneVC3S"},
         {keys::levelNormalQuota("Level02"), "Level02_NormalVC"},
+        // The place a player reads; nothing for a name of another shape.
+        {keys::levelPosition("Level03"), "1-3"},
+        {keys::levelPosition("Level21"), "3-1"},
+        {keys::levelPosition("Boss"), ""},
+        {keys::levelPosition("Level"), ""},
+        {keys::levelPosition("Level0a"), ""},
     };
     for (const auto& [built, expected] : cases)
         EXPECT_EQ(built, expected);

@@ -218,6 +218,15 @@ std::string levelState(eng::World& world) {
     // The menu's daily reward and a level's outcome and kills, as the run's summary has them;
     // the rewarded video on screen, and the balance.
     out += members(app::pageStanding(world)) + jukeboxState(world);
+    // The menu's notice while it is up (a lock's word, a reward's), else false.
+    const auto* menu = world.findObjectOfType<content::MenuHandles>();
+    const eng::GameObject* notice = menu != nullptr ? menu->notificationPanel.get() : nullptr;
+    const auto* noticeAlpha = notice != nullptr ? notice->getComponent<eng::PanelAlpha>() : nullptr;
+    const eng::GameObject* words = menu != nullptr ? menu->notificationText.get() : nullptr;
+    const auto* noticeText = words != nullptr ? words->getComponent<eng::Text>() : nullptr;
+    const bool up = content::shown(notice) && noticeText != nullptr &&
+                    (noticeAlpha == nullptr || noticeAlpha->alpha > 0.0f);
+    out += ",\"notice\":" + (up ? nlohmann::json(noticeText->text).dump() : std::string("false"));
     // The rewarded video's seconds played while it is on screen, else false.
     const auto* player = world.findObjectOfType<content::AdVideoPlayer>();
     out += std::string(",\"adVideo\":") +

@@ -22,7 +22,6 @@
 namespace content::menu {
 namespace {
 
-constexpr eng::Color kStone{1.0f, 0.78f, 0.3f, 1.0f};
 constexpr float kLabelSize = 44.0f;
 constexpr float kLabelRow = 54.0f;
 // The accessibility controls: 44 CSS pixels tall even on a 320-pixel-wide phone.
@@ -221,7 +220,8 @@ eng::ScreenRect sectionContent() {
 Header buildHeader(Layer& canvas) {
     Layer header = canvas.group("Header");
     header.plain("Title", {kSideMargin, 1700, 960, 140}, "Ruvuruzav Skies", 84);
-    header.image("RuvuruzavIcon", {kSideMargin + 10, 1612, 56, 56}, kStone, "Circle");
+    header.image("RuvuruzavIcon", {kSideMargin + 10, 1612, 56, 56}, kit::kStoneColor,
+                 kit::kStoneSprite);
     eng::Text& balance =
         header.plain("RuvuruzavCount", {kSideMargin + 90, 1590, 600, 100}, "0", 56);
     balance.align = eng::Text::Align::Left;
@@ -310,8 +310,10 @@ Volumes buildOptionsSection(Layer panel) {
 
 Notice buildNotificationPanel(Layer& canvas) {
     const eng::ScreenRect box{140, 760, 800, 420};
-    Layer notice = canvas.panel("NotificationPanel", box, false);
-    notice.backdrop()->raycastTarget = true;
+    // What is behind the message dims, out of the finger's reach until OK.
+    Layer notice = canvas.panel("NotificationPanel", std::nullopt, false);
+    kit::addScreenDim(notice.world(), notice.object(), 0.6f);
+    notice.image("Backdrop", box, {0.03f, 0.05f, 0.13f, 0.95f}).raycastTarget = true;
     eng::Text& message = notice.text("NotificationText", inset(box, 40), "", 44);
     message.rect = {box.x + 40, box.y + 190, box.width - 80, 190};
     notice.object().addComponent<NotificationCanvasPanelboard>().m_NotificationText =

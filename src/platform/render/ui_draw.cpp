@@ -163,6 +163,14 @@ void UiPainter::paintElement(const UiElement& e) {
         const float small = std::min(w, r.height);
         if (image->sprite == "Circle" || image->sprite == "Knob") {
             rect(r.x, r.y, w, r.height, c, small * 0.5f);
+        } else if (image->sprite == "Lock") {
+            // A padlock: the shackle's bow and posts over a rounded body, all in the tint.
+            const float body = r.height * 0.58f, post = r.width * 0.13f;
+            const float sx = r.x + r.width * 0.2f, sw = r.width * 0.6f;
+            rect(r.x, r.y, r.width, body, c, r.width * 0.12f);
+            rect(sx, r.y + body * 0.8f, post, r.height - body * 0.8f - post, c);
+            rect(sx + sw - post, r.y + body * 0.8f, post, r.height - body * 0.8f - post, c);
+            rect(sx, r.y + r.height - post * 2, sw, post * 2, c, post);
         } else if (image->sprite == "Glow") {
             rect(r.x + small * 0.25f, r.y + small * 0.25f, w - small * 0.5f,
                  r.height - small * 0.5f, c, small * 0.25f, small * 0.25f);
