@@ -1,8 +1,10 @@
 #include "app/run_summary.hpp"
 
 #include "app/campaign_pilot.hpp"
+#include "content/scene_handles.hpp"
 #include "enemies/enemy_fire_record.hpp"
 #include "enemies/spawn_enemy.hpp"
+#include "flow/hud_widgets.hpp"
 #include "flow/level_initialization.hpp"
 #include "interface/boss_health_bar.hpp"
 #include "menus/time_manager.hpp"
@@ -32,6 +34,10 @@ void addStanding(eng::World& world, nlohmann::json& out) {
     out["outcome"] = outcomeName(*end);
     if (const VictoryConditions* kills = world.findObjectOfType<VictoryConditions>())
         out["kills"] = kills->victoryCount;
+    // What the HUD's star bar lit, read from the bar itself (hidden with the HUD by now).
+    if (const auto* level = world.findObjectOfType<content::LevelHandles>())
+        if (const StarBar* bar = level->starBar.get())
+            out["starsLit"] = bar->starsLit();
 }
 
 // What the level's waves did.
@@ -105,11 +111,12 @@ const char* outcomeName(const levelEnd& end) {
 
 nlohmann::json runSummary(eng::World& world, const RunMeasures& measures,
                           const CampaignPilot* campaign) {
-    nlohmann::json out = {{"scene", eng::scenes(world).activeScene()},
-                          {"frames", measures.frames},
-                          {"gameTime", world.time().time},
-                          {"liveObjects", world.liveObjectCount()},
-                          {"longestFrameMs", measures.longestFrameMs}};
+    nlohmann::json out = {
+        {"scene", eng::scenes(world).activeScene()},
+        {"frames", measures.frames},
+        {"gameTime", world.time().time},
+        {"liveObjects", world.liveObjectCount() - world.findAllWithTag(kBotTag).size()},
+        {"longestFrameMs", measures.longestFrameMs}};
     addDailyReward(world, out);
     if (campaign != nullptr) {
         out.update(campaign->summary());

@@ -45,9 +45,13 @@ void PlaylistManager::showImage(std::size_t button, const std::string& sprite) {
                        : sprite == spriteStop ? colorStop
                                               : colorPlay;
     }
+    if (button < lockMarks.size())
+        if (eng::GameObject* lock = lockMarks[button].get())
+            lock->setActive(sprite == spriteLock);
     if (eng::Transform* label = b->transform().find("Text"))
         if (auto* text = label->gameObject().getComponent<eng::Text>()) {
-            const char* mark = sprite == spriteLock   ? "\u2715 "
+            // A locked song's padlock says it; its number stands alone.
+            const char* mark = sprite == spriteLock   ? ""
                                : sprite == spriteStop ? "\u266A "
                                                       : "\u25B6 ";
             text->text = mark + std::to_string(button + 1);

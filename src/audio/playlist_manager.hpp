@@ -22,6 +22,8 @@ class PlaylistManager : public eng::Component {
 public:
     std::vector<bool> playlist = std::vector<bool>(10, false);
     std::vector<eng::Ref<eng::Button>> buttons;
+    // A padlock on each button, shown while its song is locked (indexed like `buttons`).
+    std::vector<eng::Ref<eng::GameObject>> lockMarks;
     std::string spritePlay = "play";
     std::string spriteLock = "lock";
     std::string spriteStop = "stop";

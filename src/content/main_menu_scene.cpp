@@ -13,6 +13,7 @@
 #include "flow/game_manager.hpp"
 #include "flow/singleton.hpp"
 #include "interface/menu_navigation.hpp"
+#include "interface/menu_widgets.hpp"
 #include "interface/ui_camera_fit.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/render/camera.hpp"
@@ -84,6 +85,7 @@ std::vector<eng::Button*> buildNavigation(eng::World& world, Layer& canvas,
     nav.addComponent<eng::AudioSource>().outputGroup = "Effects";
     nav.addComponent<AudioButtonClick>().buttonPressed = {content::clip("Click1")};
     auto& routine = nav.addComponent<OnClickRoutine>();
+    routine.isSectionBar = true;
     for (std::size_t i = 0; i < panels.size(); ++i) {
         routine.m_UICanvas.emplace_back(panels[i].object());
         routine.m_UIButton.emplace_back(buttons[i]->gameObject());
@@ -143,6 +145,9 @@ void buildMainMenu(eng::World& world) {
     handles.hangarPanel = panels[2].object();
     handles.rewardsPanel = panels[5].object();
     handles.notificationPanel = *notice.panel;
+    handles.notificationText = *notice.text;
+    // On the canvas, which stays active while the closed notice does not.
+    canvas.object().addComponent<LockNotice>().panel = *notice.panel;
     handles.notificationOk = notice.ok;
 
     // The menu clicks: 0 a section switched, 1 an upgrade bought, 2 going back, 3 a level

@@ -4,6 +4,8 @@
 #include "platform/core/handle.hpp"
 #include "platform/ui/widgets.hpp"
 
+class StarBar;
+
 // What a player sees and taps on a screen, kept by its builder as it makes it: the bots and the
 // web page's state report work the interface through these, not by searching names. Each sits
 // on its scene's "Canvas" and goes with the scene; a handle tests false once its object is gone.
@@ -26,6 +28,7 @@ public:
     // The message panel over the sections, and the OK that closes it.
     eng::Ref<eng::GameObject> notificationPanel;
     eng::Ref<eng::Button> notificationOk;
+    eng::Ref<eng::GameObject> notificationText; // with a TranslateText
     eng::Ref<eng::Button> dailyRewardButton;
     // The hangar's upgrade buttons, one for each attribute.
     eng::Ref<eng::Button> upgradeThruster;
@@ -44,6 +47,8 @@ public:
     eng::Ref<eng::GameObject> confirmPanel;
     eng::Ref<eng::GameObject> endPanel;
     eng::Ref<eng::Button> endMenuButton;
+    // The HUD's star bar, which the run's summary reads even once the HUD is hidden.
+    eng::Ref<StarBar> starBar;
 };
 
 // Whether the object is there to be seen: alive, active in the hierarchy and not on its way out.

@@ -17,6 +17,14 @@ eng::GameObject& object(eng::World& world, std::string name, eng::GameObject* pa
     return o;
 }
 
+void addScreenDim(eng::World& world, eng::GameObject& panel, float alpha) {
+    auto& dim = object(world, "Dim", &panel).addComponent<eng::Image>();
+    dim.rect = {-kBeyondScreen, -kBeyondScreen, eng::kUiReferenceWidth + 2 * kBeyondScreen,
+                eng::kUiReferenceHeight + 2 * kBeyondScreen};
+    dim.color = {0.02f, 0.03f, 0.08f, alpha};
+    dim.raycastTarget = true;
+}
+
 eng::Text& text(eng::World& world, std::string name, eng::GameObject* parent, eng::ScreenRect rect,
                 std::string content, float fontSize) {
     auto& t = object(world, std::move(name), parent).addComponent<eng::Text>();
@@ -39,6 +47,37 @@ LabelledButton labelledButton(eng::World& world, std::string name, eng::GameObje
     const eng::ScreenRect labelRect{rect.x + kLabelMargin, rect.y,
                                     std::max(0.0f, rect.width - 2 * kLabelMargin), rect.height};
     return {b, text(world, "Text", &o, labelRect, std::move(label))};
+}
+
+eng::Image& lockPicture(eng::World& world, std::string name, eng::GameObject* parent,
+                        eng::ScreenRect rect) {
+    auto& lock = object(world, std::move(name), parent).addComponent<eng::Image>();
+    lock.rect = rect;
+    lock.color = kLockColor;
+    lock.sprite = "Lock";
+    return lock;
+}
+
+eng::Button& lockButton(eng::World& world, std::string name, eng::GameObject* parent,
+                        eng::ScreenRect rect, bool atCorner) {
+    eng::GameObject& o = object(world, std::move(name), parent);
+    // A clear face: what the lock covers shows through.
+    auto& face = o.addComponent<eng::Image>();
+    face.rect = rect;
+    face.color = eng::Color::clear();
+    auto& b = o.addComponent<eng::Button>();
+    b.rect = rect;
+    // Centred, or as a badge on the top right corner, clear of a label across the button.
+    const float height = std::min(rect.height * (atCorner ? 0.4f : 0.5f), 70.0f);
+    const float width = height * 0.8f;
+    const eng::ScreenRect at =
+        atCorner
+            ? eng::ScreenRect{rect.right() - width - 10, rect.top() - height * 0.55f, width, height}
+            : eng::ScreenRect{rect.x + (rect.width - width) * 0.5f,
+                              rect.y + (rect.height - height) * 0.5f, width, height};
+    lockPicture(world, "Lock", &o, at);
+    o.setActive(false);
+    return b;
 }
 
 eng::Button& button(eng::World& world, std::string name, eng::GameObject* parent,

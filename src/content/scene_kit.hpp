@@ -12,6 +12,26 @@ eng::GameObject& object(eng::World& world, std::string name, eng::GameObject* pa
                         eng::Vec3 localPosition = {});
 eng::Text& text(eng::World& world, std::string name, eng::GameObject* parent, eng::ScreenRect rect,
                 std::string content, float fontSize = 48);
+
+// The Ruvuruzav stone, the one picture of the currency in play and in the menus.
+inline constexpr eng::Color kStoneColor{1.0f, 0.78f, 0.3f, 1.0f};
+inline constexpr const char* kStoneSprite = "Circle";
+
+// An invisible button over `rect`, hidden at first, with a padlock (centred, or as a badge on
+// its top right corner): shown over what is locked, its tap says what opens it.
+inline constexpr eng::Color kLockColor{1.0f, 0.82f, 0.35f, 1.0f};
+eng::Button& lockButton(eng::World& world, std::string name, eng::GameObject* parent,
+                        eng::ScreenRect rect, bool atCorner);
+// A padlock picture alone.
+eng::Image& lockPicture(eng::World& world, std::string name, eng::GameObject* parent,
+                        eng::ScreenRect rect);
+
+// Reference pixels far past the reference screen: the interface is centred on any screen, so a
+// rect that reaches this far covers the bars of a tall or a wide one too.
+inline constexpr float kBeyondScreen = 4000;
+// A dim over the whole screen, whatever its shape, under `panel`'s later widgets; it keeps the
+// finger off what lies behind.
+void addScreenDim(eng::World& world, eng::GameObject& panel, float alpha);
 // A button and the label on it, as made.
 struct LabelledButton {
     eng::Button& button;

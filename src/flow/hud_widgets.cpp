@@ -15,27 +15,34 @@
 
 namespace {
 // Writes the label with "<kills> / <quota>" at its "{}" over `out`, in the string's own storage:
-// it changes with every kill.
+// it changes with every kill. A negative quota leaves the kills alone.
 void writeKills(std::string& out, std::string_view label, int kills, int quota) {
     char digits[16];
     const std::size_t mark = std::min(label.find("{}"), label.size());
     out.assign(label.substr(0, mark));
     out.append(digits, std::to_chars(digits, digits + sizeof digits, kills).ptr);
-    out.append(" / ");
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, quota).ptr);
+    if (quota >= 0) {
+        out.append(" / ");
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, quota).ptr);
+    }
     out.append(label.substr(std::min(mark + 2, label.size())));
+}
+
+// Whether the run's kill count differs from `shown`, which then takes it: the widgets rewrite
+// only on a kill.
+bool newKills(const eng::Ref<VictoryConditions>& quotas, int& shown) {
+    const VictoryConditions* v = quotas.get();
+    const int kills = v != nullptr ? v->victoryCount : 0;
+    if (kills == shown)
+        return false;
+    shown = kills;
+    return true;
 }
 
 } // namespace
 
 int oneStarQuota(const VictoryConditions* quotas, const RunChoice* flown) {
-    if (quotas == nullptr || flown == nullptr)
-        return 0;
-    if (flown->isInsane)
-        return quotas->v_InsaneQuota1S;
-    if (flown->isHard)
-        return quotas->v_HardQuota1S;
-    return quotas->v_NormalQuota1S;
+    return starQuotas(quotas, flown)[0];
 }
 
 void HealthBar::lateUpdate() {
@@ -58,8 +65,37 @@ void HealthBar::lateUpdate() {
         t->text = std::to_string(std::max(current_, 0)) + " / " + std::to_string(max_);
 }
 
+void StarBar::start() {
+    quota_ = starQuotas(quotas.get(), difficulty.get());
+    const eng::Image* bar = fill.get();
+    if (bar == nullptr)
+        return;
+    // Each mark centred where its quota falls on the bar, the three-star one at its end.
+    const float full = static_cast<float>(std::max(quota_[2], 1));
+    for (std::size_t k = 0; k < marks.size(); ++k)
+        if (eng::Text* mark = marks[k].get()) {
+            const float at = std::clamp(static_cast<float>(quota_[k]) / full, 0.0f, 1.0f);
+            mark->rect.x = bar->rect.x + at * bar->rect.width - mark->rect.width * 0.5f;
+        }
+}
+
+void StarBar::lateUpdate() {
+    if (!newKills(quotas, kills_))
+        return;
+    const int kills = kills_;
+    lit_ = starsFor(kills, quota_);
+    if (eng::Image* bar = fill.get())
+        bar->fillAmount =
+            quota_[2] > 0
+                ? std::clamp(static_cast<float>(kills) / static_cast<float>(quota_[2]), 0.0f, 1.0f)
+                : 1.0f;
+    for (std::size_t k = 0; k < marks.size(); ++k)
+        if (eng::Text* mark = marks[k].get())
+            mark->color = static_cast<int>(k) < lit_ ? kLit : kUnlit;
+}
+
 void KillQuotaText::start() {
-    quota_ = oneStarQuota(quotas.get(), difficulty.get());
+    quota_ = starQuotas(quotas.get(), difficulty.get());
     label_ = phrase(world(), "hud.kills");
     // Room for the longest line up front, so no kill in flight grows a string.
     std::size_t longest = 0;
@@ -78,29 +114,43 @@ void KillQuotaText::start() {
 }
 
 void KillQuotaText::lateUpdate() {
-    const VictoryConditions* v = quotas.get();
-    const int kills = v != nullptr ? v->victoryCount : 0;
-    if (kills == shown_)
+    if (!newKills(quotas, shown_))
         return;
-    shown_ = kills;
+    const int kills = shown_;
     eng::Text* t = text.get();
     if (t == nullptr)
         return;
+    // The next star to earn; none left past the third.
+    const int lit = starsFor(kills, quota_);
+    const int next = lit < 3 ? quota_[static_cast<std::size_t>(lit)] : -1;
     if (auto* pair = t->getComponent<TranslateText>()) {
-        writeKills(pair->englishSelect, label_.english(), kills, quota_);
-        writeKills(pair->frenchSelect, label_.french(), kills, quota_);
+        writeKills(pair->englishSelect, label_.english(), kills, next);
+        writeKills(pair->frenchSelect, label_.french(), kills, next);
         for (std::size_t i = 0; i < pair->moreSelect.size(); ++i)
-            writeKills(pair->moreSelect[i], label_.in(static_cast<int>(i) + 2), kills, quota_);
+            writeKills(pair->moreSelect[i], label_.in(static_cast<int>(i) + 2), kills, next);
         pair->ReloadLanguage();
     } else {
-        writeKills(t->text, label_.english(), kills, quota_);
+        writeKills(t->text, label_.english(), kills, next);
     }
 }
 
-Phrase ReadyGoal::words(eng::World& world, int quota) {
-    return phrase(world, quota == 1 ? "ready.goalOne" : "ready.goal").with(std::to_string(quota));
+std::string ReadyGoal::words(const std::array<int, 3>& quotas) {
+    std::string out;
+    for (std::size_t k = 0; k < quotas.size(); ++k) {
+        if (k > 0)
+            out.append(" \u00B7 ");
+        for (std::size_t s = 0; s <= k; ++s)
+            out.append("\u2605");
+        out.push_back(' ');
+        out.append(std::to_string(quotas[k]));
+    }
+    return out;
 }
 
 void ReadyGoal::start() {
-    showTranslated(text.get(), words(world(), oneStarQuota(quotas.get(), difficulty.get())));
+    // Figures and stars alone: the same in every language.
+    Phrase goal;
+    goal.byLanguage.assign(textTable(world()).languages.size(),
+                           words(starQuotas(quotas.get(), difficulty.get())));
+    showTranslated(text.get(), goal);
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
 #include "run/texts.hpp"
 
 class RunChoice;
@@ -36,7 +38,32 @@ private:
     float shown_ = 1.0f;
 };
 
-// The kills against the one-star quota on the HUD: "Kills 3 / 20", "Ennemis 3 / 20".
+// The kill credit of the run as a bar on the HUD, full at the three-star quota, with a star
+// mark at each of the difficulty's three quotas that lights once the credit passes it.
+class StarBar : public eng::Component {
+public:
+    eng::Ref<VictoryConditions> quotas; // the level's quotas and kill count
+    eng::Ref<RunChoice> difficulty;     // the level's control object
+    eng::Ref<eng::Image> fill;          // its rect is the bar's; the marks are placed along it
+    std::array<eng::Ref<eng::Text>, 3> marks;
+
+    static constexpr eng::Color kLit{1.0f, 0.8f, 0.22f, 1.0f};
+    static constexpr eng::Color kUnlit{1.0f, 1.0f, 1.0f, 0.35f};
+
+    // The stars lit now.
+    int starsLit() const { return lit_; }
+
+    void start() override;
+    void lateUpdate() override;
+
+private:
+    std::array<int, 3> quota_{};
+    int kills_ = -1;
+    int lit_ = 0;
+};
+
+// The kills against the next star's quota on the HUD: "Kills 3 / 20", "Ennemis 3 / 20"; once
+// the three are lit, the kills alone.
 class KillQuotaText : public eng::Component {
 public:
     eng::Ref<eng::Text> text;           // with a TranslateText
@@ -48,19 +75,19 @@ public:
 
 private:
     Phrase label_; // "Kills {}": the figures go at its mark
-    int quota_ = 0;
+    std::array<int, 3> quota_{};
     int shown_ = -1;
 };
 
-// The ready panel's goal: "Destroy N enemies", N the one-star quota.
+// The ready panel's goal: the three quotas in stars, "★ 20 · ★★ 35 · ★★★ 50", the first of them
+// the one a win needs.
 class ReadyGoal : public eng::Component {
 public:
     eng::Ref<eng::Text> text; // with a TranslateText
     eng::Ref<VictoryConditions> quotas;
     eng::Ref<RunChoice> difficulty;
 
-    // The goal's words for `quota` (one enemy, or many).
-    static Phrase words(eng::World& world, int quota);
+    static std::string words(const std::array<int, 3>& quotas);
 
     void start() override;
 };

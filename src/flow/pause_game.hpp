@@ -29,7 +29,7 @@ public:
     void Resume();
     // The HUD's Menu button: holds the run and asks before leaving.
     void AskMainMenu();
-    // From the question back to the pause panel.
+    // From the question back to the game.
     void Stay();
     // The level again from its start, through the Loader.
     void Retry();
@@ -58,12 +58,15 @@ private:
 class EndScreenChoices : public eng::Component {
 public:
     eng::Ref<eng::Button> nextButton;
-    std::string nextLevel; // the scene Next launches; empty for none
+    std::string nextLevel;              // the scene Next launches; empty for none
+    eng::Ref<eng::Button> replayButton; // "Save replay", which says how it went
+    eng::Ref<levelEnd> end;
 
     // Whether Next is offered now: the level exists and its unlock key is set.
     bool nextAvailable() const;
     void Retry();
     void Next();
+    void SaveReplay();
 
     void onEnable() override { checked_ = false; }
     void update() override;

@@ -5,6 +5,7 @@
 #include "platform/core/log.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
 
 namespace {
 
@@ -18,6 +19,17 @@ ButtonSelected* selectionOf(const std::vector<eng::Ref<eng::GameObject>>& button
 } // namespace
 
 void OnClickRoutine::ClickRoutine(std::string canvasName) {
+    show(canvasName, true);
+}
+
+std::string OnClickRoutine::shownSection() const {
+    for (const eng::Ref<eng::GameObject>& panel : m_UICanvas)
+        if (const eng::GameObject* p = panel.get(); p != nullptr && p->activeSelf())
+            return p->name();
+    return {};
+}
+
+void OnClickRoutine::show(const std::string& canvasName, bool withClick) {
     for (std::size_t i = 0; i < m_UICanvas.size(); ++i) {
         eng::GameObject* panel = m_UICanvas[i].get();
         if (panel == nullptr)
@@ -37,7 +49,7 @@ void OnClickRoutine::ClickRoutine(std::string canvasName) {
                 fader->FadeIn();
             if (selection != nullptr)
                 selection->IsSelected(true);
-            if (auto* clicks = getComponent<AudioButtonClick>())
+            if (auto* clicks = getComponent<AudioButtonClick>(); clicks != nullptr && withClick)
                 clicks->ButtonPressedAudio(0);
         }
     }
@@ -73,6 +85,14 @@ void ButtonSelected::SectionSelected() {
 
 void ActivateMenuButtonFX::start() {
     m_OnClickroutine = getComponent<OnClickRoutine>();
+    // After a language switch the menu opens where the player was.
+    std::string& reopen = runState(world()).menuSectionToReopen;
+    if (OnClickRoutine* routine = m_OnClickroutine.get();
+        routine != nullptr && routine->isSectionBar && !reopen.empty()) {
+        routine->show(reopen, false);
+        reopen.clear();
+        return; // show() has marked the section's button
+    }
     CheckForActiveCanvas();
 }
 

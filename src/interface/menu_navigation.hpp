@@ -16,8 +16,16 @@ class OnClickRoutine : public eng::Component {
 public:
     std::vector<eng::Ref<eng::GameObject>> m_UICanvas; // the panels, known by their names
     std::vector<eng::Ref<eng::GameObject>> m_UIButton; // m_UIButton[i] belongs to m_UICanvas[i]
+    // The menu's section bar, whose shown section a language switch keeps.
+    bool isSectionBar = false;
 
     void ClickRoutine(std::string canvasName);
+    // The name of the panel shown now; empty when none is.
+    std::string shownSection() const;
+
+private:
+    friend class ActivateMenuButtonFX;
+    void show(const std::string& canvasName, bool withClick);
 };
 
 // On each section button: its selected look (its own colour and a particle effect).

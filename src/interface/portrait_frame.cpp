@@ -1,5 +1,7 @@
 #include "interface/portrait_frame.hpp"
 
+#include <algorithm>
+
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/ui_layout.hpp"
@@ -19,6 +21,17 @@ eng::ViewportRect portraitColumn(int width, int height) {
     return {v.x / w, 0.0f, v.width / w, 1.0f};
 }
 
+eng::ViewportRect columnBelowBand(int width, int height, float bandBottom) {
+    eng::ViewportRect r = portraitColumn(width, height);
+    if (width <= 0 || height <= 0 || bandBottom >= eng::kUiReferenceHeight)
+        return r;
+    const eng::UiLayout layout = eng::UiLayout::fit(width, height);
+    const float line = layout.origin.y + bandBottom * layout.scale;
+    // Never less than half the screen, whatever the band asks.
+    r.height = std::clamp(line / static_cast<float>(height), 0.5f, 1.0f);
+    return r;
+}
+
 void PortraitViewport::fit() {
     const eng::Input& in = world().input();
     if (in.screenWidth == width_ && in.screenHeight == height_)
@@ -26,7 +39,7 @@ void PortraitViewport::fit() {
     width_ = in.screenWidth;
     height_ = in.screenHeight;
     if (auto* camera = getComponent<eng::Camera>())
-        camera->rect = portraitColumn(width_, height_);
+        camera->rect = columnBelowBand(width_, height_, bandBottom);
 }
 
 void TurnPhoneHint::fit() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/component.hpp"
+#include "platform/ui/widgets.hpp"
 
 namespace eng {
 class Image;
@@ -16,11 +17,19 @@ struct ViewportRect;
 eng::ViewportRect portraitColumn(int width, int height);
 // Whether the screen is wider than the portrait reference, so the column leaves a border.
 bool isWiderThanPortrait(int width, int height);
+// The portrait column cut off at the reference height `bandBottom` (reference pixels from the
+// bottom, as the interface is laid out): what is above that line belongs to the HUD's band.
+eng::ViewportRect columnBelowBand(int width, int height, float bandBottom);
 
-// On a camera: its viewport is the portrait column, so the world it shows, and where a finger
-// lands in it, is the same in either orientation.
+// On a camera: its viewport is the portrait column below the HUD's band, so the world it shows,
+// and where a finger lands in it, is the same in either orientation, and nothing of the play
+// passes under the HUD. The camera's field of view spans the viewport's height, so the whole
+// field still shows, a little smaller.
 class PortraitViewport : public eng::Component {
 public:
+    // The band's lower edge in reference pixels; the reference height leaves no band.
+    float bandBottom = eng::kUiReferenceHeight;
+
     void start() override { fit(); }
     void lateUpdate() override { fit(); }
 

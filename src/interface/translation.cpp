@@ -1,8 +1,10 @@
 #include "interface/translation.hpp"
 
+#include "interface/menu_navigation.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/preference_store.hpp"
+#include "run/run_state.hpp"
 #include "run/store_keys.hpp"
 
 void Translation::LanguageToFrench() {
@@ -19,5 +21,9 @@ void Translation::LanguageTo(int language) {
 }
 
 void Translation::Reload(eng::World& world) {
+    // The rebuilt menu opens the section the player was in.
+    for (const OnClickRoutine* bar : world.findObjectsOfType<OnClickRoutine>())
+        if (bar->isSectionBar)
+            runState(world).menuSectionToReopen = bar->shownSection();
     eng::scenes(world).reloadActive();
 }

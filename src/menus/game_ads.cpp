@@ -68,12 +68,7 @@ void GameAds::showMessage(const Phrase& message) {
         eng::log::warning("No notification panel for the message: " + message.english());
         return;
     }
-    panel->setActive(true);
-    if (eng::GameObject* text = m_NotificationText.get())
-        if (auto* translate = text->getComponent<TranslateText>())
-            translate->set(message);
-    if (auto* fader = panel->getComponent<PanelFader>())
-        fader->FadeIn();
+    showNotice(*panel, m_NotificationText.get(), message);
 }
 
 void GameAds::ShowRewardedVideo(eng::GameObject* panel, eng::GameObject* dailyRwdObj) {

@@ -4,7 +4,9 @@
 
 #include "audio/audio_button_click.hpp"
 #include "flow/scene_loading.hpp"
+#include "interface/menu_widgets.hpp"
 #include "interface/translate_text.hpp"
+#include "menus/level_selection_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
@@ -108,6 +110,13 @@ void LevelManager::FillList() {
         const bool exists = eng::scenes(world()).scene(L) != nullptr;
         press->interactable = entry._isInteractible && exists;
         setActive(b->comingSoon, !exists);
+        if (eng::Button* lock = b->lock.get()) {
+            lock->gameObject().setActive(exists && !entry._isInteractible);
+            lock->onClick.addListener([ref = eng::Ref<LevelManager>(*this), L] {
+                if (LevelManager* m = ref.get())
+                    m->TellLock(L);
+            });
+        }
         press->onClick.addListener([ref = eng::Ref<LevelManager>(*this), L] {
             if (LevelManager* m = ref.get())
                 m->LoadLevels(L);
@@ -118,6 +127,10 @@ void LevelManager::FillList() {
                           keys::readInt(store, keys::levelNormalQuota(L)));
     }
     SaveAllKeys();
+}
+
+void LevelManager::TellLock(const std::string& L) {
+    LockNotice::tell(world(), levelLockWords(world(), campaign, L));
 }
 
 void LevelManager::SaveAllKeys() {

@@ -4,8 +4,10 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/template.hpp"
+#include "run/campaign.hpp"
 
 namespace eng {
+class Button;
 class Text;
 } // namespace eng
 class AudioButtonClick;
@@ -20,6 +22,8 @@ public:
     std::vector<eng::Ref<eng::GameObject>> stars; // element 0 is the first star
     // Shown when the level has no scene yet (a TranslateText).
     eng::Ref<eng::GameObject> comingSoon;
+    // Over the row while the level is locked; a tap says what opens it.
+    eng::Ref<eng::Button> lock;
 };
 
 // The first chapter's levels as a scrolling list of buttons. A press loads the level's scene
@@ -48,6 +52,7 @@ public:
     eng::Ref<eng::GameObject> menuPanel;
     eng::Ref<eng::GameObject> chapterPanel;
     eng::Ref<AudioButtonClick> audioButtonClick;
+    run::Campaign campaign; // handed in by the menu's builder, for what opens a locked level
     // Reference pixels from one button's row to the next, from the top of the spacer's list.
     float rowPitch = 180.0f;
 
@@ -57,6 +62,8 @@ public:
     void OnSwipeRight();
     void OnSwipeLeft();
     void LoadLevels(std::string value);
+    // What opens the locked level `L`, in the menu's notice: the level before it on Normal.
+    void TellLock(const std::string& L);
     eng::Routine LoadAsync(std::string value);
 
     // The buttons of the last fill, in list order.

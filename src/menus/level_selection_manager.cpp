@@ -4,6 +4,7 @@
 
 #include "audio/audio_button_click.hpp"
 #include "flow/scene_loading.hpp"
+#include "interface/menu_widgets.hpp"
 #include "interface/panel_fader.hpp"
 #include "interface/translate_text.hpp"
 #include "platform/core/log.hpp"
@@ -116,6 +117,7 @@ void LevelSelectionManager::FillList() {
     const std::string L = shownLevel();
 
     setActive(swipeButtonRight, unlockedAt(levelSelected + 1) && levelSelected < levelCount());
+    setActive(nextLevelLock, !unlockedAt(levelSelected + 1) && levelSelected < levelCount());
     setActive(swipeButtonLeft, levelSelected != 0);
 
     const std::string position = std::to_string(chapterSelected + 1) + "-" + std::to_string(n);
@@ -135,6 +137,11 @@ void LevelSelectionManager::FillList() {
                         record(keys::Difficulty::Normal) >= quota(keys::Difficulty::Normal, 3));
     } else {
         setInteractable(difficultyButton[2], true);
+    }
+
+    for (std::size_t i = 1; i < difficultyLock.size(); ++i) {
+        const eng::Button* b = difficultyButton[i].get();
+        setActive(difficultyLock[i], b != nullptr && !b->interactable);
     }
 
     static constexpr std::array<const char*, 3> names = {"levels.normal", "levels.hard",
@@ -201,6 +208,15 @@ void LevelSelectionManager::DifficultySelection(int i) {
     FillList();
 }
 
+void LevelSelectionManager::TellNextLevelLock() {
+    LockNotice::tell(world(), levelLockWords(world(), campaign, chapter().at(levelSelected + 1)));
+}
+
+void LevelSelectionManager::TellDifficultyLock(int i) {
+    if (i == 1 || i == 2)
+        LockNotice::tell(world(), phrase(world(), i == 1 ? "lock.hard" : "lock.insane"));
+}
+
 void LevelSelectionManager::LevelArrayResize(int size, std::vector<int>& levelIndex) {
     levelIndex.resize(static_cast<std::size_t>(std::max(size, 0)));
 }
@@ -262,4 +278,13 @@ void LevelDropDown::PopulateList() {
 void LevelDropDown::DropdownIndexChanges(int index) {
     if (LevelSelectionManager* m = levelSelectionManager.get())
         m->ChapterSelection(index);
+}
+
+Phrase levelLockWords(eng::World& world, const run::Campaign& campaign, std::string_view L) {
+    const std::string opener = campaign.openerOf(keys::levelUnlocked(L));
+    if (opener.empty())
+        return phrase(world, "lock.levelShut").with(keys::levelPosition(L));
+    return phrase(world, "lock.level")
+        .with(keys::levelPosition(opener))
+        .with(keys::levelPosition(L));
 }

@@ -14,6 +14,7 @@ class Dropdown;
 class Text;
 } // namespace eng
 class AudioButtonClick;
+struct Phrase;
 
 // The level selection of the main menu, on "_LevelSelectionManager": a chapter, a level in it
 // stepped with two arrows, a difficulty among those earned, the level's stars and best
@@ -29,6 +30,10 @@ public:
     // Shown instead of the launch when the position's level has no scene yet (a TranslateText).
     eng::Ref<eng::GameObject> comingSoon;
     std::array<eng::Ref<eng::Button>, 3> difficultyButton; // Normal, Hard, Insane
+    // Locks, shown while what they cover is locked; a tap says what opens it. The next level's
+    // stands where the right arrow would; element 0 of the difficulties' stays unused.
+    eng::Ref<eng::GameObject> nextLevelLock;
+    std::array<eng::Ref<eng::GameObject>, 3> difficultyLock;
     std::array<eng::Ref<eng::GameObject>, 3> stars;
     eng::Ref<eng::GameObject> swipeButtonRight;
     eng::Ref<eng::GameObject> swipeButtonLeft;
@@ -58,6 +63,9 @@ public:
     void CheckDifficultyDone();
     static void LevelArrayResize(int size, std::vector<int>& levelIndex);
     void StartLoadLevels();
+    // What opens the next level, and difficulty i (1 or 2), in the menu's notice.
+    void TellNextLevelLock();
+    void TellDifficultyLock(int i);
     eng::Routine LoadLevels();
 
     // The title of chapter `index`: the campaign table's, else "Chapter N" from the texts.
@@ -77,6 +85,9 @@ private:
     std::array<eng::Color, 3> difficultyColors_{};
     bool colorsCaptured_ = false;
 };
+
+// What a player reads of the locked level `L`: the level whose won Normal run opens it.
+Phrase levelLockWords(eng::World& world, const run::Campaign& campaign, std::string_view L);
 
 // The chapter drop-down list: one entry per chapter reached, in the stored language.
 class LevelDropDown : public eng::Component {

@@ -1,5 +1,8 @@
 #include "outcome/level_end.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "audio/audio_controller.hpp"
 #include "interface/translate_text.hpp"
 #include "outcome/score.hpp"
@@ -8,6 +11,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/numbers.hpp"
 #include "platform/core/world.hpp"
+#include "platform/replay/replay.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "run/run_choice.hpp"
@@ -26,6 +30,30 @@ void setTitle(const eng::Ref<eng::GameObject>& title, const Phrase& words) {
     if (eng::GameObject* o = title.get())
         if (TranslateText* text = o->getComponent<TranslateText>())
             text->set(words);
+}
+
+void setTranslated(const eng::Ref<eng::Text>& text, const Phrase& words) {
+    if (eng::Text* t = text.get())
+        setTitle(t->gameObject(), words);
+}
+
+// Filled stars for the earned, hollow ones for the rest.
+std::string starRow(int stars) {
+    std::string out;
+    for (int k = 0; k < 3; ++k)
+        out += k < stars ? "\u2605" : "\u2606";
+    return out;
+}
+
+// Joins the run's openings into one line, language by language.
+void addLine(Phrase& lines, const Phrase& line) {
+    lines.byLanguage.resize(std::max(lines.byLanguage.size(), line.byLanguage.size()));
+    for (std::size_t i = 0; i < line.byLanguage.size(); ++i) {
+        std::string& to = lines.byLanguage[i];
+        if (!to.empty())
+            to += "  \u00B7  ";
+        to += line.byLanguage[i];
+    }
 }
 } // namespace
 
@@ -82,21 +110,37 @@ void levelEnd::CompleteLevel() {
 
     struct Difficulty {
         bool chosen;
-        int oneStarQuota;
         const std::string& recordKey;
         bool unlocks;
+        // The words of the difficulty three stars open, or null.
+        const char* opensNext;
+        const char* name;
     };
     const Difficulty order[] = {
-        {init->isInsane, victory->v_InsaneQuota1S, thisLevelInsane, false},
-        {init->isHard, victory->v_HardQuota1S, thisLevelHard, false},
-        {init->isNormal, victory->v_NormalQuota1S, thisLevelNormal, true},
+        {init->isInsane, thisLevelInsane, false, nullptr, "Insane"},
+        {init->isHard, thisLevelHard, false, "end.insaneUnlocked", "Hard"},
+        {init->isNormal, thisLevelNormal, true, "end.hardUnlocked", "Normal"},
     };
+    const std::array<int, 3> quotas = starQuotas(victory, init);
+    const eng::PreferenceStore& prefs = world().store();
     for (const Difficulty& d : order) {
         if (!d.chosen)
             continue;
-        if (!runState(world()).gameOver && victory->victoryCount >= d.oneStarQuota) {
+        difficulty_ = d.name;
+        const int before = d.recordKey.empty() ? 0 : keys::readInt(prefs, d.recordKey);
+        const int starsBefore = d.recordKey.empty() ? 0 : starsFor(before, quotas);
+        if (!runState(world()).gameOver && victory->victoryCount >= quotas[0]) {
             outcome_ = Outcome::Victory;
             setTitle(gameStateObject, phrase(world(), "end.victory"));
+            runStars_ = starsFor(victory->victoryCount, quotas);
+            bestStars_ = std::max(runStars_, starsBefore);
+            Phrase opened;
+            if (d.unlocks && !nextLevel.empty() && keys::readInt(prefs, nextLevel) != 1)
+                addLine(opened,
+                        phrase(world(), "end.levelUnlocked").with(keys::levelPosition(nextLevel)));
+            if (d.opensNext != nullptr && runStars_ == 3 && starsBefore < 3)
+                addLine(opened, phrase(world(), d.opensNext));
+            setTranslated(openedText, opened);
             if (d.unlocks) {
                 store(nextLevel, 1);
                 for (const std::string& key : alsoUnlocks)
@@ -108,16 +152,30 @@ void levelEnd::CompleteLevel() {
                 victory->victoryCount >= keys::readInt(world().store(), d.recordKey)) {
                 store(d.recordKey, victory->victoryCount);
                 store(d.recordKey + "BestScore", eng::roundToInt(percent));
+                // The record's run is kept to be watched again.
+                keepReplay(true);
             }
         } else {
             outcome_ = Outcome::Failure;
             setTitle(gameStateObject, phrase(world(), "end.failed"));
+            bestStars_ = starsBefore;
             runState(world()).gamePaused = true;
             if (ready != nullptr)
                 ready->GameStop();
         }
+        setTranslated(starsText, starsLine(world(), runStars_, bestStars_));
         break;
     }
+}
+
+bool levelEnd::keepReplay(bool best) {
+    eng::ReplayRecorder* recorder = world().findSystem<eng::ReplayRecorder>();
+    return recorder != nullptr && !levelName.empty() &&
+           recorder->keep(levelName + "-" + difficulty_, best);
+}
+
+Phrase levelEnd::starsLine(eng::World& world, int run, int best) {
+    return phrase(world, "end.stars").with(starRow(run)).with(starRow(best));
 }
 
 void levelEnd::store(const std::string& key, int value) {

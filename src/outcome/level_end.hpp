@@ -8,9 +8,11 @@
 #include "platform/core/routine.hpp"
 
 class audioController;
+struct Phrase;
 namespace eng {
 class AudioSource;
 class Text;
+class World;
 } // namespace eng
 
 // The level's end on "Level End": the victory music, the end screen, the records and the
@@ -25,11 +27,19 @@ public:
     eng::Ref<eng::GameObject> HUDObject;
     eng::Ref<eng::GameObject> scoreManager; // carries the end screen's ScoreCounter
     eng::Ref<eng::Text> enemyKilledText;
+    eng::Ref<eng::Text> starsText;        // this run's stars and the best, with a TranslateText
+    eng::Ref<eng::Text> openedText;       // what the run opened, with a TranslateText
     std::string nextLevel;                // unlock key written by a won Normal run
     std::vector<std::string> alsoUnlocks; // further keys it writes (a chapter's listing)
     std::string thisLevelNormal;          // record keys; "BestScore" appended for the percentages
     std::string thisLevelHard;
     std::string thisLevelInsane;
+    std::string levelName; // names the run's replays, with the difficulty: "Level01-Hard"
+
+    // Hands the run's replay so far to the front end: the end screen's "Save replay", or
+    // (`best`) as the best run of its level and difficulty. False when nothing records or
+    // it could not be kept.
+    bool keepReplay(bool best);
 
     // Every enemy is gone after the last wave entry (the objective counter's report).
     void LevelIsCompleted();
@@ -49,6 +59,12 @@ public:
     Outcome outcome() const { return outcome_; }
     // The unlock and record keys the end screen wrote, in order.
     const std::vector<StoredRecord>& recordsWritten() const { return recordsWritten_; }
+    // The stars of this run (none for a failure) and the best the records now give.
+    int runStars() const { return runStars_; }
+    int bestStars() const { return bestStars_; }
+    // The end screen's line of this run's stars and the best.
+    static Phrase starsLine(eng::World& world, int run, int best);
+
     // Game seconds from the level's first frame to its end screen (what the timer showed).
     float runTime() const { return runTime_; }
 
@@ -66,6 +82,9 @@ private:
     bool ended_ = false;
     Outcome outcome_ = Outcome::None;
     std::vector<StoredRecord> recordsWritten_;
+    const char* difficulty_ = "Normal"; // the run's, once it ended
+    int runStars_ = 0;
+    int bestStars_ = 0;
     double startTime_ = 0.0;
     float runTime_ = 0.0f;
 };

@@ -45,3 +45,21 @@ float VictoryConditions::CountingKills() {
         killPercentage = share(v_InsaneQuota3S);
     return killPercentage;
 }
+
+std::array<int, 3> starQuotas(const VictoryConditions* quotas, const RunChoice* flown) {
+    if (quotas == nullptr || flown == nullptr)
+        return {0, 0, 0};
+    const VictoryConditions& q = *quotas;
+    if (flown->isInsane)
+        return {q.v_InsaneQuota1S, q.v_InsaneQuota2S, q.v_InsaneQuota3S};
+    if (flown->isHard)
+        return {q.v_HardQuota1S, q.v_HardQuota2S, q.v_HardQuota3S};
+    return {q.v_NormalQuota1S, q.v_NormalQuota2S, q.v_NormalQuota3S};
+}
+
+int starsFor(int kills, const std::array<int, 3>& quotas) {
+    int stars = 0;
+    for (const int q : quotas)
+        stars += kills >= q ? 1 : 0;
+    return stars;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "platform/core/component.hpp"
@@ -27,3 +28,9 @@ private:
     float killPercentage = 0.0f;
     eng::Ref<RunChoice> levelInit;
 };
+
+// The kill quotas for one, two and three stars on the difficulty `flown` flies, judged Insane,
+// Hard, then Normal as the end screen does; zeros without either.
+std::array<int, 3> starQuotas(const VictoryConditions* quotas, const RunChoice* flown);
+// The stars `kills` earn: one for each quota reached.
+int starsFor(int kills, const std::array<int, 3>& quotas);

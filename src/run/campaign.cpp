@@ -60,6 +60,14 @@ const std::vector<std::string>& Campaign::unlocksOf(std::string_view level) cons
     return it == unlocks.end() ? none : it->second;
 }
 
+std::string Campaign::openerOf(std::string_view key) const {
+    for (const std::string& level : levels())
+        for (const std::string& written : unlocksOf(level))
+            if (written == key)
+                return level;
+    return {};
+}
+
 int Campaign::chapterOf(std::string_view level) const {
     for (std::size_t c = 0; c < chapters.size(); ++c)
         if (chapters[c].positionOf(level) >= 0)

@@ -34,6 +34,8 @@ struct Campaign {
     // Every level and finale, chapter after chapter, in playing order.
     std::vector<std::string> levels() const;
     const std::vector<std::string>& unlocksOf(std::string_view level) const;
+    // The level whose won Normal run writes `key`, in playing order; empty when none does.
+    std::string openerOf(std::string_view key) const;
     // The chapter holding `level` (as a level or its finale), or -1.
     int chapterOf(std::string_view level) const;
     // The key the menu writes so the campaign can begin: its first level.

@@ -38,6 +38,9 @@ struct RunState : eng::System {
     bool timeBool = false;
     // LoadingData: the name of the scene the "Loader" scene loads next.
     std::string m_LoadData;
+    // Translation: the menu section shown when the language changed, opened again by the
+    // rebuilt menu, then cleared.
+    std::string menuSectionToReopen;
     // The control whose launch of a level is under way (its fade and sound before the load);
     // it goes with its scene.
     eng::Ref<eng::Component> launcher;

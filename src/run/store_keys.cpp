@@ -107,6 +107,9 @@ std::vector<KeyInfo> catalogue(const std::vector<std::string>& levels) {
         {std::string(soundVolume), StoredValue{0.0f}, false},
         {std::string(recordedTime), StoredValue{std::string(defaultRecordedTime)}},
         {std::string(shipAboveFinger), StoredValue{0}},
+        {std::string(reduceFlashes), StoredValue{0}},
+        {std::string(highContrastShots), StoredValue{0}},
+        {std::string(largerText), StoredValue{0}},
         {std::string(vibrations), StoredValue{1}},
     };
     for (int c = 0; c < shipCount; ++c) {
@@ -191,6 +194,17 @@ float readFloat(const eng::PreferenceStore& store, std::string_view key) {
 
 std::string readString(const eng::PreferenceStore& store, std::string_view key) {
     return store.getString(key, fallbackFor<std::string>(key, "a text"));
+}
+
+std::string levelPosition(std::string_view L) {
+    constexpr std::string_view kStem = "Level";
+    if (L.size() < kStem.size() + 2 || !L.starts_with(kStem))
+        return {};
+    for (const char c : L.substr(kStem.size()))
+        if (c < '0' || c > '9')
+            return {};
+    return std::to_string(L[kStem.size()] - '0' + 1) + "-" +
+           std::string(L.substr(kStem.size() + 1));
 }
 
 void keepInt(eng::PreferenceStore& store, std::string_view key, std::int32_t value) {

@@ -52,6 +52,11 @@ TEST(CampaignTable, TheShippedCampaignReachesEveryLevelKeyAndSong) {
     EXPECT_EQ(c.chapters[0].at(8), "");
     // A finale's win opens the next chapter's first level beside its listing key.
     EXPECT_THAT(c.unlocksOf("Level16"), ElementsAre("Level21", "Level17"));
+    // What a lock names: the level whose win writes the key; none for the first or a stray key.
+    EXPECT_EQ(c.openerOf("Level21"), "Level16");
+    EXPECT_EQ(c.openerOf("Level02"), "Level01");
+    EXPECT_EQ(c.openerOf(c.firstLevel()), "");
+    EXPECT_EQ(c.openerOf("NoSuchKey"), "");
 
     const run::Reach reach = run::reachFromNewStore(c);
     for (const std::string& level : c.levels())

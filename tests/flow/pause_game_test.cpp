@@ -79,9 +79,19 @@ TEST_F(PausedLevel, TheHudMenuButtonAsksBeforeLeaving) {
 
     frames(1);
     click("Canvas/ConfirmPanel/StayButton");
-    EXPECT_TRUE(shown("Canvas/PausePanel"));
+    EXPECT_FALSE(shown("Canvas/PausePanel")) << "staying goes back to the game";
     EXPECT_FALSE(shown("Canvas/ConfirmPanel"));
+    EXPECT_EQ(world.time().timeScale, 1.0f);
+    EXPECT_FALSE(pause().isPaused());
+    // Asked from the pause panel, staying plays on too.
     frames(1);
+    click("Canvas/HUD/PauseButton");
+    click("Canvas/PausePanel/PauseMenuButton");
+    click("Canvas/ConfirmPanel/StayButton");
+    EXPECT_FALSE(shown("Canvas/PausePanel"));
+    EXPECT_EQ(world.time().timeScale, 1.0f);
+    frames(1);
+    click("Canvas/HUD/PauseButton");
     click("Canvas/PausePanel/PauseMenuButton");
     frames(1);
     click("Canvas/ConfirmPanel/ConfirmMenuButton");

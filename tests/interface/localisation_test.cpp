@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "interface/menu_navigation.hpp"
 #include "interface/translate_text.hpp"
 #include "interface/translation.hpp"
 #include "platform/core/world.hpp"
@@ -135,11 +136,20 @@ TEST_F(GameTexts, FrenchOnAnEmptyStoreEnglishAfterTheSwitch) {
 
     world.find("Canvas/OptionsPanel/EnglishButton")->getComponent<eng::Button>()->click();
     frames(2);
-    EXPECT_EQ(label("Canvas/PlayPanel/LevelPanel/LaunchButton/Text"), "LAUNCH")
-        << "the menu opens again";
-    EXPECT_EQ(label("Canvas/SectionBar/RewardsSection/Text"), "Rewards");
-    openOptions();
+    // The menu is built again in English, on the section the player was in.
+    ASSERT_NE(world.find("Canvas/OptionsPanel"), nullptr) << "the switch keeps the section";
+    EXPECT_EQ(world.find("Canvas/PlayPanel"), nullptr);
     EXPECT_EQ(label("Canvas/OptionsPanel/MusicLabel"), "Music");
+    EXPECT_EQ(label("Canvas/SectionBar/RewardsSection/Text"), "Rewards");
+    EXPECT_TRUE(world.find("Canvas/SectionBar/OptionsSection")
+                    ->getComponent<ButtonSelected>()
+                    ->isSelected());
+    EXPECT_FALSE(
+        world.find("Canvas/SectionBar/PlaySection")->getComponent<ButtonSelected>()->isSelected());
+    // Only the switch keeps it: the menu's next visit opens on Play.
+    load("MainMenu");
+    frames(1);
+    EXPECT_EQ(label("Canvas/PlayPanel/LevelPanel/LaunchButton/Text"), "LAUNCH");
 
     load("Level01");
     frames(1);

@@ -1,7 +1,12 @@
-// The portrait column on any screen: the flight camera's viewport, the border and the hint to
-// turn the phone, and the ship inside the view after a turn; the ship above the finger.
+// The portrait column on any screen: the flight camera's viewport below the HUD's band, the
+// border and the hint to turn the phone, and the ship inside the view after a turn; the ship above
+// the finger.
 #include <gmock/gmock.h>
 
+#include <string>
+#include <utility>
+
+#include "content/levels/hud_kit.hpp"
 #include "flow_fixture.hpp"
 #include "interface/portrait_frame.hpp"
 #include "platform/render/camera.hpp"
@@ -64,7 +69,7 @@ TEST_F(TurnedPhone, TheBorderAndTheHintShowOnlyWhileTheScreenIsWide) {
     frames(1);
     EXPECT_EQ(world.find("Canvas/TurnHint/Border"), nullptr);
     EXPECT_EQ(world.find("Canvas/TurnHint/TurnHintText"), nullptr);
-    EXPECT_EQ(camera().rect, eng::ViewportRect{});
+    EXPECT_EQ(camera().rect, columnBelowBand(412, 915, content::level::kHudBandBottom));
 
     screen(915, 412);
     frames(1);
@@ -74,7 +79,57 @@ TEST_F(TurnedPhone, TheBorderAndTheHintShowOnlyWhileTheScreenIsWide) {
     const eng::UiLayout layout = eng::UiLayout::fit(915, 412);
     EXPECT_LT(hint.rect.right(), 0.0f);
     EXPECT_GE(layout.referenceToScreen({hint.rect.x, 0}).x, 0.0f);
-    EXPECT_EQ(camera().rect, portraitColumn(915, 412));
+    EXPECT_EQ(camera().rect, columnBelowBand(915, 412, content::level::kHudBandBottom));
+}
+
+TEST(ColumnBelowBand, EndsAtTheBandsEdgeOnAnyScreen) {
+    struct Case {
+        int width, height;
+        float band, height_;
+    };
+    // 1550 of 1920 on the reference; a tall phone's interface sits 91 px up its 915.
+    const float tall = (0.5f * (915 - 1920 * 412.0f / 1080) + 1550 * 412.0f / 1080) / 915;
+    for (const Case& c : {Case{1080, 1920, 1550, 1550.0f / 1920}, Case{412, 915, 1550, tall},
+                          Case{915, 412, 1550, 1550.0f / 1920}, Case{1080, 1920, 1920, 1},
+                          Case{1080, 1920, 100, 0.5f}, Case{0, 0, 1550, 1}}) {
+        const eng::ViewportRect r = columnBelowBand(c.width, c.height, c.band);
+        EXPECT_NEAR(r.height, c.height_, 1e-4f) << c.width << " x " << c.height << " " << c.band;
+        EXPECT_EQ(r.y, 0.0f);
+        EXPECT_EQ(r.x, portraitColumn(c.width, c.height).x);
+    }
+}
+
+TEST_F(TurnedPhone, NothingOfTheHudsTopRowsHangsOverThePlay) {
+    startRun();
+    for (const auto& [w, h] :
+         {std::pair{412, 915}, std::pair{320, 568}, std::pair{915, 412}, std::pair{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        screen(w, h);
+        frames(2);
+        const eng::PixelRect play = camera().pixelRect();
+        const eng::UiLayout layout = eng::UiLayout::fit(w, h);
+        int measured = 0;
+        const eng::Transform* hud = &world.find("Canvas/HUD")->transform();
+        auto inHud = [hud](const eng::Transform* t) {
+            for (; t != nullptr; t = t->parent())
+                if (t == hud)
+                    return true;
+            return false;
+        };
+        for (const eng::Widget* widget : world.findObjectsOfType<eng::Widget>()) {
+            if (!inHud(&widget->gameObject().transform()) ||
+                widget->rect.y < eng::kUiReferenceHeight / 2)
+                continue; // the power-up button sits low, in reach of the thumb
+            EXPECT_GE(layout.rectToScreen(widget->rect).y, play.y + play.height - 0.5f)
+                << widget->gameObject().name();
+            ++measured;
+        }
+        EXPECT_GE(measured, 8);
+        // The finger at the very top brings the ship no higher than the play's edge.
+        touch({static_cast<float>(w) / 2, static_cast<float>(h) - 1});
+        EXPECT_LE(camera().worldToScreenPoint(ship().transform().position()).y,
+                  play.y + play.height + 0.5f);
+    }
 }
 
 TEST_F(TurnedPhone, AfterATurnTheShipIsInsideTheView) {

@@ -17,6 +17,7 @@
 #include "player/player_health.hpp"
 #include "run/run_state.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {
@@ -66,6 +67,12 @@ public:
             figure = &text("Figure", endUI);
             figure->gameObject().addComponent<ScoreCounter>().finalScore = figure;
             percent = &text("Percent", endUI);
+            stars = &text("Stars", endUI);
+            stars->gameObject().addComponent<TranslateText>();
+            opened = &text("Opened", endUI);
+            opened->gameObject().addComponent<TranslateText>();
+            end->starsText = stars;
+            end->openedText = opened;
             end->endUI = *endUI;
             end->gameStateObject = title->gameObject();
             end->HUDObject = *hud;
@@ -97,6 +104,8 @@ public:
     eng::Text* title = nullptr;
     eng::Text* figure = nullptr;
     eng::Text* percent = nullptr;
+    eng::Text* stars = nullptr;
+    eng::Text* opened = nullptr;
 };
 
 class LevelEnd : public ::testing::Test, public LevelEndHarness {
@@ -178,6 +187,67 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"ShipDestroyedAfterTheQuota", 0, 40, true, -1, false, -1, -1, "100 %"},
         OutcomeCase{"HardShipDestroyed", 1, 30, true, 25, false, 25, 11, "75 %"}),
     [](const ::testing::TestParamInfo<OutcomeCase>& p) { return p.param.name; });
+
+// ------------------------------------------------------------ stars and what the run opened
+
+struct StarsCase {
+    const char* name;
+    int difficulty;
+    int kills;
+    bool shipDestroyed;
+    int storedRecord; // -1: none
+    bool nextWasOpen; // "Level02" already 1
+    int runStars, bestStars;
+    const char* englishStars;
+    const char* englishOpened;
+    const char* frenchOpened;
+};
+
+class Stars : public ::testing::TestWithParam<StarsCase>, public LevelEndHarness {
+protected:
+    void TearDown() override { endWorld(); }
+};
+
+TEST_P(Stars, TheEndScreenShowsThisRunsStarsTheBestAndWhatOpened) {
+    const StarsCase& c = GetParam();
+    const std::string R = c.difficulty == 0 ? "Level01_" : "Level01_Hard";
+    if (c.storedRecord >= 0)
+        store().setInt(R, c.storedRecord);
+    if (c.nextWasOpen)
+        store().setInt("Level02", 1);
+    build(c.difficulty);
+    victory->victoryCount = c.kills;
+    runState(world).gameOver = c.shipDestroyed;
+    end->CompleteLevel();
+
+    EXPECT_EQ(end->runStars(), c.runStars);
+    EXPECT_EQ(end->bestStars(), c.bestStars);
+    const auto& starsPair = *stars->gameObject().getComponent<TranslateText>();
+    EXPECT_EQ(starsPair.englishSelect, c.englishStars);
+    EXPECT_EQ(starsPair.frenchSelect, levelEnd::starsLine(world, c.runStars, c.bestStars).french());
+    const auto& openedPair = *opened->gameObject().getComponent<TranslateText>();
+    EXPECT_EQ(openedPair.englishSelect, c.englishOpened);
+    EXPECT_EQ(openedPair.frenchSelect, c.frenchOpened);
+}
+
+// Quotas 10, 30 and 40.
+INSTANTIATE_TEST_SUITE_P(
+    Table, Stars,
+    ::testing::Values(StarsCase{"FirstWinOpensTheNextLevel", 0, 12, false, -1, false, 1, 1,
+                                "This run \u2605\u2606\u2606   Best \u2605\u2606\u2606",
+                                "Level 1-2 unlocked", "Niveau 1-2 débloqué"},
+                      StarsCase{"ThreeStarsOpenHardToo", 0, 40, false, 12, false, 3, 3,
+                                "This run \u2605\u2605\u2605   Best \u2605\u2605\u2605",
+                                "Level 1-2 unlocked  \u00B7  Hard unlocked",
+                                "Niveau 1-2 débloqué  \u00B7  Difficile débloqué"},
+                      StarsCase{"AReplayBelowTheBestOpensNothing", 0, 31, false, 40, true, 2, 3,
+                                "This run \u2605\u2605\u2606   Best \u2605\u2605\u2605", "", ""},
+                      StarsCase{"HardThreeStarsOpenInsane", 1, 41, false, 30, true, 3, 3,
+                                "This run \u2605\u2605\u2605   Best \u2605\u2605\u2605",
+                                "Insane unlocked", "Impossible débloqué"},
+                      StarsCase{"AFailureKeepsTheBest", 0, 35, true, 31, true, 0, 2,
+                                "This run \u2606\u2606\u2606   Best \u2605\u2605\u2606", "", ""}),
+    [](const ::testing::TestParamInfo<StarsCase>& p) { return p.param.name; });
 
 // ------------------------------------------------------------ the end screen
 

@@ -44,6 +44,16 @@ TEST_F(RunOutcome, AutoplaySummaryAgreesWithWhatTheRunStored) {
     EXPECT_EQ(summary["records"], expected);
     for (const auto& [key, value] : expected.items())
         EXPECT_EQ(stored[key]["value"], value) << key;
+
+    // The stars the HUD lit are those the records give against the published quotas.
+    int recordStars = 0;
+    if (outcome == "victory")
+        for (const char* quota : {"Level01_NormalVC1S", "Level01_NormalVC2S", "Level01_NormalVC3S"})
+            recordStars +=
+                stored["Level01_"]["value"].get<int>() >= stored[quota]["value"].get<int>();
+    ASSERT_TRUE(summary.contains("starsLit"));
+    EXPECT_EQ(summary["starsLit"], recordStars);
+    EXPECT_GE(recordStars, outcome == "victory" ? 1 : 0);
 }
 
 TEST_F(RunOutcome, ShipOptionStoresTheShipWithItsRunValuesAtItsStoredLevels) {

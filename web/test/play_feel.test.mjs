@@ -102,12 +102,15 @@ test("a hidden page holds the level, the pause panel waits on return; the HP bar
   assert.ok(s.hpBar < 1, `the bar shows ${s.hpBar} after ${s.hp[0]} / ${s.hp[1]}`);
   assert.ok(Math.abs(s.hpBar - Math.max(s.hp[0], 0) / s.hp[1]) < 1e-3);
 
-  // The HUD's menu asks first; staying leads back to the pause panel, and Retry from there.
+  // The HUD's menu asks first; staying plays on, and Retry from the pause panel.
   await tap(page, "ReturnToMenu");
   await waitForState(page, (st) => st.confirmPanel && st.timeScale === 0, "the question before leaving");
   expectLarge((await gameState(page)).controls, "the question");
   await tap(page, "StayButton");
-  await waitForState(page, (st) => st.pausePanel, "the pause panel again");
+  await waitForState(page, (st) => !st.confirmPanel && !st.pausePanel && st.timeScale === 1,
+                     "the game again");
+  await tap(page, "PauseButton");
+  await waitForState(page, (st) => st.pausePanel, "the pause panel");
   await tap(page, "PauseRetryButton");
   // Held on the ready panel again, with a whole ship and no kill.
   await waitForState(page, (st) => st.scene === "Loader", "the Loader");

@@ -24,6 +24,7 @@ void fillLevelEnd(const levels::LevelRow& row, levelEnd& end) {
     end.thisLevelNormal = keys::levelBestKills(row.name, keys::Difficulty::Normal);
     end.thisLevelHard = keys::levelBestKills(row.name, keys::Difficulty::Hard);
     end.thisLevelInsane = keys::levelBestKills(row.name, keys::Difficulty::Insane);
+    end.levelName = row.name;
 }
 
 eng::GameObject& buildScoreManager(eng::World& world, eng::GameObject& counter) {
@@ -40,10 +41,15 @@ EndScreen buildEndScreen(eng::World& world, eng::GameObject& canvas, eng::GameOb
                          levelEnd& end) {
     eng::GameObject& panel = kit::object(world, "EndPanel", &canvas);
     // The frozen play field below stays out of reach of the finger.
-    addScreenDim(world, panel, 0.82f);
+    kit::addScreenDim(world, panel, 0.82f);
 
     // The title is written when the run ends.
-    eng::Text& title = kit::translated(world, "GameState", &panel, {60, 1300, 960, 180}, {}, 110);
+    eng::Text& title = kit::translated(world, "GameState", &panel, {60, 1390, 960, 150}, {}, 100);
+    // This run's stars beside the best, and what the run opened; both written when it ends.
+    eng::Text& stars = kit::translated(world, "StarsText", &panel, {40, 1290, 1000, 90}, {}, 52);
+    stars.color = {1.0f, 0.8f, 0.22f, 1.0f};
+    eng::Text& opened = kit::translated(world, "OpenedText", &panel, {60, 1205, 960, 70}, {}, 42);
+    opened.color = {0.55f, 0.95f, 0.6f, 1.0f};
     kit::translated(world, "RuvuruzavLabel", &panel, {90, 1110, 900, 80},
                     phrase(world, "end.stones"), 52);
     eng::Text& figure = kit::text(world, "RuvuruzavFigure", &panel, {90, 980, 900, 130}, "0", 96);
@@ -67,6 +73,12 @@ EndScreen buildEndScreen(eng::World& world, eng::GameObject& canvas, eng::GameOb
     eng::Button& menu = kit::translatedButton(world, "EndMenuButton", &panel, {560, 250, 430, 150},
                                               phrase(world, "level.mainMenu"));
     kit::returnsToMenu(menu);
+    // The run to keep, under them all, shown while the run records.
+    eng::Button& replay = kit::translatedButton(
+        world, "EndReplayButton", &panel, {240, 70, 600, 150}, phrase(world, "end.saveReplay"));
+    content::menu::bindClick(replay, choices, &EndScreenChoices::SaveReplay);
+    choices.replayButton = replay;
+    choices.end = end;
 
     // A rewarded video doubles the figure, once per end screen.
     content::menu::buildDoubleIt({world, panel});
@@ -76,6 +88,8 @@ EndScreen buildEndScreen(eng::World& world, eng::GameObject& canvas, eng::GameOb
     end.HUDObject = hud;
     end.scoreManager = figure.gameObject();
     end.enemyKilledText = kills;
+    end.starsText = stars;
+    end.openedText = opened;
     panel.setActive(false);
     return {&panel, &menu};
 }

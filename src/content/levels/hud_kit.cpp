@@ -17,10 +17,15 @@ namespace {
 using content::menu::bindClick;
 
 // Reference pixels, origin bottom left: a row of controls under the stone count and the timer.
+// A finger's size on the smallest phone, the band's whole height.
 constexpr eng::ScreenRect kPauseButton{40, 1550, 220, 150};
 constexpr eng::ScreenRect kMenuButton{820, 1550, 220, 150};
-constexpr eng::ScreenRect kBarFrame{290, 1650, 500, 44};
-constexpr eng::ScreenRect kKills{290, 1570, 500, 66};
+constexpr eng::ScreenRect kBarFrame{290, 1656, 500, 44};
+constexpr eng::ScreenRect kKills{290, 1608, 500, 46};
+constexpr eng::ScreenRect kStarBar{310, 1574, 460, 24};
+constexpr float kStarMark = 56;
+// Between the stone count and the timer.
+constexpr eng::ScreenRect kWinRule{340, 1805, 440, 70};
 constexpr float kBorder = 5;
 
 eng::Image& image(eng::World& world, const char* name, eng::GameObject& parent,
@@ -33,19 +38,19 @@ eng::Image& image(eng::World& world, const char* name, eng::GameObject& parent,
 
 } // namespace
 
-void addScreenDim(eng::World& world, eng::GameObject& panel, float alpha) {
-    // Far past the reference screen: the interface is centred on any screen, so the bars of a
-    // tall or a wide one are covered too.
-    constexpr float kReach = 4000;
-    eng::Image& dim = image(world, "Dim", panel,
-                            {-kReach, -kReach, eng::kUiReferenceWidth + 2 * kReach,
-                             eng::kUiReferenceHeight + 2 * kReach},
-                            {0.02f, 0.03f, 0.08f, alpha});
-    dim.raycastTarget = true;
+void buildHudBand(eng::World& world, eng::GameObject& canvas) {
+    eng::GameObject& band = kit::object(world, "HudBand", &canvas);
+    image(world, "Back", band,
+          {-kit::kBeyondScreen, kHudBandBottom, eng::kUiReferenceWidth + 2 * kit::kBeyondScreen,
+           kit::kBeyondScreen},
+          {0.03f, 0.04f, 0.1f, 1.0f});
+    image(world, "Rim", band,
+          {-kit::kBeyondScreen, kHudBandBottom, eng::kUiReferenceWidth + 2 * kit::kBeyondScreen, 4},
+          {0.55f, 0.7f, 0.95f, 0.6f});
 }
 
-void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause, PlayerHealth* ship,
-                    VictoryConditions* quotas, RunChoice* flown) {
+StarBar& buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause,
+                        PlayerHealth* ship, VictoryConditions* quotas, RunChoice* flown) {
     // In flight Escape or Start holds the run: the keys' focus stays off the HUD.
     eng::Button& pauseButton =
         kit::translatedButton(world, "PauseButton", &hud, kPauseButton, phrase(world, "hud.pause"));
@@ -68,11 +73,31 @@ void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause, 
     figures.color = {1, 1, 1, 1};
     health.figures = figures;
 
-    eng::Text& kills = kit::translated(world, "KillsText", &hud, kKills, {}, 42);
+    eng::Text& kills = kit::translated(world, "KillsText", &hud, kKills, {}, 38);
     auto& quota = kills.gameObject().addComponent<KillQuotaText>();
     quota.text = kills;
     quota.quotas = quotas;
     quota.difficulty = flown;
+
+    // The kill credit against the three star quotas; a win needs the first.
+    eng::GameObject& starBar = kit::object(world, "StarBar", &hud);
+    image(world, "Back", starBar, kStarBar, {0.04f, 0.05f, 0.12f, 0.95f});
+    auto& stars = starBar.addComponent<StarBar>();
+    stars.quotas = quotas;
+    stars.difficulty = flown;
+    stars.fill = image(world, "Fill", starBar, kStarBar, {1.0f, 0.72f, 0.25f, 0.85f});
+    for (std::size_t k = 0; k < stars.marks.size(); ++k) {
+        // Placed along the bar by its quota when the level starts.
+        eng::Text& mark =
+            kit::text(world, "Star" + std::to_string(k + 1), &starBar,
+                      {kStarBar.x, kStarBar.y - 16, kStarMark, kStarMark}, "\u2605", kStarMark);
+        mark.color = StarBar::kUnlit;
+        stars.marks[k] = mark;
+    }
+    eng::Text& rule =
+        kit::translated(world, "WinRule", &hud, kWinRule, phrase(world, "hud.winRule"), 30);
+    rule.color = StarBar::kLit;
+    return stars;
 }
 
 PausePanels buildPausePanels(eng::World& world, eng::GameObject& canvas, eng::GameObject& hud,
@@ -81,7 +106,7 @@ PausePanels buildPausePanels(eng::World& world, eng::GameObject& canvas, eng::Ga
     pause.HUDObject = hud;
 
     eng::GameObject& panel = kit::object(world, "PausePanel", &canvas);
-    addScreenDim(world, panel, 0.7f);
+    kit::addScreenDim(world, panel, 0.7f);
     kit::translated(world, "PauseTitle", &panel, {90, 1250, 900, 160}, phrase(world, "pause.title"),
                     96);
     bindClick(kit::translatedButton(world, "ResumeButton", &panel, {240, 1000, 600, 150},
@@ -97,7 +122,7 @@ PausePanels buildPausePanels(eng::World& world, eng::GameObject& canvas, eng::Ga
     panel.setActive(false);
 
     eng::GameObject& confirm = kit::object(world, "ConfirmPanel", &canvas);
-    addScreenDim(world, confirm, 0.8f);
+    kit::addScreenDim(world, confirm, 0.8f);
     kit::translated(world, "ConfirmTitle", &confirm, {90, 1150, 900, 140},
                     phrase(world, "leave.title"), 80);
     kit::translated(world, "ConfirmHint", &confirm, {90, 1030, 900, 90},

@@ -83,28 +83,37 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     level::buildCollectibleContainer(world);
     level::buildEscapeBoundary(world, row);
     eng::GameObject& ship = content::buildPlayer(world, init);
-    content::buildFlightCamera(world).addComponent<PortraitViewport>();
+    // The play stays below the HUD's band, never under it.
+    content::buildFlightCamera(world).addComponent<PortraitViewport>().bandBottom =
+        level::kHudBandBottom;
 
     eng::GameObject& canvas = kit::object(world, "Canvas");
     auto& handles = canvas.addComponent<LevelHandles>();
+    level::buildHudBand(world, canvas);
     eng::GameObject& hud = kit::object(world, "HUD", &canvas);
     auto& timer = hud.addComponent<Timer>();
-    timer.timerText = kit::text(world, "TimerText", &hud, {640, 1800, 400, 80}, "0:0.000", 44);
+    eng::Text& clock = kit::text(world, "TimerText", &hud, {790, 1800, 250, 80}, "0:0.000", 44);
+    clock.align = eng::Text::Align::Right;
+    timer.timerText = clock;
     auto& stoneIcon = kit::object(world, "RuvuruzavIcon", &hud).addComponent<eng::Image>();
     stoneIcon.rect = {40, 1815, 50, 50};
-    stoneIcon.color = {1.0f, 0.78f, 0.3f, 1.0f};
-    auto& stones = kit::text(world, "RuvuruzavText", &hud, {110, 1800, 330, 80}, "0", 44);
+    stoneIcon.color = kit::kStoneColor;
+    stoneIcon.sprite = kit::kStoneSprite;
+    auto& stones = kit::text(world, "RuvuruzavText", &hud, {110, 1800, 230, 80}, "0", 44);
     stones.align = eng::Text::Align::Left;
     level::buildScoreManager(world, stones.gameObject());
     auto& pause = control.addComponent<PausePanel>();
-    level::buildHudStatus(world, hud, pause, ship.getComponent<PlayerHealth>(), &quotas, &init);
+    handles.starBar =
+        level::buildHudStatus(world, hud, pause, ship.getComponent<PlayerHealth>(), &quotas, &init);
     content::buildPowerUpControls(world, hud, ship);
     level::buildAdminDropdown(world, control, hud);
 
     eng::GameObject& panel = kit::object(world, "ReadyPanel", &canvas);
-    kit::translated(world, "ReadyTitle", &panel, {90, 1100, 900, 160}, phrase(world, "ready.title"),
+    kit::translated(world, "ReadyTitle", &panel, {90, 1180, 900, 160}, phrase(world, "ready.title"),
                     96);
-    eng::Text& goal = kit::translated(world, "ReadyGoal", &panel, {90, 980, 900, 100}, {}, 56);
+    kit::translated(world, "ReadyRule", &panel, {90, 1080, 900, 90}, phrase(world, "ready.rule"),
+                    48);
+    eng::Text& goal = kit::translated(world, "ReadyGoal", &panel, {90, 985, 900, 90}, {}, 52);
     goal.color = {1.0f, 0.78f, 0.3f, 1.0f};
     auto& goalQuota = goal.gameObject().addComponent<ReadyGoal>();
     goalQuota.text = goal;

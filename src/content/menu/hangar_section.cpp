@@ -21,7 +21,6 @@ namespace {
 
 constexpr eng::Color kBackdrop{0.03f, 0.05f, 0.13f, 0.78f};
 constexpr eng::Color kIconBackground{0.07f, 0.1f, 0.22f, 1.0f};
-constexpr eng::Color kStone{1.0f, 0.78f, 0.3f, 1.0f};
 constexpr eng::Color kTrack{0.12f, 0.16f, 0.32f, 1.0f};
 
 // The ship models stand far below the interface, where the menu camera never looks, each
@@ -168,7 +167,8 @@ Row buildAttribute(Layer& hangar, PlayerLevelManager& manager, int index) {
     const kit::LabelledButton upgrade = line.labelledButton("Upgrade", b, "");
     bindClick(upgrade.button, manager, &PlayerLevelManager::UpgradeButton, std::string(a.name));
     upgrade.label.rect = {b.x + 80, b.y, b.width - 100, b.height};
-    line.image("PriceStone", {b.x + 40, b.y + b.height * 0.5f - 22, 44, 44}, kStone, "Circle");
+    line.image("PriceStone", {b.x + 40, b.y + b.height * 0.5f - 22, 44, 44}, kit::kStoneColor,
+               kit::kStoneSprite);
     return {&name.gameObject(), &upgrade.label.gameObject(), &bar, &upgrade.button};
 }
 

@@ -8,6 +8,7 @@
 #include "content/audio_assets.hpp"
 #include "content/data/data_files.hpp"
 #include "content/menu/menu_sections.hpp"
+#include "interface/menu_widgets.hpp"
 #include "interface/surface_effects.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/camera.hpp"
@@ -17,6 +18,7 @@
 #include "platform/render/mesh_shapes.hpp"
 #include "platform/store/preference_store.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace content::menu {
 namespace {
@@ -268,6 +270,23 @@ eng::GameObject& buildJukeboxSection(Layer& canvas, Layer panel, eng::Camera& ca
         eng::Button& b = kit::button(panel.world(), "Song" + std::to_string(i), &panel.object(),
                                      cell(grid, i, 5, 2), std::to_string(i + 1));
         bindClick(b, playlist, &PlaylistManager::Play, i);
+        // A locked song says which level opens it.
+        const std::string position =
+            keys::levelPosition(songs[static_cast<std::size_t>(i)].unlockedBy);
+        b.onClick.addListener([ref = eng::Ref<PlaylistManager>(playlist), i, position] {
+            const PlaylistManager* p = ref.get();
+            if (p == nullptr || p->playlist[static_cast<std::size_t>(i)])
+                return;
+            LockNotice::tell(p->world(), position.empty()
+                                             ? phrase(p->world(), "lock.songShut")
+                                             : phrase(p->world(), "lock.song").with(position));
+        });
+        const float lock = b.rect.height * 0.36f;
+        playlist.lockMarks.emplace_back(
+            kit::lockPicture(panel.world(), "Lock", &b.gameObject(),
+                             {b.rect.right() - lock - 14, b.rect.y + (b.rect.height - lock) * 0.5f,
+                              lock * 0.8f, lock})
+                .gameObject());
         playlist.buttons.emplace_back(b);
     }
     eng::Text& playing = panel.plain("NowPlaying", {c.x, grid.y - 110.0f, c.width, 80.0f}, "", 44);

@@ -94,6 +94,10 @@ void buildLevelSelection(eng::World& world, eng::GameObject& playPanel) {
     bindClick(right, manager, &LevelSelectionManager::OnSwipeRight);
     manager.swipeButtonLeft = left.gameObject();
     manager.swipeButtonRight = right.gameObject();
+    eng::Button& nextLock =
+        kit::lockButton(level.world(), "NextLevelLock", &level.object(), right.rect, false);
+    bindClick(nextLock, manager, &LevelSelectionManager::TellNextLevelLock);
+    manager.nextLevelLock = nextLock.gameObject();
     manager.levelHeader = level.text(
         "LevelHeader",
         {steps.x + kArrowWidth, steps.y, steps.width - 2 * kArrowWidth, steps.height}, "", 84);
@@ -128,6 +132,15 @@ void buildLevelSelection(eng::World& world, eng::GameObject& playPanel) {
         b.colors.selectedColor = kAmber; // the chosen one
         manager.difficultyButton[at] = b;
     }
+    // Over the buttons, so a tap on a locked one reaches its lock.
+    for (int i = 1; i < 3; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        eng::Button& lock = kit::lockButton(
+            level.world(), std::string("Difficulty") + difficulties[at].name + "Lock",
+            &level.object(), column(buttons, i, 3), true);
+        bindClick(lock, manager, &LevelSelectionManager::TellDifficultyLock, i);
+        manager.difficultyLock[at] = lock.gameObject();
+    }
 
     // Bound once: one click, one launch.
     eng::Button& launch =
@@ -140,6 +153,7 @@ void buildLevelSelection(eng::World& world, eng::GameObject& playPanel) {
 void buildLevelList(eng::World& world, eng::GameObject& levelsPanel) {
     auto& manager = screen(world, "_LevelManager").object().addComponent<LevelManager>();
     manager.menuPanel = levelsPanel;
+    manager.campaign = levels::gameLevels().campaign;
     Layer levels{world, levelsPanel};
 
     Layer list = levels.group("LevelListPanel");
@@ -193,6 +207,7 @@ void buildLevelList(eng::World& world, eng::GameObject& levelsPanel) {
             soon.gameObject().setActive(false);
             button.comingSoon = soon.gameObject();
             button.stars.emplace_back(star(row, "Star1", {width - 170, 0, 150, height}, 120));
+            button.lock = kit::lockButton(w, "LevelLock", &o, image.rect, false);
             return o;
         }};
 

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/font.hpp"
+#include "platform/ui/text_scale.hpp"
 #include "platform/ui/ui_focus.hpp"
 #include "platform/ui/widgets.hpp"
 
@@ -63,6 +64,7 @@ template <class Q> bool clipQuad(Q& q, const ScreenRect& c) {
 void UiPainter::paint(World& world, int screenWidth, int screenHeight, std::vector<UiVertex>& out) {
     out.clear();
     layout_ = UiLayout::fit(screenWidth, screenHeight);
+    textScale_ = world.system<TextScale>().scale;
     collectUi(world, elements_);
     const std::vector<UiElement>& ui = elements_;
     for (const UiElement& e : ui) {
@@ -117,7 +119,17 @@ void UiPainter::text(std::string_view s, float size, const ScreenRect& box, Text
                      Color c, bool shadow) {
     if (font_ == nullptr || s.empty() || c.a <= 0)
         return;
-    const TextLayout t = layoutText(*font_, s, size, box.x, box.y, box.width, box.height, align);
+    TextLayout t = layoutText(*font_, s, size, box.x, box.y, box.width, box.height, align);
+    if (textScale_ > 1.0f) {
+        // Larger where it keeps to the box: no taller than the box (or the text at its size),
+        // and not squeezed back to the box's width.
+        TextLayout larger =
+            layoutText(*font_, s, size * textScale_, box.x, box.y, box.width, box.height, align);
+        if (larger.height <= std::max(box.height, t.height) && larger.width >= t.width) {
+            t = std::move(larger);
+            size *= textScale_;
+        }
+    }
     if (shadow) {
         const float dx = size * 0.04f, dy = -size * 0.06f;
         const Color dark{0.0f, 0.0f, 0.03f, 0.65f * c.a};
@@ -151,6 +163,14 @@ void UiPainter::paintElement(const UiElement& e) {
         const float small = std::min(w, r.height);
         if (image->sprite == "Circle" || image->sprite == "Knob") {
             rect(r.x, r.y, w, r.height, c, small * 0.5f);
+        } else if (image->sprite == "Lock") {
+            // A padlock: the shackle's bow and posts over a rounded body, all in the tint.
+            const float body = r.height * 0.58f, post = r.width * 0.13f;
+            const float sx = r.x + r.width * 0.2f, sw = r.width * 0.6f;
+            rect(r.x, r.y, r.width, body, c, r.width * 0.12f);
+            rect(sx, r.y + body * 0.8f, post, r.height - body * 0.8f - post, c);
+            rect(sx + sw - post, r.y + body * 0.8f, post, r.height - body * 0.8f - post, c);
+            rect(sx, r.y + r.height - post * 2, sw, post * 2, c, post);
         } else if (image->sprite == "Glow") {
             rect(r.x + small * 0.25f, r.y + small * 0.25f, w - small * 0.5f,
                  r.height - small * 0.5f, c, small * 0.25f, small * 0.25f);

@@ -1,13 +1,16 @@
 // The main menu as a player meets it: six sections, one shown at a time, every control big
-// enough for a finger and on the screen, every text in both languages, the credits' links.
+// enough for a finger and on the screen, every text in both languages, the credits' links, the
+// dim behind a notification and the one picture of the stone.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "content/scene_handles.hpp"
 #include "flow_fixture.hpp"
 #include "interface/menu_navigation.hpp"
 #include "interface/translate_text.hpp"
+#include "menus/level_manager.hpp"
 #include "platform/core/application.hpp"
 #include "platform/ui/widgets.hpp"
 
@@ -132,6 +135,130 @@ TEST_F(MainMenu, TheCreditsSayWhoMadeTheGameThenLinkToEachLibrarysSite) {
         << "opened again on its first page";
     click("Canvas/OptionsPanel/CreditsPanel/GamePage/CloseCredits");
     EXPECT_EQ(world.find("Canvas/OptionsPanel/CreditsPanel"), nullptr);
+}
+
+TEST_F(MainMenu, ANotificationDimsTheWholeScreenBehindItsBox) {
+    int notices = 0;
+    for (eng::GameObject* o : everything()) {
+        if (o->name() != "NotificationPanel")
+            continue;
+        ++notices;
+        const eng::Transform& panel = o->transform();
+        ASSERT_GE(panel.childCount(), 2u);
+        const eng::GameObject& dim = panel.child(0).gameObject();
+        ASSERT_EQ(dim.name(), "Dim") << "first, so the box is drawn over it";
+        const auto& image = *dim.getComponent<eng::Image>();
+        EXPECT_GE(image.color.a, 0.5f);
+        EXPECT_TRUE(image.raycastTarget) << "the finger stays off what is behind";
+        // Past every edge of the reference screen, so a tall or wide phone's bars dim too.
+        EXPECT_LT(image.rect.x, -1000.0f);
+        EXPECT_LT(image.rect.y, -1000.0f);
+        EXPECT_GT(image.rect.right(), eng::kUiReferenceWidth + 1000.0f);
+        EXPECT_GT(image.rect.top(), eng::kUiReferenceHeight + 1000.0f);
+    }
+    EXPECT_GE(notices, 1);
+}
+
+TEST_F(MainMenu, TheStoneIsOnePictureInTheMenusAndInPlay) {
+    std::vector<const eng::Image*> stones;
+    for (eng::GameObject* o : everything())
+        if (o->name() == "RuvuruzavIcon" || o->name() == "PriceStone")
+            stones.push_back(o->getComponent<eng::Image>());
+    ASSERT_GE(stones.size(), 2u) << "the balance and the hangar's prices";
+    const std::string sprite = stones.front()->sprite;
+    const eng::Color color = stones.front()->color;
+    EXPECT_FALSE(sprite.empty());
+    for (const eng::Image* stone : stones) {
+        EXPECT_EQ(stone->sprite, sprite) << stone->gameObject().name();
+        EXPECT_EQ(stone->color, color) << stone->gameObject().name();
+    }
+    load("Level01");
+    frames(1);
+    click("Canvas/ReadyPanel/ReadyButton");
+    const auto& hud = on<eng::Image>("Canvas/HUD/RuvuruzavIcon");
+    EXPECT_EQ(hud.sprite, sprite);
+    EXPECT_EQ(hud.color, color);
+}
+
+// A locked level, difficulty or song shows a padlock, and a tap on it says what opens it.
+TEST_F(MainMenu, EveryLockSaysWhatOpensIt) {
+    store().setInt("Language", 1);
+    load("MainMenu");
+    frames(1);
+    const auto& handles = on<content::MenuHandles>("Canvas");
+    // OK fades the notice out; at alpha 0 it takes no touch.
+    auto noticeUp = [&] {
+        return content::shown(handles.notificationPanel) &&
+               handles.notificationPanel->getComponent<eng::PanelAlpha>()->alpha > 0.0f;
+    };
+    auto lockOf = [&](const std::string& section, const std::string& path) -> eng::Button* {
+        click("Canvas/SectionBar/" + section);
+        if (section == "LevelsSection") // the second row: Level02, locked on a fresh store
+            return on<LevelManager>("_LevelManager")
+                .buttons()[1]
+                ->getComponent<LevelButton>()
+                ->lock.get();
+        eng::GameObject* o = world.find(path);
+        return o != nullptr ? o->getComponent<eng::Button>() : nullptr;
+    };
+    struct Case {
+        const char* section;
+        const char* path;
+        const char* english;
+        const char* french;
+    };
+    for (const Case& c : {
+             Case{"PlaySection", "Canvas/PlayPanel/LevelPanel/NextLevelLock",
+                  "Win Level 1-1 on Normal to open Level 1-2.",
+                  "Gagnez le niveau 1-1 en Normal pour ouvrir le niveau 1-2."},
+             Case{"PlaySection", "Canvas/PlayPanel/LevelPanel/DifficultyHardLock",
+                  "Three stars on Normal open Hard.", "Trois étoiles en Normal ouvrent Difficile."},
+             Case{"PlaySection", "Canvas/PlayPanel/LevelPanel/DifficultyInsaneLock",
+                  "Three stars on Hard open Insane.",
+                  "Trois étoiles en Difficile ouvrent Impossible."},
+             Case{"LevelsSection", "", "Win Level 1-1 on Normal to open Level 1-2.",
+                  "Gagnez le niveau 1-1 en Normal pour ouvrir le niveau 1-2."},
+             Case{"JukeboxSection", "Canvas/JukeboxPanel/Song1",
+                  "Unlock Level 2-1 to open this song.",
+                  "Débloquez le niveau 2-1 pour ouvrir ce morceau."},
+         }) {
+        SCOPED_TRACE(c.english);
+        eng::Button* lock = lockOf(c.section, c.path);
+        ASSERT_NE(lock, nullptr);
+        ASSERT_TRUE(lock->gameObject().activeInHierarchy()) << "the lock shows";
+        if (std::string(c.section) != "JukeboxSection") {
+            EXPECT_EQ(lock->gameObject()
+                          .transform()
+                          .find("Lock")
+                          ->gameObject()
+                          .getComponent<eng::Image>()
+                          ->sprite,
+                      "Lock");
+        } else {
+            EXPECT_TRUE(lock->transform().find("Lock")->gameObject().activeSelf());
+        }
+        EXPECT_FALSE(noticeUp());
+        lock->click();
+        frames(1);
+        ASSERT_TRUE(noticeUp()) << "the notice opens";
+        const auto& words = *handles.notificationText->getComponent<TranslateText>();
+        EXPECT_EQ(words.englishSelect, c.english);
+        EXPECT_EQ(words.frenchSelect, c.french);
+        EXPECT_EQ(handles.notificationText->getComponent<eng::Text>()->text, c.english);
+        handles.notificationOk->click();
+        frames(40);
+        EXPECT_FALSE(noticeUp()) << "OK closes it";
+    }
+    // Once opened, the locks go: Level02 unlocked and three stars on Normal.
+    store().setInt("Level02", 1);
+    for (int k = 1; k <= 3; ++k)
+        store().setInt("Level01_NormalVC" + std::to_string(k) + "S", 10 * k);
+    store().setInt("Level01_", 30);
+    load("MainMenu");
+    frames(1);
+    EXPECT_EQ(world.find("Canvas/PlayPanel/LevelPanel/NextLevelLock"), nullptr);
+    EXPECT_EQ(world.find("Canvas/PlayPanel/LevelPanel/DifficultyHardLock"), nullptr);
+    EXPECT_NE(world.find("Canvas/PlayPanel/LevelPanel/DifficultyInsaneLock"), nullptr);
 }
 
 } // namespace
