@@ -25,6 +25,7 @@ void TranslateText::ReloadLanguage() {
 void TranslateText::set(std::string english, std::string french) {
     englishSelect = std::move(english);
     frenchSelect = std::move(french);
+    moreSelect.clear(); // a pair has no further language: none of an earlier text stays
     ReloadLanguage();
 }
 

@@ -52,11 +52,8 @@ void LevelManager::FillList() {
     if (chapterSelected != 0)
         return;
     if (eng::Text* t = chapterText.get()) {
-        const std::string number = std::to_string(chapterSelected + 1);
-        if (TranslateText* pair = t->getComponent<TranslateText>())
-            pair->set("Chapter " + number, "Chapitre " + number);
-        else
-            t->text = "Chapter " + number;
+        showTranslated(t,
+                       phrase(world(), "levels.chapter").with(std::to_string(chapterSelected + 1)));
     }
     setActive(swipeButtonRight, false);
     setActive(swipeButtonLeft, false);

@@ -258,8 +258,9 @@ void LevelDropDown::start() {
 
 void LevelDropDown::PopulateList() {
     const eng::PreferenceStore& store = world().store();
+    // A stored value the text table has no language for gives no entries.
     const int language = keys::readInt(store, keys::language);
-    if (language != 0 && language != 1)
+    if (language < 0 || language >= static_cast<int>(textTable(world()).languages.size()))
         return;
     LevelSelectionManager* m = levelSelectionManager.get();
     if (m == nullptr)

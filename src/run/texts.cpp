@@ -26,6 +26,11 @@ const std::string& Phrase::in(int language) const {
     return byLanguage[static_cast<std::size_t>(language)];
 }
 
+const std::string& Phrase::shown(int language) const {
+    return language >= 0 && language < static_cast<int>(byLanguage.size()) ? in(language)
+                                                                           : french();
+}
+
 Phrase Phrase::with(std::string_view value) const {
     Phrase out = *this;
     for (std::string& s : out.byLanguage)

@@ -26,6 +26,9 @@ struct Phrase {
     // Empty for a language the table does not have.
     const std::string& in(int language) const;
     const std::string& french() const { return in(0); }
+    // For a text picked once by the stored language (not a TranslateText): the language's,
+    // and French, as on a fresh store, for a value the table has no language for.
+    const std::string& shown(int language) const;
     const std::string& english() const { return in(1); }
     // Every language with its "{}" replaced by `value` ("Level {}" -> "Level 3").
     Phrase with(std::string_view value) const;

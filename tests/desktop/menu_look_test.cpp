@@ -61,7 +61,7 @@ TEST(DesktopShowcaseMenu, EachSectionTheCreditsAndTheLoadingScreen) {
         w.click("Canvas/SectionBar/OptionsSection");
         w.click("Canvas/OptionsPanel/CreditsButton");
         w.shoot(std::string("menu_") + code + "_Credits");
-        w.click("Canvas/OptionsPanel/CreditsPanel/CloseCredits");
+        w.click("Canvas/OptionsPanel/CreditsPanel/GamePage/CloseCredits");
         w.click("Canvas/OptionsPanel/ProgressButton");
         w.shoot(std::string("menu_") + code + "_Progress");
 

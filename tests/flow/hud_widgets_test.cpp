@@ -107,8 +107,8 @@ TEST(ReadyGoalWords, TheThreeQuotasInStars) {
 }
 
 TEST_F(Hud, EveryLevelControlIsLargeEnoughForAFinger) {
-    // 44 CSS pixels on a 412-pixel-wide phone showing the 1080-pixel-wide reference.
-    const float minimum = 44.0f * 1080.0f / 412.0f;
+    // 44 CSS pixels on a 320 x 568 phone showing the 1080 x 1920 reference.
+    const float minimum = 44.0f * 1080.0f / 320.0f;
     load("Level01");
     frames(1);
     // Every panel up at once, so that each of their controls is measured.

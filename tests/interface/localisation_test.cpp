@@ -105,6 +105,10 @@ TEST_F(Localisation, AThirdLanguageOfTheTextTableShowsForItsStoredValue) {
     world.store().setInt(keys::language, 3);
     t->ReloadLanguage();
     EXPECT_EQ(shown("Title"), "SIEG") << "a value past the table's languages leaves the text";
+    world.store().setInt(keys::language, 2);
+    t->set("VICTORY", "VICTOIRE");
+    EXPECT_EQ(shown("Title"), "SIEG") << "a pair leaves the third language's text as it is";
+    EXPECT_TRUE(t->moreSelect.empty()) << "and keeps none of the earlier one";
 }
 
 } // namespace

@@ -70,6 +70,8 @@ TEST(TextTable, APlaceholderTakesItsValueInEveryLanguage) {
     EXPECT_EQ(three.french(), "Niveau 3");
     EXPECT_EQ(three.english(), "Level 3");
     EXPECT_EQ(three.in(5), "") << "a language the table does not have";
+    EXPECT_EQ(three.shown(5), "Niveau 3") << "picked once: French, as on a fresh store";
+    EXPECT_EQ(three.shown(1), "Level 3");
 }
 
 class TextLookup : public SceneFixture {};

@@ -202,22 +202,42 @@ export async function touchDrag(page, points) {
 }
 
 // The interface's 1080 x 1920 reference rectangle (origin bottom left) in page CSS pixels, as
-// the game fits it: scaled uniformly and centred (see ui_layout.hpp).
-export function referenceToPage(viewport, rect) {
-  const scale = Math.min(viewport.width / 1080, viewport.height / 1920);
-  const ox = (viewport.width - 1080 * scale) / 2;
-  const oy = (viewport.height - 1920 * scale) / 2;
-  return {
+// the game fits it: scaled uniformly and centred (see ui_layout.hpp). `turn` is the state's: on
+// a phone held sideways the page shows the portrait canvas a quarter turned (see index.html),
+// 1 with its top at the page's left, -1 at its right.
+export function referenceToPage(viewport, rect, turn = 0) {
+  const canvas = turn === 0 ? viewport : { width: viewport.height, height: viewport.width };
+  const scale = Math.min(canvas.width / 1080, canvas.height / 1920);
+  const ox = (canvas.width - 1080 * scale) / 2;
+  const oy = (canvas.height - 1920 * scale) / 2;
+  const r = {
     x: ox + rect.x * scale,
-    y: viewport.height - (oy + (rect.y + rect.height) * scale),
+    y: canvas.height - (oy + (rect.y + rect.height) * scale),
     width: rect.width * scale,
     height: rect.height * scale,
   };
+  if (turn === 1)
+    return { x: r.y, y: canvas.width - (r.x + r.width), width: r.height, height: r.width };
+  if (turn === -1)
+    return { x: canvas.height - (r.y + r.height), y: r.x, width: r.height, height: r.width };
+  return r;
+}
+
+// The controls of a state's `controls` (name to a reference [x, y, width, height]) that come out
+// under `minimum` CSS px either way on `viewport`, as "Name 40.0 x 43.3".
+export function smallControls(viewport, controls, turn = 0, minimum = 44) {
+  const small = [];
+  for (const [name, [x, y, width, height]] of Object.entries(controls)) {
+    const r = referenceToPage(viewport, { x, y, width, height }, turn);
+    if (r.width < minimum || r.height < minimum)
+      small.push(`${name} ${r.width.toFixed(1)} x ${r.height.toFixed(1)}`);
+  }
+  return small;
 }
 
 // A finger's tap in the middle of a reference rectangle [x, y, width, height].
-export async function tapReference(page, viewport, [x, y, width, height]) {
-  const r = referenceToPage(viewport, { x, y, width, height });
+export async function tapReference(page, viewport, [x, y, width, height], turn = 0) {
+  const r = referenceToPage(viewport, { x, y, width, height }, turn);
   await touchDrag(page, [{ x: r.x + r.width / 2, y: r.y + r.height / 2 }]);
 }
 
@@ -225,7 +245,7 @@ export async function tapReference(page, viewport, [x, y, width, height]) {
 export async function tapButton(page, viewport, name) {
   const s = await waitForState(page, (st, n) => st.buttons && st.buttons[n] !== undefined,
                                `the control ${name} on the screen`, name);
-  await tapReference(page, viewport, s.buttons[name]);
+  await tapReference(page, viewport, s.buttons[name], s.turn || 0);
 }
 
 // How varied a PNG is: decoded by the browser itself in a blank page.

@@ -1,6 +1,7 @@
 // The web build on a phone-sized touch screen in Chromium: it reaches the main menu and draws
-// it, without a console error; the canvas follows the screen; the music slider moves under a
-// finger, and the value it was left at is there again after a reload.
+// it, without a console error; the canvas follows the screen (turned with a phone held
+// sideways); the music slider moves under a finger, and the value it was left at is there again
+// after a reload.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
@@ -12,10 +13,9 @@ import {
 const phone = { width: 412, height: 915 };
 const pixelRatio = 2.625;
 const bufferRatio = 2;
-// The Options section's button and its music slider, in reference pixels (content/menu), and
-// the slider's default.
+// The Options section's button, in reference pixels (content/menu), and the music slider's
+// default.
 const optionsSection = { x: 390, y: 60, width: 300, height: 130 };
-const musicSlider = { x: 140, y: 1206, width: 800, height: 120 };
 const defaultVolume = 0.8;
 
 let opened, server, browser, context, page;
@@ -70,23 +70,30 @@ test("the canvas fills the screen at the capped pixel ratio and follows a rotati
   assert.deepEqual({ width: c.cssWidth, height: c.cssHeight }, phone);
   assert.equal(c.scrolls, false, "no scrolling");
 
+  // Held sideways, the phone shows the portrait game turned with it: the canvas keeps its
+  // portrait buffer and covers the whole landscape page.
   const landscape = { width: phone.height, height: phone.width };
   await page.setViewportSize(landscape);
-  const turned = expect(landscape);
-  const sized = (s, want) => s.width === want.width && s.height === want.height;
-  const s = await waitForState(page, sized, "a landscape canvas", turned);
-  assert.deepEqual({ width: s.width, height: s.height }, turned);
+  const sized = (s, want) => s.width === want.width && s.height === want.height && s.turn === want.turn;
+  const s = await waitForState(page, sized, "the portrait canvas turned", { ...expect(phone), turn: 1 });
+  assert.equal(s.turn, 1);
+  c = await canvasSize();
+  assert.deepEqual({ width: c.cssWidth, height: c.cssHeight }, landscape, "the turned canvas covers the page");
+  assert.equal(c.scrolls, false, "no scrolling");
 
   await page.setViewportSize(phone);
   const back = expect(phone);
-  await waitForState(page, sized, "the portrait canvas again", back);
+  await waitForState(page, sized, "the portrait canvas again", { ...back, turn: 0 });
   c = await canvasSize();
   assert.deepEqual({ width: c.width, height: c.height }, back);
   assert.deepEqual(problems, []);
 });
 
 test("a finger moves the music slider, and the value is kept over a reload", async () => {
-  const r = referenceToPage(phone, musicSlider);
+  // Where the layout puts it.
+  const shown = await waitForState(page, (st) => st.controls && st.controls.MusicSlider, "the music slider");
+  const [x, y0, width, height] = shown.controls.MusicSlider;
+  const r = referenceToPage(phone, { x, y: y0, width, height });
   const y = r.y + r.height / 2;
   const at = (v) => ({ x: r.x + v * r.width, y });
   const target = 0.25;

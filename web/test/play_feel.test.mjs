@@ -1,7 +1,7 @@
 // Play feel on a phone: the level holds itself when the page is hidden and waits on its pause
 // panel; Retry plays the level again (from the pause panel and from the end screen); the
 // hit-point bar falls on a hit; every control is at least 44 x 44 CSS pixels as laid out and a
-// slider takes a tap beside its track; the page is installable (its manifest and icons) and
+// slider takes a tap beside its track; a phone turned sideways turns the game with it; the page is installable (its manifest and icons) and
 // plays offline once opened. Pictures of each screen go to RUVU_SHOTS when it is set.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -9,6 +9,7 @@ import { mkdirSync } from "node:fs";
 import path from "node:path";
 import {
   openPhone, closePhone, watchProblems, waitForState, gameState, frames, touchDrag, referenceToPage, tapButton,
+  smallControls,
 } from "./harness.mjs";
 
 const phone = { width: 412, height: 915 };
@@ -61,13 +62,8 @@ async function setHidden(page, hidden) {
 }
 
 function expectLarge(rects, where) {
-  const small = [];
-  for (const [name, [x, y, width, height]] of Object.entries(rects)) {
-    const r = referenceToPage(phone, { x, y, width, height });
-    if (r.width < minimumCss || r.height < minimumCss)
-      small.push(`${name} ${r.width.toFixed(1)} x ${r.height.toFixed(1)}`);
-  }
-  assert.deepEqual(small, [], `controls under ${minimumCss} CSS px in ${where}`);
+  assert.deepEqual(smallControls(phone, rects, 0, minimumCss), [],
+                   `controls under ${minimumCss} CSS px in ${where}`);
   return Object.keys(rects).length;
 }
 
@@ -172,15 +168,25 @@ test("every menu control is at least 44 CSS px and a slider takes a tap beside i
   await page.close();
 });
 
-test("turned to landscape the play area stays a portrait column beside a border and a hint", async () => {
+test("a phone turned sideways turns the game with it; a wide tablet shows a portrait column and a hint", async () => {
   const { page, problems } = await phonePage({ Language: "i:1" }, "?scene=Level01");
   await startLevel(page);
   const wide = { width: phone.height, height: phone.width };
   await page.setViewportSize(wide);
   await frames(page, 10);
-  const s = await gameState(page);
-  assert.ok(s.turnHint, "the hint to turn the phone is up");
+  let s = await gameState(page);
+  assert.equal(s.turn, 1, "the picture turned a quarter, its top to the phone's top");
+  assert.ok(s.width < s.height, `the game still draws a portrait screen: ${s.width} x ${s.height}`);
+  assert.ok(!s.turnHint, "no hint: the game is upright to the phone");
+  assert.ok(s.shipInView);
   await shot(page, "landscape");
+  // Tall enough for controls of a finger's size upright: a portrait column and the hint.
+  await page.setViewportSize({ width: 1366, height: 1024 });
+  await frames(page, 10);
+  s = await gameState(page);
+  assert.equal(s.turn, 0);
+  assert.ok(s.turnHint, "the hint to turn the screen is up");
+  await shot(page, "landscape-tablet");
   await page.setViewportSize(phone);
   await frames(page, 10);
   const upright = await gameState(page);

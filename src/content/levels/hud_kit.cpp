@@ -17,8 +17,9 @@ namespace {
 using content::menu::bindClick;
 
 // Reference pixels, origin bottom left: a row of controls under the stone count and the timer.
-constexpr eng::ScreenRect kPauseButton{40, 1570, 220, 130};
-constexpr eng::ScreenRect kMenuButton{820, 1570, 220, 130};
+// A finger's size on the smallest phone, the band's whole height.
+constexpr eng::ScreenRect kPauseButton{40, 1550, 220, 150};
+constexpr eng::ScreenRect kMenuButton{820, 1550, 220, 150};
 constexpr eng::ScreenRect kBarFrame{290, 1656, 500, 44};
 constexpr eng::ScreenRect kKills{290, 1608, 500, 46};
 constexpr eng::ScreenRect kStarBar{310, 1574, 460, 24};

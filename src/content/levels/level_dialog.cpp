@@ -126,14 +126,14 @@ void buildLevelDialog(eng::World& world, eng::GameObject& canvas, std::string_vi
     name.color = {1.0f, 0.78f, 0.3f, 1.0f};
     name.align = eng::Text::Align::Left;
     eng::Text& sentence = kit::text(world, "DialogText", &panel,
-                                    {box.x + 40, box.y + 150, box.width - 80, 190}, "", 40);
+                                    {box.x + 40, box.y + 185, box.width - 80, 160}, "", 40);
     sentence.align = eng::Text::Align::Left;
     auto& manager = holder.addComponent<DialogManager>();
     manager.nameText = name;
     manager.dialogText = sentence;
     manager.dialogPanel = panel;
     eng::Button& next = kit::translatedButton(world, "DialogContinue", &panel,
-                                              {box.right() - 400, box.y + 20, 360, 120},
+                                              {box.right() - 400, box.y + 20, 360, 150},
                                               phrase(world, "dialog.next"));
     next.onClick.addListener([ref = eng::Ref<DialogManager>(manager)] {
         DialogManager* m = ref.get();

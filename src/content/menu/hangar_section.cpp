@@ -42,11 +42,11 @@ eng::ScreenRect nameRow() {
 }
 eng::ScreenRect pictureRect() {
     const eng::ScreenRect p = area();
-    return {p.x + 30, p.top() - 425, p.width - 60, 300};
+    return {p.x + 30, p.top() - 355, p.width - 60, 230};
 }
 eng::ScreenRect iconRow() {
     const eng::ScreenRect p = area();
-    return {p.x + 30, p.top() - 590, p.width - 60, 150};
+    return {p.x + 30, p.top() - 520, p.width - 60, 150};
 }
 eng::ScreenRect attributeRows() {
     const eng::ScreenRect p = area();
@@ -148,7 +148,8 @@ struct Row {
 // One attribute: its level's name over its bar, and the button buying the next level.
 Row buildAttribute(Layer& hangar, PlayerLevelManager& manager, int index) {
     const AttributeRow& a = kRows[static_cast<std::size_t>(index)];
-    const eng::ScreenRect r = row(attributeRows(), index, 4, 15);
+    // Each row a finger's height: the buttons are its whole height.
+    const eng::ScreenRect r = row(attributeRows(), index, 4, 5);
     Layer line = hangar.group(a.name);
     constexpr float kButtonWidth = 300.0f;
     const float barWidth = r.width - kButtonWidth - 40;

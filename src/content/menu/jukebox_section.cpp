@@ -261,7 +261,7 @@ eng::GameObject& buildJukeboxSection(Layer& canvas, Layer panel, eng::Camera& ca
         playlist.titles.push_back(english ? t.english : t.french);
     }
     playlist.loadingText = phrase(panel.world(), "jukebox.loading")
-                               .in(keys::readInt(panel.world().store(), keys::language));
+                               .shown(keys::readInt(panel.world().store(), keys::language));
 
     const eng::ScreenRect c = sectionContent();
     const eng::ScreenRect grid{c.x, c.top() - (2 * kControlHeight + kGap), c.width,

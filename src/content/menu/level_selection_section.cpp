@@ -186,7 +186,7 @@ void buildLevelList(eng::World& world, eng::GameObject& levelsPanel) {
     manager.levelButton = {
         "LevelButton", [](eng::World& w) -> eng::GameObject& {
             const float width = sectionContent().width;
-            constexpr float height = 140;
+            constexpr float height = kControlHeight;
             eng::GameObject& o = kit::object(w, "LevelButton");
             Layer row{w, o};
             auto& image = o.addComponent<eng::Image>();

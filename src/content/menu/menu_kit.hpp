@@ -21,10 +21,10 @@ inline constexpr float kSideMargin = 60.0f;
 inline constexpr float kBottomMargin = 60.0f;
 inline constexpr float kTopMargin = 80.0f;
 inline constexpr float kGap = 30.0f;
-// A control's height: 44 CSS px, the least a finger hits, is 116 reference px on a phone 412 px
-// wide.
-inline constexpr float kControlHeight = 130.0f;
-inline constexpr float kMinControlHeight = 120.0f;
+// A control's least side: 44 CSS px, the least a finger hits, is 149 reference px on the
+// smallest phone the game fits (320 x 568, where the reference screen is 0.296 CSS px a pixel).
+inline constexpr float kControlHeight = 150.0f;
+inline constexpr float kMinControlHeight = 150.0f;
 
 // The screen inside the safe margins.
 eng::ScreenRect safeArea();

@@ -30,10 +30,9 @@ constexpr float kAccessibleControl = 150.0f;
 // The stored language picks a text where a behaviour takes one string (the scene is built
 // again when the language changes).
 const std::string& inLanguage(const Layer& layer, std::string_view key) {
-    return phrase(layer.world(), key).in(keys::readInt(layer.world().store(), keys::language));
+    return phrase(layer.world(), key).shown(keys::readInt(layer.world().store(), keys::language));
 }
 
-// A volume slider driving the mixer. Its floor is -80 dB: 0 would ask for minus infinity.
 // A button that turns a stored option on and off, its label saying which.
 void storedToggle(Layer& panel, const char* name, eng::ScreenRect rect, std::string_view key,
                   const char* onText, const char* offText) {
@@ -48,10 +47,17 @@ void storedToggle(Layer& panel, const char* name, eng::ScreenRect rect, std::str
     bindClick(labelled.button, toggle, &StoredToggle::Toggle);
 }
 
-eng::Slider& volumeSlider(Layer& panel, Stack& rows, const char* name, std::string_view key,
+// A volume slider driving the mixer, its label on its left. Its floor is -80 dB: 0 would ask
+// for minus infinity.
+eng::Slider& volumeSlider(Layer& panel, Stack& rows, const char* name, const char* label,
+                          const char* labelKey, std::string_view key,
                           void (SetVolumes::*apply)(float)) {
     const eng::ScreenRect r = rows.take(kMinControlHeight);
-    auto& slider = panel.slider(name, {r.x + 50, r.y, r.width - 100, r.height}, key, 0.8f);
+    constexpr float kLabelWidth = 260;
+    eng::Text& words = panel.text(label, {r.x, r.y, kLabelWidth, r.height}, labelKey, kLabelSize);
+    words.align = eng::Text::Align::Left;
+    auto& slider = panel.slider(
+        name, {r.x + kLabelWidth, r.y, r.width - kLabelWidth - 30, r.height}, key, 0.8f);
     slider.minValue = 0.0001f;
     auto& volumes = slider.gameObject().addComponent<SetVolumes>();
     volumes.m_Slider = slider;
@@ -77,6 +83,32 @@ const Credit kLibraries[] = {
     {"credits.emscripten", "https://emscripten.org/"},
 };
 
+// The credits' first page: what a player reads of who made the game and how.
+void buildGamePage(Layer& page, eng::ScreenRect area) {
+    Stack rows(inset(area, 40), 16);
+    eng::Text& title = page.plain("GameTitle", rows.take(120), "Ruvuruzav Skies", 84);
+    title.color = kit::kStoneColor;
+    page.text("Tagline", rows.take(60), "credits.tagline", 40);
+    struct Line {
+        const char* name;
+        const char* heading;
+        const char* body;
+    };
+    const Line lines[] = {
+        {"MadeBy", "credits.madeByHeading", "credits.madeBy"},
+        {"Music", "credits.musicHeading", "credits.music"},
+        {"Letters", "credits.lettersHeading", "credits.letters"},
+    };
+    for (const Line& l : lines) {
+        eng::Text& heading =
+            page.text(std::string(l.name) + "Heading", rows.take(56), l.heading, 40);
+        heading.color = {0.62f, 0.72f, 1.0f, 1.0f};
+        // Room for three lines of the longer language.
+        page.text(std::string(l.name) + "Text", rows.take(125), l.body, 38);
+    }
+    page.text("Thanks", rows.take(70), "credits.thanks", 44);
+}
+
 // A panel over the whole options, hidden until `open` is pressed. Opening and closing are the
 // menu's own section switch, over one panel: the routine returned closes it with an empty name.
 struct Overlay {
@@ -96,20 +128,27 @@ Overlay overlay(Layer& options, eng::Button& open, const std::string& name) {
     return {layer, routine};
 }
 
-// Over the options, opened by their Credits button: the game's and its libraries' credits,
-// each library's line a link to its site.
+// Over the options, opened by their Credits button: the game's credits, and on a second page
+// the open-source libraries it is made with, each line a link to its site.
 void buildCredits(Layer& options, eng::Button& open) {
     const eng::ScreenRect area = panelArea();
     auto [credits, routine] = overlay(options, open, "Credits");
     credits.object().addComponent<CreditsPanel>();
 
-    Stack rows(inset(area, 40), 20);
-    credits.text("CreditsTitle", rows.take(90), "credits.title", 64);
-    credits.text("GameCredit", rows.take(110), "credits.game", 38);
-    credits.text("MadeWith", rows.take(56), "credits.madeWith", 38);
+    // Its two pages, switched the same way; it always opens on the first.
+    Layer game = credits.group("GamePage");
+    Layer licences = credits.group("LicencesPage");
+    licences.object().setActive(false);
+    auto& pages = credits.object().addComponent<OnClickRoutine>();
+    pages.m_UICanvas = {game.object(), licences.object()};
+    bindClick(open, pages, &OnClickRoutine::ClickRoutine, std::string("GamePage"));
+    buildGamePage(game, area);
 
-    const eng::ScreenRect listRect = rows.take(540);
-    eng::GameObject& listObject = kit::object(options.world(), "Libraries", &credits.object());
+    Stack rows(inset(area, 40), 20);
+    licences.text("LicencesTitle", rows.take(90), "credits.licences", 64);
+    licences.text("MadeWith", rows.take(56), "credits.madeWith", 38);
+    const eng::ScreenRect listRect = rows.take(640);
+    eng::GameObject& listObject = kit::object(options.world(), "Libraries", &licences.object());
     auto& list = listObject.addComponent<eng::ScrollList>();
     list.rect = listRect;
     Layer libraries{options.world(), listObject};
@@ -117,7 +156,7 @@ void buildCredits(Layer& options, eng::Button& open) {
 
     // A short word that the browser has the page, since the game itself stays as it was.
     eng::Text& opened =
-        credits.plain("LinkOpened", rows.take(60), inLanguage(credits, "credits.linkOpened"), 36);
+        licences.plain("LinkOpened", rows.take(60), inLanguage(credits, "credits.linkOpened"), 36);
     opened.color = {0.6f, 0.9f, 1.0f, 0.0f};
     auto& fade = opened.gameObject().addComponent<GUIFadeInOut>();
     fade.textString = opened.text;
@@ -125,16 +164,27 @@ void buildCredits(Layer& options, eng::Button& open) {
     Stack lines(listRect, 16);
     for (std::size_t i = 0; i < std::size(kLibraries); ++i) {
         const kit::LabelledButton labelled = libraries.labelledButton(
-            "Library" + std::to_string(i), lines.take(120), kLibraries[i].words);
+            "Library" + std::to_string(i), lines.take(kControlHeight), kLibraries[i].words);
         labelled.label.fontSize = 38;
         eng::Button& b = labelled.button;
         bindClick(b, link, &Hyperlink::OpenBrowserURL, std::string(kLibraries[i].url));
         bindClick(b, fade, &GUIFadeInOut::CallFadeObject);
     }
-    credits
-        .button("CloseCredits", centred(rows.take(kControlHeight), 500, kControlHeight),
-                "credits.close", routine, &OnClickRoutine::ClickRoutine, std::string())
+
+    // Each page's last row: the way to the other page, and out.
+    const eng::ScreenRect last{area.x + 40, area.y + 40, area.width - 80, kControlHeight};
+    game.button("LicencesButton", column(last, 0, 2), "credits.toLicences", pages,
+                &OnClickRoutine::ClickRoutine, std::string("LicencesPage"));
+    // Escape closes the first page and goes back from the second.
+    game.button("CloseCredits", column(last, 1, 2), "credits.close", routine,
+                &OnClickRoutine::ClickRoutine, std::string())
         .goesBack = true;
+    licences
+        .button("BackToCredits", column(last, 0, 2), "credits.back", pages,
+                &OnClickRoutine::ClickRoutine, std::string("GamePage"))
+        .goesBack = true;
+    licences.button("CloseLicences", column(last, 1, 2), "credits.close", routine,
+                    &OnClickRoutine::ClickRoutine, std::string());
 }
 
 // Over the options, opened by their Progress button: export and import of every stored value,
@@ -248,12 +298,10 @@ Volumes buildOptionsSection(Layer panel) {
     accessibility.label.fontSize = 40;
     Stack rows(sectionContent(), 13);
     Volumes out;
-    panel.text("MusicLabel", rows.take(kLabelRow), "options.music", kLabelSize);
-    out.music =
-        &volumeSlider(panel, rows, "MusicSlider", keys::optionVolume, &SetVolumes::SetMusicLevel);
-    panel.text("SoundLabel", rows.take(kLabelRow), "options.sound", kLabelSize);
-    out.sound =
-        &volumeSlider(panel, rows, "SoundSlider", keys::soundVolume, &SetVolumes::SetSoundLevel);
+    out.music = &volumeSlider(panel, rows, "MusicSlider", "MusicLabel", "options.music",
+                              keys::optionVolume, &SetVolumes::SetMusicLevel);
+    out.sound = &volumeSlider(panel, rows, "SoundSlider", "SoundLabel", "options.sound",
+                              keys::soundVolume, &SetVolumes::SetSoundLevel);
 
     // The languages: the choice is stored and the menu is built again in it. Each is named in
     // its own language; the one in use is lit.

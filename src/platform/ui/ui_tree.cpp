@@ -83,6 +83,11 @@ void collectUi(World& world, std::vector<UiElement>& out) {
     roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
     for (GameObject* root : roots)
         visit(*root, Inherited{}, out);
+    // The last widget that hides what lies below it is where the interface begins.
+    const auto cover = std::find_if(out.rbegin(), out.rend(),
+                                    [](const UiElement& e) { return e.widget->hidesBelow; });
+    if (cover != out.rend())
+        out.erase(out.begin(), std::prev(cover.base()));
 }
 
 const UiElement* topCatcher(const std::vector<UiElement>& ui, Vec2 p) {

@@ -44,7 +44,8 @@ private:
 
 // Every enabled widget on an active object, in drawing order: root objects in creation
 // order, each object's widgets (in the order they were added) before its children's. Later
-// in the list is drawn on top, and is hit first. Open drop-down lists go over all of it.
+// in the list is drawn on top, and is hit first. Open drop-down lists go over all of it. A
+// widget that `hidesBelow` leaves out everything before it.
 std::vector<UiElement> collectUi(World& world);
 // The same into `out`, which keeps its storage from frame to frame.
 void collectUi(World& world, std::vector<UiElement>& out);

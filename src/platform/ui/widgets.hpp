@@ -38,6 +38,9 @@ public:
     // Text and images let touches through to whatever lies below them unless this is set
     // (a modal backdrop, say). Buttons, sliders, drop-downs and scroll lists always catch them.
     bool raycastTarget = false;
+    // Nothing drawn before it shows or takes a touch: a film over the whole interface, whose
+    // picture a camera draws under it.
+    bool hidesBelow = false;
     // Whether the keys' focus goes to it (UiFocus); off for a control that keys work another
     // way, as the HUD's pause and power-up buttons (Escape, Space).
     bool focusable = true;

@@ -16,6 +16,9 @@
 
 namespace {
 
+// 44 CSS px on a 320 x 568 phone, where the 1080 x 1920 reference screen is 0.296 CSS px a pixel.
+constexpr float kFinger = 44.0f * 1080.0f / 320.0f;
+
 const char* const kPanels[] = {"PlayPanel",    "LevelsPanel",  "HangarPanel",
                                "JukeboxPanel", "OptionsPanel", "RewardsPanel"};
 const char* const kButtons[] = {"PlaySection",    "LevelsSection",  "HangarSection",
@@ -80,8 +83,8 @@ TEST_F(MainMenu, EveryControlTakesAFingerAndStaysOnTheScreen) {
                 continue;
             ++controls;
             const eng::ScreenRect r = w->rect;
-            EXPECT_GE(r.height, 120.0f) << o->name();
-            EXPECT_GE(r.width, 120.0f) << o->name();
+            EXPECT_GE(r.height, kFinger) << o->name();
+            EXPECT_GE(r.width, kFinger) << o->name();
             if (!scrolled) {
                 EXPECT_EQ(eng::ScreenRect::intersection(r, screen).width, r.width) << o->name();
                 EXPECT_EQ(eng::ScreenRect::intersection(r, screen).height, r.height) << o->name();
@@ -104,22 +107,34 @@ TEST_F(MainMenu, EveryTextIsWrittenInEnglishAndFrench) {
     EXPECT_GT(texts, 25);
 }
 
-TEST_F(MainMenu, TheCreditsLinkToEachLibrarysSite) {
+TEST_F(MainMenu, TheCreditsSayWhoMadeTheGameThenLinkToEachLibrarysSite) {
     click("Canvas/SectionBar/OptionsSection");
     EXPECT_EQ(world.find("Canvas/OptionsPanel/CreditsPanel"), nullptr);
     click("Canvas/OptionsPanel/CreditsButton");
-    ASSERT_NE(world.find("Canvas/OptionsPanel/CreditsPanel"), nullptr);
+    ASSERT_NE(world.find("Canvas/OptionsPanel/CreditsPanel/GamePage/MadeByText"), nullptr);
+    EXPECT_NE(
+        on<eng::Text>("Canvas/OptionsPanel/CreditsPanel/GamePage/MusicText").text.find("synth"),
+        std::string::npos);
+    EXPECT_EQ(world.find("Canvas/OptionsPanel/CreditsPanel/LicencesPage"), nullptr)
+        << "the licences are the second page";
 
-    click("Canvas/OptionsPanel/CreditsPanel/Libraries/Library0");
+    click("Canvas/OptionsPanel/CreditsPanel/GamePage/LicencesButton");
+    EXPECT_EQ(world.find("Canvas/OptionsPanel/CreditsPanel/GamePage"), nullptr);
+    click("Canvas/OptionsPanel/CreditsPanel/LicencesPage/Libraries/Library0");
     EXPECT_EQ(eng::application(world).openedUrls(),
               std::vector<std::string>{"https://www.libsdl.org/"});
     frames(40);
-    EXPECT_GE(on<eng::Text>("Canvas/OptionsPanel/CreditsPanel/LinkOpened").color.a, 1.0f)
+    EXPECT_GE(on<eng::Text>("Canvas/OptionsPanel/CreditsPanel/LicencesPage/LinkOpened").color.a,
+              1.0f)
         << "a word that the browser has it";
 
-    click("Canvas/OptionsPanel/CreditsPanel/CloseCredits");
+    click("Canvas/OptionsPanel/CreditsPanel/LicencesPage/CloseLicences");
     EXPECT_EQ(world.find("Canvas/OptionsPanel/CreditsPanel"), nullptr);
-    EXPECT_NE(world.find("Canvas/OptionsPanel/CreditsButton"), nullptr);
+    click("Canvas/OptionsPanel/CreditsButton");
+    EXPECT_NE(world.find("Canvas/OptionsPanel/CreditsPanel/GamePage"), nullptr)
+        << "opened again on its first page";
+    click("Canvas/OptionsPanel/CreditsPanel/GamePage/CloseCredits");
+    EXPECT_EQ(world.find("Canvas/OptionsPanel/CreditsPanel"), nullptr);
 }
 
 TEST_F(MainMenu, ANotificationDimsTheWholeScreenBehindItsBox) {

@@ -44,4 +44,16 @@ TEST(UiTree, WidgetsComeInRootOrderThenDepthFirstWhateverOrderTheySignedIn) {
     EXPECT_EQ(names(world), (std::vector<std::string>{"hud", "panel"}));
 }
 
+TEST(UiTree, AWidgetThatHidesBelowLeavesOutWhatCameBeforeIt) {
+    eng::World world;
+    world.createObject("menu").addComponent<eng::Button>();
+    eng::GameObject& film = world.createObject("film");
+    auto& cover = film.addComponent<eng::Image>();
+    cover.hidesBelow = true;
+    world.createObject("countdown", &film.transform()).addComponent<eng::Text>();
+    EXPECT_EQ(names(world), (std::vector<std::string>{"film", "countdown"}));
+    film.setActive(false);
+    EXPECT_EQ(names(world), (std::vector<std::string>{"menu"})) << "back when the film goes";
+}
+
 } // namespace

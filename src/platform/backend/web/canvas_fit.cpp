@@ -26,16 +26,25 @@ PixelSize drawingBufferSize(double cssWidth, double cssHeight, double devicePixe
     return {pixels(cssWidth, ratio), pixels(cssHeight, ratio)};
 }
 
+// A page offset from the box's corner as an offset in the canvas's own CSS pixels (y down).
+Vec2 unturned(double dx, double dy, const CanvasBox& box, bool offset) {
+    if (box.turn == 1)
+        return {static_cast<float>((offset ? box.width : 0.0) - dy), static_cast<float>(dx)};
+    if (box.turn == -1)
+        return {static_cast<float>(dy), static_cast<float>((offset ? box.height : 0.0) - dx)};
+    return {static_cast<float>(dx), static_cast<float>(dy)};
+}
+
 Vec2 pageToScreen(double clientX, double clientY, const CanvasBox& box, PixelSize buffer) {
     const Vec2 s = scaleOf(box, buffer);
-    const auto x = static_cast<float>(clientX - box.left) * s.x;
-    const auto y = static_cast<float>(clientY - box.top) * s.y;
-    return {x, static_cast<float>(buffer.height) - y};
+    const Vec2 c = unturned(clientX - box.left, clientY - box.top, box, true);
+    return {c.x * s.x, static_cast<float>(buffer.height) - c.y * s.y};
 }
 
 Vec2 pageDeltaToScreen(double dx, double dy, const CanvasBox& box, PixelSize buffer) {
     const Vec2 s = scaleOf(box, buffer);
-    return {static_cast<float>(dx) * s.x, -static_cast<float>(dy) * s.y};
+    const Vec2 c = unturned(dx, dy, box, false);
+    return {c.x * s.x, -c.y * s.y};
 }
 
 } // namespace eng

@@ -3,9 +3,13 @@
 
 namespace eng {
 
-// Where the canvas sits on the page, in CSS pixels from the top left of the viewport.
+// Where the canvas sits on the page, in CSS pixels from the top left of the viewport. A phone
+// held sideways shows the portrait game turned a quarter, as a portrait app stays on a turned
+// phone: `turn` 1 has the picture's top at the page's left, -1 at its right, 0 upright. `left`
+// and `top` are the page corner the turned canvas covers; `width` and `height` its own size.
 struct CanvasBox {
     double left = 0, top = 0, width = 0, height = 0;
+    int turn = 0;
 };
 
 struct PixelSize {

@@ -1,4 +1,5 @@
-// The canvas's drawing buffer for the size it is shown at, and page points in its pixels.
+// The canvas's drawing buffer for the size it is shown at, and page points in its pixels,
+// upright or turned with a phone held sideways.
 #include "platform/backend/web/canvas_fit.hpp"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,32 @@ TEST(CanvasFit, MovementsScaleAndPointUp) {
     const PixelSize buffer{824, 1830};
     EXPECT_EQ(eng::pageDeltaToScreen(3, 4, box, buffer), (Vec2{6, -8}));
     EXPECT_EQ(eng::pageDeltaToScreen(1, 1, CanvasBox{}, buffer), (Vec2{1, -1}));
+}
+
+TEST(CanvasFit, APhoneHeldSidewaysTurnsTouchesWithThePicture) {
+    // A 915 x 412 page showing the 412 x 915 portrait canvas a quarter turned.
+    const PixelSize buffer{824, 1830};
+    struct Case {
+        int turn;
+        double pageX, pageY;
+        Vec2 screen;
+    };
+    const Case cases[] = {
+        {1, 0, 0, {824, 1830}}, // top at the page's left: the page's corner is the top right
+        {1, 915, 412, {0, 0}},  // and the opposite corner the bottom left
+        {1, 100, 15, {794, 1630}},
+        {-1, 0, 0, {0, 0}}, // top at the page's right: the corner is the bottom left
+        {-1, 915, 412, {824, 1830}},
+        {-1, 100, 15, {30, 200}},
+    };
+    for (const Case& c : cases) {
+        const CanvasBox box{0, 0, 412, 915, c.turn};
+        EXPECT_EQ(eng::pageToScreen(c.pageX, c.pageY, box, buffer), c.screen)
+            << c.turn << " " << c.pageX << "," << c.pageY;
+    }
+    // A drag to the page's right goes down the picture turned one way, up it the other.
+    EXPECT_EQ(eng::pageDeltaToScreen(1, 0, CanvasBox{0, 0, 412, 915, 1}, buffer), (Vec2{0, -2}));
+    EXPECT_EQ(eng::pageDeltaToScreen(1, 0, CanvasBox{0, 0, 412, 915, -1}, buffer), (Vec2{0, 2}));
 }
 
 } // namespace

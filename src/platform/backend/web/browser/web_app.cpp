@@ -21,15 +21,18 @@
 // The EM_JS bodies are JavaScript, which clang-format would mangle.
 // clang-format off
 // The canvas's place on the page and the screen's pixel ratio, read once per frame.
+// The canvas's page corner, its own size (before the page's quarter turn, see index.html), the
+// pixel ratio and the turn.
 EM_JS(void, ruvu_canvas_box, (const char* selector, double* out), {
     var c = document.querySelector(UTF8ToString(selector));
     var r = c ? c.getBoundingClientRect() : null;
     var i = out >> 3;
     HEAPF64[i] = r ? r.left : 0;
     HEAPF64[i + 1] = r ? r.top : 0;
-    HEAPF64[i + 2] = r ? r.width : 0;
-    HEAPF64[i + 3] = r ? r.height : 0;
+    HEAPF64[i + 2] = c ? c.offsetWidth : 0;
+    HEAPF64[i + 3] = c ? c.offsetHeight : 0;
     HEAPF64[i + 4] = window.devicePixelRatio || 1;
+    HEAPF64[i + 5] = Number(document.documentElement.dataset.turn) || 0;
 });
 
 // pagehide is the one event that mobile browsers send reliably when a page goes away.
@@ -353,9 +356,9 @@ void WebApp::shutdown() {
 }
 
 void WebApp::fitCanvas() {
-    double box[5] = {};
+    double box[6] = {};
     ruvu_canvas_box(settings_.canvas.c_str(), box);
-    box_ = {box[0], box[1], box[2], box[3]};
+    box_ = {box[0], box[1], box[2], box[3], box[5] > 0.5 ? 1 : box[5] < -0.5 ? -1 : 0};
     const PixelSize size = drawingBufferSize(box[2], box[3], box[4], settings_.maxPixelRatio);
     if (size == size_)
         return;
@@ -462,7 +465,8 @@ std::string WebApp::stateJson() const {
                       ",\"frames\":" + std::to_string(w.time().frameCount) +
                       ",\"time\":" + jsonNumber(w.time().time) +
                       ",\"width\":" + std::to_string(size_.width) +
-                      ",\"height\":" + std::to_string(size_.height) + ",\"audio\":\"" +
+                      ",\"height\":" + std::to_string(size_.height) +
+                      ",\"turn\":" + std::to_string(box_.turn) + ",\"audio\":\"" +
                       (audio == 2   ? "running"
                        : audio == 1 ? "suspended"
                                     : "off") +
