@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/json_reader.hpp"
+
 namespace balance {
 namespace {
 
@@ -220,6 +222,8 @@ int fullUpgradeCost() {
 }
 
 bool parseSummary(std::string_view line, RunResult& out) {
+    if (eng::data::nestedTooDeep(line))
+        return false;
     const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     if (!j.is_object() || !j.contains("outcome") || !j["outcome"].is_string())
         return false;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/data/file_read.hpp"
 
 namespace content {
 namespace {
@@ -47,16 +47,19 @@ std::optional<std::string> dataFile(std::string_view path) {
         }
         return std::nullopt;
     }
-    const fs::path file = fs::path(folderInUse()) / fs::path(path);
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > kLargestFile || ec)
+    eng::data::FileBytes read =
+        eng::data::readFile((fs::path(folderInUse()) / fs::path(path)).string(), kLargestFile);
+    if (!read.ok())
         return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        return std::nullopt;
-    return text.str();
+    return std::move(read.bytes);
+}
+
+std::string dataFileFault(std::string_view path) {
+    if (!insideFolder(path) || folderInUse().empty())
+        return dataFile(path) ? "was read" : "is missing";
+    const eng::data::FileBytes read =
+        eng::data::readFile((fs::path(folderInUse()) / fs::path(path)).string(), kLargestFile);
+    return eng::data::faultText(read.fault, kLargestFile, "data file");
 }
 
 std::vector<std::string> dataFileNames() {

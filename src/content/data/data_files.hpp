@@ -16,6 +16,9 @@ const std::string& dataFolder();
 
 // The text of <data>/<path> (e.g. "waves/Level01.json"); nothing for a path that is not there.
 std::optional<std::string> dataFile(std::string_view path);
+// Why dataFile() gave nothing: "is missing", "cannot be read", "is not a file" or "is larger
+// than the 16 MB a data file may be".
+std::string dataFileFault(std::string_view path);
 // Every path there, sorted.
 std::vector<std::string> dataFileNames();
 // How messages name the file: "data/levels.json", or the folder's path.

@@ -104,8 +104,8 @@ std::vector<EnemyKind> readEnemyKinds(std::string_view text, std::string label,
 std::vector<EnemyKind> readEnemyKinds(eng::data::Problems& problems) {
     const std::optional<std::string> text = dataFile(kEnemiesFile);
     if (!text) {
-        problems.lines.push_back(dataFileLabel(kEnemiesFile) +
-                                 " is missing: no enemy can be spawned");
+        problems.lines.push_back(dataFileLabel(kEnemiesFile) + " " + dataFileFault(kEnemiesFile) +
+                                 ": no enemy can be spawned");
         return {};
     }
     return readEnemyKinds(*text, dataFileLabel(kEnemiesFile), problems);

@@ -11,8 +11,8 @@ namespace {
 std::optional<TextAsset> waveFile(const levels::LevelRow& row, eng::data::Problems& problems) {
     std::optional<std::string> text = dataFile(row.waveFile);
     if (!text) {
-        problems.lines.push_back(dataFileLabel(row.waveFile) + " (the waves of " + row.name +
-                                 ") is missing: no waves will come");
+        problems.lines.push_back(dataFileLabel(row.waveFile) + " (the waves of " + row.name + ") " +
+                                 dataFileFault(row.waveFile) + ": no waves will come");
         return std::nullopt;
     }
     return TextAsset{dataFileLabel(row.waveFile), std::move(*text)};

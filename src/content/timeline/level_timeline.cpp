@@ -16,11 +16,16 @@ namespace fs = std::filesystem;
 std::optional<TrackLayout> layoutOf(const std::string& track, eng::data::Problems& problems) {
     if (track.empty())
         return std::nullopt;
-    const std::optional<std::string> text = trackLayoutText(track);
-    if (!text)
+    const std::string label = (fs::path(audioFolder()) / (track + ".sections.json")).string();
+    std::string fault;
+    const std::optional<std::string> text = trackLayoutText(track, &fault);
+    if (!text) {
+        // Missing is told by the caller, in its own words; anything else is told here.
+        if (fault != "is missing")
+            problems.lines.push_back(label + " " + fault);
         return std::nullopt;
-    return readTrackLayout(*text, (fs::path(audioFolder()) / (track + ".sections.json")).string(),
-                           problems);
+    }
+    return readTrackLayout(*text, label, problems);
 }
 
 bool writeFile(const fs::path& path, const std::string& text) {
@@ -69,8 +74,8 @@ Compiled compileLevel(const levels::LevelRow& row,
     const std::optional<std::string> text = dataFile(row.timeline);
     if (!text) {
         Compiled c;
-        c.errors.push_back(label + " (the timeline of " + row.name +
-                           ") is missing: no waves will come");
+        c.errors.push_back(label + " (the timeline of " + row.name + ") " +
+                           dataFileFault(row.timeline) + ": no waves will come");
         return c;
     }
     eng::data::Problems problems;

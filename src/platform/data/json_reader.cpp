@@ -57,7 +57,31 @@ std::string numberText(double v) {
 
 } // namespace
 
+bool nestedTooDeep(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 std::string parseError(std::string_view text) {
+    if (nestedTooDeep(text))
+        return "nested deeper than " + std::to_string(kMaxNesting) + " levels";
     if (json::accept(text))
         return {};
     ErrorSax sax;
@@ -252,7 +276,10 @@ void Object::problem(const std::string& what) const {
 
 Document::Document(std::string_view text, std::string file, Problems& problems)
     : context_(std::make_shared<Context>(Context{std::move(file), &problems})) {
-    json_ = json::parse(text, nullptr, false);
+    if (!nestedTooDeep(text))
+        json_ = json::parse(text, nullptr, false);
+    else
+        json_ = json(json::value_t::discarded);
     if (json_.is_discarded()) {
         context_->add("", "can't be read (" + parseError(text) + "); built-in values are used");
         json_ = json::object();
