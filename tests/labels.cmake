@@ -38,7 +38,8 @@ set(ruvu_slow_tests
     "*UpgradedShip.*" 0.5
     "*BossFinale.*" 0.5
     "PowerUpBot.*" 0.5
-    "TimeSourceUnderAttack.*" 2)
+    "TimeSourceUnderAttack.*" 2
+    "HostileFiles.*" 2)
 
 # The entries as three lists side by side, for ZIP_LISTS.
 set(ruvu_label_patterns)

@@ -11,6 +11,7 @@
 #include "content/levels/level_waves.hpp"
 #include "content/menu/hints.hpp"
 #include "content/menu/jukebox_section.hpp"
+#include "content/timeline/timeline.hpp"
 #include "enemies/wave_file.hpp"
 
 namespace content {
@@ -81,6 +82,10 @@ DataCheck checkData() {
             checkPaths(row, readWaveFile(source.waves->text, source.waves->name).list, kinds,
                        problems);
     }
+    // Every timeline places its enemies by the formations, which their reading has checked.
+    if (std::any_of(table.rows.begin(), table.rows.end(),
+                    [](const levels::LevelRow& row) { return !row.timeline.empty(); }))
+        read.push_back(timeline::kFormationsFile);
     // Whatever else is there must at least be JSON.
     for (const std::string& name : dataFileNames()) {
         if (!name.ends_with(".json") || std::find(read.begin(), read.end(), name) != read.end())
@@ -91,7 +96,10 @@ DataCheck checkData() {
             problems.lines.push_back(dataFileLabel(name) + ": can't be read (" + error + ")");
     }
     out.filesChecked = static_cast<int>(read.size());
-    out.faults = std::move(problems.lines);
+    // A file every level reads (the formations) is told once, not once a level.
+    for (std::string& line : problems.lines)
+        if (std::find(out.faults.begin(), out.faults.end(), line) == out.faults.end())
+            out.faults.push_back(std::move(line));
     return out;
 }
 

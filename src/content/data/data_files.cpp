@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/data/file_read.hpp"
+#include "platform/data/json_reader.hpp"
 
 namespace content {
 namespace {
@@ -52,6 +53,34 @@ std::optional<std::string> dataFile(std::string_view path) {
     if (!read.ok())
         return std::nullopt;
     return std::move(read.bytes);
+}
+
+std::optional<std::string> builtInDataFile(std::string_view path) {
+    for (std::size_t i = 0; i < detail::embeddedFileCount; ++i) {
+        const detail::EmbeddedFile& f = detail::embeddedFiles[i];
+        if (path == f.path)
+            return std::string(reinterpret_cast<const char*>(f.bytes), f.size);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> dataFileOrBuiltIn(std::string_view path,
+                                             std::vector<std::string>& problems) {
+    std::optional<std::string> text = dataFile(path);
+    if (folderInUse().empty())
+        return text;
+    std::string why;
+    if (!text)
+        why = dataFileFault(path);
+    else if (const std::string error = eng::data::parseError(*text); !error.empty())
+        why = "can't be read (" + error + ")";
+    else
+        return text;
+    std::optional<std::string> builtIn = builtInDataFile(path);
+    // Without a built-in copy the caller says what is lost, in its own words.
+    if (builtIn)
+        problems.push_back(dataFileLabel(path) + " " + why + "; the game's built-in copy is used");
+    return builtIn;
 }
 
 std::string dataFileFault(std::string_view path) {

@@ -19,6 +19,11 @@ std::optional<std::string> dataFile(std::string_view path);
 // Why dataFile() gave nothing: "is missing", "cannot be read", "is not a file" or "is larger
 // than the 16 MB a data file may be".
 std::string dataFileFault(std::string_view path);
+// For the readers of the designer's files: the folder's copy when it is there and is JSON;
+// otherwise, when the game has a built-in copy, one line in `problems` saying why, and that copy.
+// Nothing when neither is there.
+std::optional<std::string> dataFileOrBuiltIn(std::string_view path,
+                                             std::vector<std::string>& problems);
 // Every path there, sorted.
 std::vector<std::string> dataFileNames();
 // How messages name the file: "data/levels.json", or the folder's path.

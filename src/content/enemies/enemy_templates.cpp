@@ -102,7 +102,7 @@ std::vector<EnemyKind> readEnemyKinds(std::string_view text, std::string label,
 }
 
 std::vector<EnemyKind> readEnemyKinds(eng::data::Problems& problems) {
-    const std::optional<std::string> text = dataFile(kEnemiesFile);
+    const std::optional<std::string> text = dataFileOrBuiltIn(kEnemiesFile, problems.lines);
     if (!text) {
         problems.lines.push_back(dataFileLabel(kEnemiesFile) + " " + dataFileFault(kEnemiesFile) +
                                  ": no enemy can be spawned");

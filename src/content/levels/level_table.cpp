@@ -266,13 +266,14 @@ LevelTable readLevelTable(std::string_view table, std::string_view defaults,
 }
 
 LevelTable readLevelTable(eng::data::Problems& problems) {
-    const std::optional<std::string> table = dataFile(kTableFile);
-    const std::optional<std::string> defaults = dataFile(kDefaultsFile);
+    const std::optional<std::string> table = dataFileOrBuiltIn(kTableFile, problems.lines);
+    const std::optional<std::string> defaults = dataFileOrBuiltIn(kDefaultsFile, problems.lines);
     if (!defaults)
-        problems.lines.push_back(dataFileLabel(kDefaultsFile) +
-                                 " is missing; levels use built-in values");
+        problems.lines.push_back(dataFileLabel(kDefaultsFile) + " " + dataFileFault(kDefaultsFile) +
+                                 "; levels use built-in values");
     if (!table) {
-        problems.lines.push_back(dataFileLabel(kTableFile) + " is missing: no level can be played");
+        problems.lines.push_back(dataFileLabel(kTableFile) + " " + dataFileFault(kTableFile) +
+                                 ": no level can be played");
         return {};
     }
     return readLevelTable(*table, defaults.value_or(""), problems, dataFileLabel(kTableFile),

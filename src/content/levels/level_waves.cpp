@@ -9,7 +9,7 @@ namespace content::level {
 namespace {
 
 std::optional<TextAsset> waveFile(const levels::LevelRow& row, eng::data::Problems& problems) {
-    std::optional<std::string> text = dataFile(row.waveFile);
+    std::optional<std::string> text = dataFileOrBuiltIn(row.waveFile, problems.lines);
     if (!text) {
         problems.lines.push_back(dataFileLabel(row.waveFile) + " (the waves of " + row.name + ") " +
                                  dataFileFault(row.waveFile) + ": no waves will come");

@@ -215,7 +215,7 @@ std::vector<Song> readSongs(std::string_view text, std::string label,
 }
 
 std::vector<Song> readSongs(eng::data::Problems& problems) {
-    const std::optional<std::string> text = dataFile(kSongsFile);
+    const std::optional<std::string> text = dataFileOrBuiltIn(kSongsFile, problems.lines);
     if (!text) {
         problems.lines.push_back(dataFileLabel(kSongsFile) + " " + dataFileFault(kSongsFile) +
                                  ": the jukebox keeps song 0 alone");

@@ -71,14 +71,14 @@ std::vector<std::string> scheduleWarnings(const WaveList& list, const std::strin
 Compiled compileLevel(const levels::LevelRow& row,
                       const std::function<bool(std::string_view)>& enemyExists) {
     const std::string label = dataFileLabel(row.timeline);
-    const std::optional<std::string> text = dataFile(row.timeline);
+    eng::data::Problems problems;
+    const std::optional<std::string> text = dataFileOrBuiltIn(row.timeline, problems.lines);
     if (!text) {
         Compiled c;
         c.errors.push_back(label + " (the timeline of " + row.name + ") " +
                            dataFileFault(row.timeline) + ": no waves will come");
         return c;
     }
-    eng::data::Problems problems;
     const std::optional<TrackLayout> level = layoutOf(row.tracks.level, problems);
     const std::optional<TrackLayout> boss = layoutOf(row.tracks.boss, problems);
     if (!level) {
@@ -93,7 +93,8 @@ Compiled compileLevel(const levels::LevelRow& row,
                     .bossTrack = boss ? &*boss : nullptr,
                     .enemyExists = enemyExists,
                     .spawnPointCount = static_cast<int>(row.spawnPoints.size()),
-                    .formationsText = dataFile(kFormationsFile).value_or(""),
+                    .formationsText =
+                        dataFileOrBuiltIn(kFormationsFile, problems.lines).value_or(""),
                     .formationsLabel = dataFileLabel(kFormationsFile)};
     Compiled c = compile(*text, label, context);
     c.errors.insert(c.errors.begin(), problems.lines.begin(), problems.lines.end());

@@ -1,0 +1,94 @@
+// The game on files that are not what they should be: a folder, a pipe or a device in place of a
+// track, and data files nested too deep. Each gives one line and the level still ends.
+#include <gmock/gmock.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/data_copy.hpp"
+#include "support/ruvu_process.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostileFiles : public RuvuStoreFixture {
+protected:
+    HostileFiles()
+        : RuvuStoreFixture("ruvu-hostile-") {}
+
+    RuvuRun flyLevel01(const std::string& extra = "") {
+        return runRuvu(extra + " --headless --autoplay --scene Level01 --ship 2 --store " + store,
+                       true);
+    }
+    static nlohmann::json summary(const RuvuRun& r) {
+        const auto at = r.out.rfind("\n{");
+        return nlohmann::json::parse(at == std::string::npos ? r.out : r.out.substr(at + 1),
+                                     nullptr, false);
+    }
+    static long warnings(const RuvuRun& r) {
+        long n = 0;
+        for (std::size_t at = r.out.find("warning: "); at != std::string::npos;
+             at = r.out.find("warning: ", at + 1))
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(HostileFiles, AFolderAPipeOrADeviceForLevel01sTrackPlaysSilenceToTheEnd) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"/dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+    };
+    for (const Case& c : cases) {
+        const fs::path audio = dir / "audio";
+        fs::remove_all(audio);
+        fs::create_directory(audio);
+        for (const auto& f : fs::directory_iterator(RUVU_AUDIO_DIR))
+            if (f.path().filename() != "Level01.ogg")
+                fs::create_symlink(f.path(), audio / f.path().filename());
+        c.make(audio / "Level01.ogg");
+        fs::remove(store);
+        ::setenv("RUVU_AUDIO_DIR", audio.c_str(), 1);
+        const RuvuRun r = flyLevel01();
+        ::unsetenv("RUVU_AUDIO_DIR");
+        EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << r.out;
+        EXPECT_EQ(warnings(r), 1) << c.what << "\n" << r.out;
+        EXPECT_THAT(r.out, testing::HasSubstr("Level01.ogg is not a file; playing silence"))
+            << c.what;
+        EXPECT_EQ(summary(r).value("levelCompleted", false), true) << c.what << "\n" << r.out;
+    }
+}
+
+TEST_F(HostileFiles, DeepNestingAnywhereIsOneLineAndLevel01StillPlays) {
+    const std::string deep = std::string(55000, '[') + std::string(55000, ']');
+    for (const char* file :
+         {"levels.json", "level_defaults.json", "enemies.json", "formations.json", "songs.json",
+          "hints.json", "dialogs.json", "timelines/Level01.json", "waves/Level01.json"}) {
+        const fs::path copy = dir / "data";
+        fs::remove_all(copy);
+        ruvu_test::copyShippedData(copy);
+        std::ofstream(copy / file, std::ios::trunc) << deep;
+        const RuvuRun check = runRuvu("--check-data " + copy.string());
+        EXPECT_EQ(check.exitCode, 1) << file << "\n" << check.out;
+        EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), 2) // the line, the summary
+            << file << "\n"
+            << check.out;
+        EXPECT_THAT(check.out, testing::HasSubstr("nested deeper than 64 levels")) << file;
+        fs::remove(store);
+        const RuvuRun play = flyLevel01("--data " + copy.string());
+        EXPECT_EQ(summary(play).value("levelCompleted", false), true) << file << "\n" << play.out;
+    }
+}
+
+} // namespace
