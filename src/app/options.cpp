@@ -49,10 +49,13 @@ const std::vector<Flag>& flags() {
              o.store = v;
              return std::string();
          }},
-        {"--seed", "N", "seed the random generator with N",
+        {"--seed", "N",
+         "seed the random generator with N (default: 1 headless or on a fixed step, else the "
+         "clock)",
          [](Options& o, const std::string& v) {
              if (!parseUnsigned(v, o.seed))
                  return "--seed needs a whole number, not '" + v + "'";
+             o.seedGiven = true;
              return std::string();
          }},
         {"--autoplay", nullptr, "let the bot play: it dismisses the level's ready panel",

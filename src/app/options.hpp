@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::uint64_t> frames;
     std::optional<std::string> store;
     std::uint64_t seed = 1;
+    bool seedGiven = false; // else a window's game seeds from the clock
     bool printStore = false;
     std::optional<std::string> screenshot; // PNG of the last frame of a windowed run
     bool autoplay = false;

@@ -15,6 +15,7 @@
 #include "platform/backend/openal/openal_device.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/backend/sqlite/sqlite_store.hpp"
+#include "platform/core/random.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "run/ship_tables.hpp"
@@ -87,7 +88,10 @@ CampaignPilot* addBot(eng::World& world, const Options& options) {
 
 int play(const Options& options) {
     auto store = openStore(options);
-    eng::World world(options.seed);
+    // A player's window game differs from launch to launch (its first hint, its drops); a
+    // headless or fixed-step run replays from its seed.
+    const bool replayable = options.seedGiven || options.headless || options.fixedStep;
+    eng::World world(replayable ? options.seed : eng::seedFromClock());
     world.setStore(std::move(store));
     content::registerGame(world);
     // Sound only in a window timed by the real clock: a headless or fixed-step run stays

@@ -1,6 +1,7 @@
 #include "enemies/spawn_enemy.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "audio/audio_controller.hpp"
 #include "enemies/spawn_info.hpp"
@@ -104,9 +105,19 @@ float SpawnEnemy::targetPosition(float seconds) const {
 
 eng::Routine SpawnEnemy::SpawnEnemies() {
     const int count = static_cast<int>(m_WaveList.wave.size());
+    // The last entry that spawns on each difficulty: a run is done once its own have come, so
+    // a list ending in harder entries does not leave an easier run waiting with no enemy left.
+    std::array<int, 3> lastOn{-1, -1, -1};
+    for (int i = 0; i < count; ++i) {
+        const Wave& w = m_WaveList.wave[static_cast<std::size_t>(i)];
+        lastOn[0] = w.isNormalEnemy ? i : lastOn[0];
+        lastOn[1] = w.isNormalEnemy || w.isHardEnemy ? i : lastOn[1];
+        lastOn[2] = w.isNormalEnemy || w.isHardEnemy || w.isInsaneEnemy ? i : lastOn[2];
+    }
     for (currentWave = 0; currentWave < count; ++currentWave) {
         const Wave& entry = m_WaveList.wave[static_cast<std::size_t>(currentWave)];
-        if (currentWave == count - 1)
+        if (currentWave == count - 1 ||
+            (lastOn[runDifficulty()] >= 0 && currentWave > lastOn[runDifficulty()]))
             trackIsDone = true;
         if (runState(world()).gameOver)
             co_await eng::nextFrame();
@@ -152,6 +163,13 @@ eng::Routine SpawnEnemy::SpawnEnemies() {
         if (entry.isBoss)
             BossBattle();
     }
+}
+
+int SpawnEnemy::runDifficulty() const {
+    const RunChoice* flags = levelInitialization.get();
+    if (flags == nullptr)
+        return 0;
+    return flags->isInsane ? 2 : flags->isHard ? 1 : 0;
 }
 
 void SpawnEnemy::BossBattle() {

@@ -41,6 +41,7 @@ public:
     void start() override;
 
 private:
+    int runDifficulty() const; // 0 Normal, 1 Hard, 2 Insane
     // Finds the partners and reads the wave file, once.
     void prepare();
     // The music position, and the target of an entry, in samples. Game time stands in when

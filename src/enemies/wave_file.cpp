@@ -165,3 +165,19 @@ WaveFileReading readWaveFile(std::string_view text, std::string_view fileName,
     }
     return r;
 }
+
+void appendClosingEntry(WaveList& list) {
+    if (list.wave.empty())
+        return;
+    const Wave& last = list.wave.back();
+    if (!last.isBoss && !last.isNormalEnemy && !last.isHardEnemy && !last.isInsaneEnemy)
+        return;
+    Wave close = last;
+    // After a boss entry the clock starts again from the beginning of the boss music.
+    if (close.isBoss)
+        close.timeOfSpawn = 0;
+    close.spawnPointIndex = 0;
+    close.isBoss = false;
+    close.isNormalEnemy = close.isHardEnemy = close.isInsaneEnemy = false;
+    list.wave.push_back(std::move(close));
+}

@@ -31,3 +31,8 @@ struct WaveFileReading {
 // cannot be read gives no entries; a broken entry is left out and the others are kept.
 WaveFileReading readWaveFile(std::string_view text, std::string_view fileName,
                              const WaveFileCheck& check = {});
+
+// Ends a list whose last entry spawns something with an entry that spawns nothing, at the same
+// point of the music, so the end-of-track flag waits until the last enemy has come. A list that
+// already ends so is left as it is.
+void appendClosingEntry(WaveList& list);

@@ -1,6 +1,7 @@
 #include "flow/scene_loading.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "interface/panel_fader.hpp"
 #include "platform/core/numbers.hpp"
@@ -23,7 +24,8 @@ void LevelLoad::showProgress(float progress, eng::Slider* bar, eng::Text* text) 
     if (bar != nullptr)
         bar->setValue(f);
     if (text != nullptr)
-        text->text = eng::formatFloat(f * 100.0f) + "%";
+        // The share is a whole number; printed as a float it showed noise ("15.000001%").
+        text->text = std::to_string(eng::roundToInt(f * 100.0f)) + "%";
 }
 
 eng::Routine LevelLoad::LoadAsync(int sceneIndex) {

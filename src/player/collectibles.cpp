@@ -1,5 +1,9 @@
 #include "player/collectibles.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "enemies/health.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
@@ -36,8 +40,12 @@ void Collectible::onTriggerEnter(eng::Collider& other) {
 
 void CollectibleAttack::collect(PowerUp& generator) {
     runState(world())._attackSpeed *= generator.attackSpeedMultiplier;
-    // The whole part only: 1.5 leaves the strength as it is.
-    runState(world())._attackStrength *= static_cast<int>(generator.attackStrengthMultipler);
+    // The whole part only: 1.5 leaves the strength as it is. Many pickups in one level saturate
+    // at the int range; wrapping would turn the shots harmless.
+    const double whole = std::clamp(std::trunc(double{generator.attackStrengthMultipler}),
+                                    double{INT32_MIN}, double{INT32_MAX});
+    int& strength = runState(world())._attackStrength;
+    strength = clampedToInt(std::int64_t{strength} * static_cast<std::int64_t>(whole));
 }
 
 void CollectibleRepair::findParts() {

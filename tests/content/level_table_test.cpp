@@ -8,7 +8,9 @@
 #include "content/data/data_files.hpp"
 #include "content/levels/level_scene.hpp"
 #include "content/levels/level_table.hpp"
+#include "content/levels/level_waves.hpp"
 #include "enemies/spawn_enemy.hpp"
+#include "enemies/wave_file.hpp"
 #include "flow_fixture.hpp"
 #include "outcome/objective_manager.hpp"
 #include "outcome/victory_conditions.hpp"
@@ -171,6 +173,39 @@ TEST(LevelTable, ALevelFromARowOfItsOwnBuildsAndPlaysToTheEnd) {
     EXPECT_EQ(end.completionReports(), 1);
     EXPECT_EQ(spawner->enemiesSpawned(), 3);
     EXPECT_EQ(end.nextLevel, "Level36");
+}
+
+// A hand-written wave file ends like a compiled list: the level waits for its last enemy.
+// Its entries reach the spawner as written, a broken one included, for it to report.
+TEST(LevelTable, AHandWrittenWaveFileGetsItsClosingEntry) {
+    ruvu_test::TempFolder data("ruvu-hand-waves-");
+    std::filesystem::create_directories(data.path() / "waves");
+    std::ofstream(data.path() / "waves" / "Open.json") << R"({"wave": [
+        {"enemyToSpawn": "DidaScout", "spawnPointIndex": 1, "timeOfSpawn": 1.0, "isNormalEnemy": true},
+        {"enemyToSpawn": "DidaScout", "spawnPointIndex": "x", "timeOfSpawn": 2.0},
+        {"enemyToSpawn": "DidaRaider", "spawnPointIndex": 2, "timeOfSpawn": 6.5, "isHardEnemy": true}]})";
+    std::ofstream(data.path() / "waves" / "Closed.json") << R"({"wave": [
+        {"enemyToSpawn": "DidaScout", "spawnPointIndex": 1, "timeOfSpawn": 1.0, "isNormalEnemy": true},
+        {"enemyToSpawn": "DidaScout", "spawnPointIndex": 0, "timeOfSpawn": 1.0}]})";
+    eng::World world;
+    content::registerGame(world);
+    content::useDataFolder(data.path().string());
+    content::levels::LevelRow row;
+    row.name = "Level35";
+    row.waveFile = "waves/Open.json";
+    const std::optional<TextAsset> open = content::level::levelWaves(world, row);
+    row.waveFile = "waves/Closed.json";
+    const std::optional<TextAsset> closed = content::level::levelWaves(world, row);
+    content::useDataFolder("");
+
+    ASSERT_TRUE(open && closed);
+    const WaveFileReading o = readWaveFile(open->text, open->name);
+    EXPECT_THAT(o.problems, testing::SizeIs(1)); // the broken entry, still there to report
+    ASSERT_EQ(o.list.wave.size(), 3u);
+    const Wave& close = o.list.wave.back();
+    EXPECT_FALSE(close.isNormalEnemy || close.isHardEnemy || close.isInsaneEnemy || close.isBoss);
+    EXPECT_FLOAT_EQ(close.timeOfSpawn, 6.5f);
+    EXPECT_EQ(readWaveFile(closed->text, closed->name).list.wave.size(), 2u);
 }
 
 } // namespace

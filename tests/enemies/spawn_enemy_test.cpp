@@ -135,6 +135,22 @@ INSTANTIATE_TEST_SUITE_P(
                                                      : "Insane");
     });
 
+// A list whose last entries are Insane-only: an easier run is done once its own last enemy
+// has come, instead of waiting on entries it never spawns with nothing left to kill.
+class OwnLastEntry : public LevelFixture, public testing::WithParamInterface<int> {};
+
+TEST_P(OwnLastEntry, ARunIsDoneOnceItsOwnLastEntryHasCome) {
+    build(GetParam(), waveFile({entry("Drone", 0, 0.5, "N"), entry("Drone", 1, 2.0, "I"),
+                                entry("Drone", 0, 2.0, "")}));
+    startRun();
+    stepSeconds(0.7);
+    EXPECT_EQ(spawner->trackIsDone, GetParam() < 2);
+    stepSeconds(1.5);
+    EXPECT_TRUE(spawner->trackIsDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, OwnLastEntry, testing::Values(0, 1, 2));
+
 TEST_F(WaveSchedule, AnEntryThatSpawnsNothingOnNormalCostsOneFrame) {
     build(0, waveFile({entry("Drone", 0, 0.0, "H"), entry("Drone", 1, 0.0)}));
     startRun();

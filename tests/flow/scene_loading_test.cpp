@@ -32,6 +32,18 @@ TEST(LoadProgress, IsShownAsAShareOfNinetyPercent) {
     }
 }
 
+// Every one of the 101 shares reads as its whole number, with no float noise ("15%", not
+// "15.000001%").
+TEST(LoadProgress, EveryShareReadsAsAWholeNumber) {
+    eng::World world;
+    auto& text = world.createObject("Text").addComponent<eng::Text>();
+    for (int k = 0; k <= 100; ++k) {
+        const float progress = 0.9f * static_cast<float>(k) / 100.0f;
+        LevelLoad::showProgress(progress, nullptr, &text);
+        EXPECT_EQ(text.text, std::to_string(k) + "%") << progress;
+    }
+}
+
 // The start-up scene, a menu, the game's "Loader", and a target that needs three loading steps.
 class Loading : public SceneFixture {
 protected:

@@ -150,7 +150,8 @@ TEST_F(PowerUps, AStoredCountOutsideTheRangeIsClampedWithAWarning) {
 
 struct AttackCase {
     float multiplier;
-    int strength; // from 5
+    int strength;
+    int from = 5;
 };
 
 class AttackPickup : public PowerUps, public ::testing::WithParamInterface<AttackCase> {};
@@ -158,6 +159,7 @@ class AttackPickup : public PowerUps, public ::testing::WithParamInterface<Attac
 TEST_P(AttackPickup, MultipliesTheRunsStrengthByTheWholePart) {
     build();
     generator->attackStrengthMultipler = GetParam().multiplier;
+    runState(world)._attackStrength = GetParam().from;
     ASSERT_TRUE(touchShip(content::kAttackPickup));
     EXPECT_EQ(runState(world)._attackStrength, GetParam().strength);
     EXPECT_FLOAT_EQ(runState(world)._attackSpeed, 0.25f);
@@ -167,7 +169,10 @@ TEST_P(AttackPickup, MultipliesTheRunsStrengthByTheWholePart) {
 
 INSTANTIATE_TEST_SUITE_P(PowerUp, AttackPickup,
                          ::testing::Values(AttackCase{1.5f, 5}, AttackCase{2.0f, 10},
-                                           AttackCase{2.9f, 10}, AttackCase{3.0f, 15}));
+                                           AttackCase{2.9f, 10}, AttackCase{3.0f, 15},
+                                           // many pickups in one level saturate, never wrap
+                                           AttackCase{2.0f, INT32_MAX, 1342177280},
+                                           AttackCase{1e30f, INT32_MAX}));
 
 struct RepairCase {
     int before;

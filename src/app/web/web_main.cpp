@@ -26,6 +26,7 @@
 #include "platform/backend/web/browser/web_app.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/numbers.hpp"
+#include "platform/core/random.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/scenes/scene_manager.hpp"
@@ -41,6 +42,11 @@ EM_JS(int, ruvu_address_scene, (char* out, int size), {
     var name = new URLSearchParams(location.search).get("scene") || "";
     stringToUTF8(name, out, size);
     return lengthBytesUTF8(name);
+});
+// The address's ?seed=N, or -1 without a whole number there.
+EM_JS(double, ruvu_address_seed, (), {
+    var v = new URLSearchParams(location.search).get("seed");
+    return v !== null && /^[0-9]{1,15}$/.test(v) ? Number(v) : -1;
 });
 // Whether the address asks for the bot (?autoplay, with any value but "0").
 EM_JS(int, ruvu_address_autoplay, (), {
@@ -217,7 +223,13 @@ int main() {
     // The browser's language, which Emscripten puts in LANG, picks the decimal separator.
     eng::NumberFormat::detectFromEnvironment();
 
-    auto world = std::make_unique<eng::World>(1);
+    // A player's game differs from launch to launch; ?seed=N, or the bot's ?autoplay (the
+    // browser tests' runs), replays from a fixed seed.
+    const double asked = ruvu_address_seed();
+    const std::uint64_t seed = asked >= 0                ? static_cast<std::uint64_t>(asked)
+                               : ruvu_address_autoplay() ? 1
+                                                         : eng::seedFromClock();
+    auto world = std::make_unique<eng::World>(seed);
     world->setStore(eng::openLocalStorageStore());
     // HTTP through the browser's fetch; the day is asked of the page's own site.
     eng::useFetchHttp(*world);

@@ -1,7 +1,10 @@
 #include "content/levels/level_waves.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "content/data/data_files.hpp"
 #include "content/timeline/level_timeline.hpp"
+#include "enemies/wave_file.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
@@ -16,6 +19,27 @@ std::optional<TextAsset> waveFile(const levels::LevelRow& row, eng::data::Proble
         return std::nullopt;
     }
     return TextAsset{dataFileLabel(row.waveFile), std::move(*text)};
+}
+
+// A hand-written list ends like a compiled one: with an entry that spawns nothing after its
+// last, so the level waits for its last enemy. Its entries stay as written, faults included,
+// for the spawner to report.
+void closeHandWritten(TextAsset& waves) {
+    WaveList list = readWaveFile(waves.text, waves.name).list;
+    const std::size_t entries = list.wave.size();
+    appendClosingEntry(list);
+    nlohmann::json doc = nlohmann::json::parse(waves.text, nullptr, false);
+    if (list.wave.size() == entries || !doc.is_object() || !doc["wave"].is_array())
+        return;
+    const Wave& close = list.wave.back();
+    doc["wave"].push_back({{"enemyToSpawn", close.enemyToSpawn},
+                           {"spawnPointIndex", close.spawnPointIndex},
+                           {"timeOfSpawn", close.timeOfSpawn},
+                           {"isBoss", false},
+                           {"isNormalEnemy", false},
+                           {"isHardEnemy", false},
+                           {"isInsaneEnemy", false}});
+    waves.text = doc.dump();
 }
 
 } // namespace
@@ -60,8 +84,8 @@ std::optional<TextAsset> levelWaves(eng::World& world, const levels::LevelRow& r
                 [&world](std::string_view name) { return world.templates().find(name) != nullptr; },
                 problems)
                 .waves;
-    else if (!row.waveFile.empty())
-        out = waveFile(row, problems);
+    else if (!row.waveFile.empty() && (out = waveFile(row, problems)))
+        closeHandWritten(*out);
     for (const std::string& line : problems.lines)
         eng::log::warning(line);
     return out;

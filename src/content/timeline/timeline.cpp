@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "enemies/wave_file.hpp"
+
 namespace content::timeline {
 namespace {
 
@@ -181,11 +183,11 @@ int copiesOn(const Wave& w, int difficulty) {
            (difficulty >= 2 && w.isInsaneEnemy);
 }
 
-// Lines for lists that cannot end: no enemy on a difficulty, or entries of harder difficulties
-// that keep the schedule waiting after a difficulty's last enemy, so that it may be gone before
-// the list ends and no later kill completes the level. `clock` tells which entries share a
-// clock (it restarts at the boss entry).
-void warnOnEndings(const std::vector<Placed>& list, const std::vector<int>& clock,
+// Refusals of lists that cannot end: no enemy on a difficulty, or entries of harder
+// difficulties that keep the schedule waiting after a difficulty's last enemy, when it may be
+// gone and no later kill would complete the level. `clock` tells which entries share a clock
+// (it restarts at the boss entry).
+void refuseEndless(const std::vector<Placed>& list, const std::vector<int>& clock,
                    const std::string& label, std::vector<std::string>& warnings) {
     bool any = false;
     for (const Placed& p : list)
@@ -215,9 +217,9 @@ void warnOnEndings(const std::vector<Placed>& list, const std::vector<int>& cloc
             warnings.push_back(label + ":" + on + " the last enemy (" +
                                list[last].wave.enemyToSpawn + " at " + decimal(list[last].ms) +
                                " s) comes before entries it does not spawn, timed up to " +
-                               decimal(waitsUntil) +
-                               " s: if it is gone by then, the level never ends" + on +
-                               "; end the list with a Normal enemy");
+                               decimal(waitsUntil) + " s: it cannot end" + on +
+                               " as written (the game ends it after that enemy); end the list "
+                               "with a Normal enemy");
     }
 }
 
@@ -315,24 +317,11 @@ Compiled compile(std::string_view timelineText, std::string label, const Context
         list.insert(list.end(), bossPart.begin(), bossPart.end());
         clock.resize(list.size(), 1);
     }
-    warnOnEndings(list, clock, label, c.warnings);
+    refuseEndless(list, clock, label, problems.lines);
 
-    // The end-of-track flag rises when the last entry becomes current, and the level completes
-    // at the next kill that leaves no enemy alive. A closing entry that spawns nothing makes the
-    // flag wait until every enemy of the list has come.
-    if (!list.empty()) {
-        Placed close = list.back();
-        // After a boss entry the clock starts again from the beginning of the boss music.
-        if (close.wave.isBoss && clock.back() == 0)
-            close.ms = 0;
-        close.wave.timeOfSpawn = static_cast<float>(static_cast<double>(close.ms) / 1000.0);
-        close.wave.spawnPointIndex = 0;
-        close.wave.isBoss = false;
-        close.wave.isNormalEnemy = close.wave.isHardEnemy = close.wave.isInsaneEnemy = false;
-        list.push_back(std::move(close));
-    }
     for (Placed& p : list)
         c.waves.wave.push_back(std::move(p.wave));
+    appendClosingEntry(c.waves);
     c.waveFileText = waveFileText(c.waves);
     c.errors = std::move(problems.lines);
     return c;

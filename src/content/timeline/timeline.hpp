@@ -63,10 +63,11 @@ struct Context {
 struct Compiled {
     WaveList waves;           // in the order the spawner plays them, closing entry last
     std::string waveFileText; // the same, in the wave file format ({"wave": [...]})
-    // Faults in the files and refused events (left out), one line each, naming file and key
-    // path. A build of the game's data fails on any.
+    // Faults in the files, refused events (left out) and schedules that cannot end on some
+    // difficulty, one line each, naming file and key path. A build of the game's data fails on
+    // any.
     std::vector<std::string> errors;
-    // The list compiles but cannot play as written: a difficulty that can never end.
+    // The list compiles and plays, with something the designer should know.
     std::vector<std::string> warnings;
 };
 

@@ -1,7 +1,9 @@
 #include "platform/core/random.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <random>
 
 namespace eng {
 namespace {
@@ -76,6 +78,13 @@ Vec2 Random::insideUnitCircle() {
         if (p.x * p.x + p.y * p.y <= 1.0f)
             return p;
     }
+}
+
+std::uint64_t seedFromClock() {
+    const auto now =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    std::random_device entropy;
+    return now ^ (std::uint64_t{entropy()} << 32) ^ entropy();
 }
 
 } // namespace eng

@@ -25,4 +25,8 @@ private:
     std::uint32_t s_[4]{};
 };
 
+// A seed that differs from launch to launch (the clock and the system's entropy), for a player's
+// game; runs that must replay pass their own.
+std::uint64_t seedFromClock();
+
 } // namespace eng

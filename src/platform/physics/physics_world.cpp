@@ -78,6 +78,29 @@ void PhysicsWorld::add(Collider& c) {
         return;
     c.serial_ = nextSerial_++;
     colliders_.push_back({&c, c.serial_, static_cast<std::uint32_t>(layerOf(c))});
+    GameObject& own = c.gameObject();
+    if (carriesSeveral(own))
+        return;
+    for (const auto& component : own.components()) {
+        const auto* other = dynamic_cast<const Collider*>(component.get());
+        if (other != nullptr && other != &c && other->serial_ != 0) {
+            several_.emplace_back(own);
+            adopting_.emplace_back(own);
+            return;
+        }
+    }
+}
+
+bool PhysicsWorld::carriesSeveral(const GameObject& o) const {
+    for (const Ref<GameObject>& r : several_)
+        if (r.get() == &o)
+            return true;
+    return false;
+}
+
+void PhysicsWorld::forgetTouches(std::uint64_t key) {
+    if (!touches_.empty())
+        std::erase_if(touches_, [key](const Touch& t) { return t.key == key; });
 }
 
 void PhysicsWorld::setLayerOfTag(std::string_view tag, int layer) {
@@ -165,6 +188,8 @@ void PhysicsWorld::compact() {
         std::erase_if(bodies_, [](const BodySlot& s) { return s.body == nullptr; });
         deadBodies_ = 0;
     }
+    if (!several_.empty())
+        std::erase_if(several_, [](const Ref<GameObject>& r) { return r.get() == nullptr; });
 }
 
 // ---------------------------------------------------------------- the step
@@ -574,18 +599,21 @@ void PhysicsWorld::diffContacts() {
             const std::size_t b = proxyOf(highSerial(gone.key));
             if (a < proxies_.size() && b < proxies_.size())
                 events_.push_back(event(EventKind::TriggerExit, gone.key, a, b));
+            else
+                forgetTouches(gone.key);
             continue;
         }
         const Pair& pair = found_[n++];
         if (p < contacts_.size() && contacts_[p].key == pair.key) {
             // Goes on; it keeps the kind it began with, so an exit follows only a trigger enter.
             next_.push_back(contacts_[p++]);
+            next_.back().fresh = false;
             continue;
         }
         const bool trigger = proxies_[pair.a].trigger || proxies_[pair.b].trigger;
         events_.push_back(event(trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter,
                                 pair.key, pair.a, pair.b));
-        next_.push_back({pair.key, trigger});
+        next_.push_back({pair.key, trigger, true});
     }
     contacts_.swap(next_);
 }
@@ -594,12 +622,16 @@ void PhysicsWorld::diffContacts() {
 // its receiver is still in play, and an event whose collider left the game before its turn
 // (a bullet spent on the enemy before) is dropped.
 void PhysicsWorld::deliver() {
+    adoptTouches();
     for (std::size_t e = 0; e < events_.size(); ++e) {
         const Event& ev = events_[e];
-        if (!liveAs(ev.a.get(), lowSerial(ev.key)) || !liveAs(ev.b.get(), highSerial(ev.key)))
+        if (!liveAs(ev.a.get(), lowSerial(ev.key)) || !liveAs(ev.b.get(), highSerial(ev.key))) {
+            if (ev.kind == EventKind::TriggerExit)
+                forgetTouches(ev.key);
             continue;
-        notify(ev.kind, ev.a, ev.bodyA, ev.b);
-        notify(ev.kind, ev.b, ev.bodyB, ev.a);
+        }
+        notify(ev, ev.a, ev.bodyA, ev.b);
+        notify(ev, ev.b, ev.bodyB, ev.a);
     }
     events_.clear();
 }
@@ -633,16 +665,78 @@ bool notifyObject(const Ref<GameObject>& object, const Ref<Collider>& other, Hoo
 
 } // namespace
 
-void PhysicsWorld::notify(EventKind kind, const Ref<Collider>& self, const Ref<Rigidbody>& body,
+void PhysicsWorld::adoptTouches() {
+    for (const Ref<GameObject>& ref : adopting_) {
+        const GameObject* x = ref.get();
+        if (x == nullptr)
+            continue;
+        for (const Contact& c : contacts_) {
+            const std::size_t a = proxyOf(lowSerial(c.key)), b = proxyOf(highSerial(c.key));
+            if (!c.trigger || c.fresh || a >= proxies_.size() || b >= proxies_.size())
+                continue;
+            GameObject& ownA = proxies_[a].collider->gameObject();
+            GameObject& ownB = proxies_[b].collider->gameObject();
+            auto add = [&](GameObject* receiver, GameObject& other) {
+                if (receiver == nullptr || (receiver != x && &other != x))
+                    return;
+                for (const Touch& t : touches_)
+                    if (t.key == c.key && t.receiver.get() == receiver && t.other.get() == &other)
+                        return;
+                touches_.push_back({Ref<GameObject>(*receiver), Ref<GameObject>(other), c.key});
+            };
+            auto bodyObject = [](const Rigidbody* body, const GameObject& own) -> GameObject* {
+                return body != nullptr && &body->gameObject() != &own ? &body->gameObject()
+                                                                      : nullptr;
+            };
+            add(&ownA, ownB);
+            add(bodyObject(boxes_[a].body, ownA), ownB);
+            add(&ownB, ownA);
+            add(bodyObject(boxes_[b].body, ownB), ownA);
+        }
+    }
+    adopting_.clear();
+}
+
+bool PhysicsWorld::objectsBeginOrEnd(const Event& ev, GameObject& receiver, GameObject& other) {
+    if (ev.kind == EventKind::CollisionEnter ||
+        (!carriesSeveral(receiver) && !carriesSeveral(other) && touches_.empty()))
+        return true;
+    auto joins = [&](const Touch& t) {
+        return t.receiver.get() == &receiver && t.other.get() == &other;
+    };
+    if (ev.kind == EventKind::TriggerEnter) {
+        if (!carriesSeveral(receiver) && !carriesSeveral(other))
+            return true;
+        const bool first = std::none_of(touches_.begin(), touches_.end(), joins);
+        touches_.push_back({Ref<GameObject>(receiver), Ref<GameObject>(other), ev.key});
+        return first;
+    }
+    // An exit: the last overlap between the two ends the touch.
+    bool counted = false;
+    for (std::size_t i = 0; i < touches_.size(); ++i)
+        if (touches_[i].key == ev.key && joins(touches_[i])) {
+            touches_.erase(touches_.begin() + static_cast<std::ptrdiff_t>(i));
+            counted = true;
+            break;
+        }
+    return !counted || std::none_of(touches_.begin(), touches_.end(), joins);
+}
+
+void PhysicsWorld::notify(const Event& ev, const Ref<Collider>& self, const Ref<Rigidbody>& body,
                           const Ref<Collider>& other) {
     // The first side's handlers may have freed this one (a scene cleared at once).
-    const Collider* me = self.get();
-    if (me == nullptr)
+    Collider* me = self.get();
+    Collider* them = other.get();
+    if (me == nullptr || them == nullptr)
         return;
     const Ref<GameObject> own(me->gameObject());
+    GameObject& otherObject = them->gameObject();
     Ref<GameObject> bodyObject;
     if (const Rigidbody* b = body.get(); b != nullptr && &b->gameObject() != own.get())
         bodyObject = Ref<GameObject>(b->gameObject());
+    const bool toOwn = objectsBeginOrEnd(ev, *own.get(), otherObject);
+    const bool toBody = bodyObject && objectsBeginOrEnd(ev, *bodyObject.get(), otherObject);
+    const EventKind kind = ev.kind;
     auto hook = [kind](Component& c, Collider& met) {
         switch (kind) {
         case EventKind::TriggerEnter:
@@ -656,7 +750,7 @@ void PhysicsWorld::notify(EventKind kind, const Ref<Collider>& self, const Ref<R
             break;
         }
     };
-    if (notifyObject(own, other, hook) && bodyObject)
+    if ((!toOwn || notifyObject(own, other, hook)) && toBody)
         notifyObject(bodyObject, other, hook);
 }
 

@@ -29,6 +29,13 @@ class World;
 // object when the body sits on an ancestor. Events go out in collider registration order, so
 // runs replay exactly.
 //
+// Triggers count per object, not per collider: an object hears one onTriggerEnter when it
+// begins to touch another object, however many colliders of either join them, and one
+// onTriggerExit when the last of those overlaps ends (a boss with a body and a hit box takes
+// one wall, one lance, one ram). An object carries several colliders from the step after a
+// second one of its own signs in; a body's object hears the colliders below it the same way
+// once it carries several of its own.
+//
 // Layers: each collider belongs to a layer (0 to 31), that of the nearest object from its own
 // up its parents whose tag has been given one, else layer 0. A pair whose layers do not meet is
 // never found: no event, no contact. Every two layers meet until told otherwise. The layer is
@@ -135,6 +142,7 @@ private:
     struct Contact {
         std::uint64_t key; // lower serial in the high half
         bool trigger;
+        bool fresh = false; // began this step
     };
     enum class EventKind : std::uint8_t { TriggerEnter, TriggerExit, CollisionEnter };
     struct Event {
@@ -166,8 +174,15 @@ private:
     void diffContacts();
     static bool liveAs(const Collider* c, std::uint32_t serial);
     void deliver();
-    void notify(EventKind kind, const Ref<Collider>& self, const Ref<Rigidbody>& body,
+    void notify(const Event& ev, const Ref<Collider>& self, const Ref<Rigidbody>& body,
                 const Ref<Collider>& other);
+    // Whether `receiver` is told of this trigger event about `other`, keeping the touches of
+    // objects that carry several colliders.
+    bool objectsBeginOrEnd(const Event& ev, GameObject& receiver, GameObject& other);
+    bool carriesSeveral(const GameObject& o) const;
+    void forgetTouches(std::uint64_t key);
+    // Counts the overlaps an object that now carries several colliders already had.
+    void adoptTouches();
 
     std::array<std::uint32_t, kLayers> meets_ = filledMasks();
     std::vector<std::pair<std::string, int>> tagLayers_;
@@ -187,6 +202,16 @@ private:
 
     std::vector<Contact> contacts_; // current, sorted by key
     StepStats stats_;
+
+    // Objects that carry several colliders, and the trigger overlaps that join one of them to
+    // another object: the only ones whose events need counting per object. Both stay short.
+    std::vector<Ref<GameObject>> several_;
+    std::vector<Ref<GameObject>> adopting_; // joined several_ since the last step
+    struct Touch {
+        Ref<GameObject> receiver, other;
+        std::uint64_t key;
+    };
+    std::vector<Touch> touches_;
 
     // Per-step scratch, kept to save allocations.
     std::vector<Proxy> proxies_;

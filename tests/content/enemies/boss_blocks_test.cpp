@@ -12,7 +12,12 @@
 #include "enemies/health.hpp"
 #include "enemies/zazivo_behaviours.hpp"
 #include "platform/anim/animator.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "player/player_health.hpp"
+#include "player/player_power_up.hpp"
+#include "run/run_state.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace {
@@ -64,6 +69,49 @@ TEST_F(ShippedBosses, TheZazivosMachineArrivesIdlesAndCharges) {
     EXPECT_GT(animator->behaviour<DidaZazivoIdleBehaviour>(idle)->timer, 0.0f);
     EXPECT_NE(animator->behaviour<DidaZazivoChargeBehaviour>(charge), nullptr);
 }
+
+// Each boss carries a body and a hit box: a wall sweeping through it and a ship flying into
+// it count once, as one entry each.
+class OneEntryPerBoss : public ShippedBosses, public testing::WithParamInterface<const char*> {
+protected:
+    eng::GameObject& mover(const char* name, eng::Vec3 at) {
+        eng::GameObject& o = world.createObject(name);
+        o.transform().localPosition = at;
+        o.addComponent<eng::Rigidbody>();
+        return o;
+    }
+};
+
+TEST_P(OneEntryPerBoss, TheWallHitsItOnce) {
+    runState(world)._attackStrength = 25;
+    eng::GameObject& boss = spawn(GetParam());
+    Health& health = *boss.getComponent<Health>();
+    stepFrames(1);
+    const int before = health.CurrentHealth;
+    eng::GameObject& wall = mover("Wall", {0, -20, 0});
+    auto& box = wall.addComponent<eng::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {20, 0.5f, 4};
+    wall.addComponent<PowerUpDamage>();
+    wall.getComponent<eng::Rigidbody>()->velocity = {0, 20, 0};
+    stepFrames(120);
+    EXPECT_EQ(before - health.CurrentHealth, 100);
+}
+
+TEST_P(OneEntryPerBoss, ARamCostsTheShipItsHitPointsOnce) {
+    eng::GameObject& boss = spawn(GetParam());
+    const int bossHealth = boss.getComponent<Health>()->MaxHealth;
+    eng::GameObject& ship = mover("Ship", {0, 0, 0});
+    ship.setTag("Player");
+    ship.addComponent<eng::SphereCollider>().radius = 0.3f;
+    auto& hull = ship.addComponent<PlayerHealth>();
+    hull.MaxHealth = hull.CurrentHealth = 100000;
+    ship.addComponent<PlayerDamageByCollision>();
+    stepFrames(3);
+    EXPECT_EQ(hull.damageTaken, bossHealth);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedBosses, OneEntryPerBoss, testing::Values("Dozezar", "Zazivo"));
 
 TEST(AnimationData, EachFaultIsOneLineAndWhatItSpoilsIsLeftOut) {
     eng::data::Problems problems;

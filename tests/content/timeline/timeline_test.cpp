@@ -133,13 +133,13 @@ TEST_F(Timeline, FormationsSpreadOverSpawnPointsAndBeatsMirroredAndRepeated) {
 
 TEST_F(Timeline, EntriesComeOutByTimeKeepingTheTimelinesOrderWithinATime) {
     const Compiled c = compile(R"(
-        {"section": "b", "enemy": "Drone", "difficulty": "Insane"},
+        {"section": "b", "enemy": "Drone"},
         {"section": "a", "bar": 3, "beat": 3, "enemy": "Bare", "from": 1, "difficulty": "Hard"},
         {"section": "a", "bar": 3, "beat": 3, "enemy": "Drone", "from": 2},
         {"section": "a", "enemy": "Drone"})");
     EXPECT_THAT(c.errors, IsEmpty());
     EXPECT_THAT(shown(c.waves), testing::ElementsAre("Drone@0@0:N", "Bare@1@7.5:H", "Drone@2@7.5:N",
-                                                     "Drone@0@8:I"));
+                                                     "Drone@0@8:N"));
 }
 
 TEST_F(Timeline, EventsAfterTheBossEntryPlaceOnTheBossTrack) {
@@ -256,7 +256,7 @@ TEST_F(Timeline, AMisspeltKeyIsReportedAndAnEventAfterABossWithoutLayoutRefused)
     EXPECT_THAT(shown(c.waves), testing::ElementsAre("Drone@0@0:N", "Bare@0@2:NB"));
 }
 
-// Lists that can never end, on every difficulty or on some.
+// Lists that can never end as written, on every difficulty or on some, are refused.
 struct Ending {
     const char* name;
     const char* events;
@@ -265,12 +265,12 @@ struct Ending {
 
 class EndlessLists : public Timeline, public testing::WithParamInterface<Ending> {};
 
-TEST_P(EndlessLists, Warned) {
+TEST_P(EndlessLists, Refused) {
     const Compiled c = compile(GetParam().events);
-    ASSERT_THAT(c.warnings, SizeIs(GetParam().says.size())) << testing::PrintToString(c.warnings);
-    for (std::size_t i = 0; i < c.warnings.size(); ++i) {
-        EXPECT_THAT(c.warnings[i], HasSubstr("t.json: "));
-        EXPECT_THAT(c.warnings[i], HasSubstr(GetParam().says[i]));
+    ASSERT_THAT(c.errors, SizeIs(GetParam().says.size())) << testing::PrintToString(c.errors);
+    for (std::size_t i = 0; i < c.errors.size(); ++i) {
+        EXPECT_THAT(c.errors[i], HasSubstr("t.json: "));
+        EXPECT_THAT(c.errors[i], HasSubstr(GetParam().says[i]));
     }
 }
 
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"Empty", "", {"no enemy ever comes: the level can never end"}},
         Ending{"OnlyUnreachableTimes",
                R"({"section": "b", "bar": 5, "beat": 3, "formation": "fan", "enemy": "Drone"})",
-               {"no enemy ever comes"}},
+               {"which the music never reaches; the event is left out", "no enemy ever comes"}},
         Ending{"HardOnly",
                R"({"section": "a", "enemy": "Drone", "difficulty": "Hard"})",
                {"no enemy comes on Normal: the level can never end on Normal"}},

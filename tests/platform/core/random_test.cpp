@@ -103,6 +103,17 @@ TEST(CoreRandom, TheSameSeedReplaysTheSameRun) {
     EXPECT_EQ(first, draw(a));
 }
 
+// A player's launches differ: the first draws of clock-seeded generators (the loading
+// screen's first hint is one) do not repeat from launch to launch.
+TEST(CoreRandom, ClockSeedsDifferFromLaunchToLaunch) {
+    std::set<int> firstHints;
+    for (int launch = 0; launch < 16; ++launch) {
+        eng::Random r(eng::seedFromClock());
+        firstHints.insert(r.range(0, 1000));
+    }
+    EXPECT_GT(firstHints.size(), 8u);
+}
+
 TEST(CoreRandom, PointsInsideTheUnitShapes) {
     eng::Random random(5);
     for (int i = 0; i < 1000; ++i) {

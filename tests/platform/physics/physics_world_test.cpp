@@ -188,6 +188,32 @@ TEST_F(PhysicsTest, TheBodysObjectHearsOnceWhenTheColliderIsOnAChild) {
     EXPECT_THAT(log, ElementsAre("1 enemy enter nose", "1 nose enter enemy", "1 ship enter enemy"));
 }
 
+// A boss with a body and a hit box, and a lance that passes through both: one entry and one
+// exit per object, the exit when the last of its colliders is left behind.
+TEST_F(PhysicsTest, AnObjectWithTwoCollidersIsEnteredOnceAndLeftOnce) {
+    GameObject& boss = enemy("boss", {0, 5, 0});
+    auto& box = boss.addComponent<eng::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {0.4f, 2.4f, 0.4f}; // reaches from 3.8 to 6.2, past the body from 4.5 to 5.5
+    bullet("lance", {0, 3.1f, 0}, {0, 10, 0});
+    fixedSteps(20);
+    EXPECT_THAT(log, ElementsAre("3 boss enter lance", "3 lance enter boss", "17 boss exit lance",
+                                 "17 lance exit boss"));
+}
+
+TEST_F(PhysicsTest, TheLastOfTwoCollidersToLeaveSendsTheExitEvenAfterOneWasDisabled) {
+    GameObject& boss = enemy("boss", {0, 0, 0});
+    auto& second = sphere(boss, 0.5f, true);
+    GameObject& shot = bullet("shot", {0, 0, 0});
+    fixedSteps(1);
+    second.setEnabled(false); // drops its overlap without an exit
+    fixedSteps(1);
+    shot.getComponent<eng::Rigidbody>()->movePosition({0, 10, 0});
+    fixedSteps(1);
+    EXPECT_THAT(log, ElementsAre("1 boss enter shot", "1 shot enter boss", "3 boss exit shot",
+                                 "3 shot exit boss"));
+}
+
 TEST_F(PhysicsTest, SolidCollidersReportOneCollisionEnterAndPassThrough) {
     enemy("rock", {0, 1, 0});
     GameObject& ship = object("ship", {0, 0, 0});
