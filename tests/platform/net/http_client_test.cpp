@@ -56,6 +56,20 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             r.set_content("late", "text/plain");
         });
+        // Redirects: within the server, to another host name, to another port, and for ever.
+        const auto redirect = [this](std::string to) {
+            return [this, to](const httplib::Request&, httplib::Response& r) {
+                r.set_redirect(to.starts_with("/") ? url(to) : to);
+            };
+        };
+        server_.Get("/here", redirect("/text"));
+        server_.Get("/loop", redirect("/loop"));
+        server_.Get("/otherHost", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_redirect("http://localhost:" + std::to_string(port_) + "/text");
+        });
+        server_.Get("/otherPort", [](const httplib::Request&, httplib::Response& r) {
+            r.set_redirect(refusedAddress() + "/text");
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
@@ -105,6 +119,10 @@ TEST(HttpClient, EveryReplyIsASuccessOrAnErrorWithItsText) {
         {server.url("/missing"), eng::HttpBody::Text, 5.0, false, "HTTP error 404", 0},
         {server.url("/slow"), eng::HttpBody::Text, 0.3, false, "timed out", 0},
         {refusedAddress() + "/set_date.php", eng::HttpBody::Text, 5.0, false, "connect", 0},
+        {server.url("/here"), eng::HttpBody::Text, 5.0, true, "", 19},
+        {server.url("/otherHost"), eng::HttpBody::Text, 5.0, false, "is not followed", 0},
+        {server.url("/otherPort"), eng::HttpBody::Text, 5.0, false, "is not followed", 0},
+        {server.url("/loop"), eng::HttpBody::Text, 5.0, false, "more than 5 redirects", 0},
     };
     for (const Case& c : cases) {
         const eng::HttpResult r = fetch(client, c.url, c.body, c.timeout);
