@@ -91,4 +91,44 @@ TEST_F(HostileFiles, DeepNestingAnywhereIsOneLineAndLevel01StillPlays) {
     }
 }
 
+TEST_F(HostileFiles, DataWarningsSayWhatIsWrongAndWhatFallsBack) {
+    struct Case {
+        const char* file;
+        std::string text; // empty: the file is removed
+        const char* line;
+    };
+    const Case cases[] = {
+        {"enemies.json", "{}",
+         "enemies.json holds no enemy kind; the game's built-in copy is used"},
+        {"levels.json", "", "levels.json is missing; the game's built-in copy is used"},
+        {"level_defaults.json", "[1", "level_defaults.json can't be read (parse error"},
+        {"hints.json", R"({"hints": [], "hints": []})",
+         "hints.json: holds the key \"hints\" twice in one object; the last one is used"},
+        {"songs.json", "{\"a\": \"" + std::string(15 << 20, 'x'), "... (15728"},
+        {"levels.json", "SELF", "levels[0]: names itself as its nextLevel"},
+    };
+    for (const Case& c : cases) {
+        const fs::path copy = dir / "data";
+        fs::remove_all(copy);
+        ruvu_test::copyShippedData(copy);
+        if (c.text.empty()) {
+            fs::remove(copy / c.file);
+        } else if (c.text == "SELF") {
+            std::string text = ruvu_test::readText(copy / c.file);
+            const std::string next = "\"nextLevel\": \"Level02\"";
+            ASSERT_NE(text.find(next), std::string::npos);
+            text.replace(text.find(next), next.size(), "\"nextLevel\": \"Level01\"");
+            std::ofstream(copy / c.file, std::ios::trunc) << text;
+        } else {
+            std::ofstream(copy / c.file, std::ios::trunc) << c.text;
+        }
+        const RuvuRun check = runRuvu("--check-data " + copy.string());
+        EXPECT_EQ(check.exitCode, 1) << c.file;
+        EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), 2) << c.file << "\n"
+                                                                           << check.out;
+        EXPECT_THAT(check.out, testing::HasSubstr(c.line)) << c.file;
+        EXPECT_LT(check.out.size(), 1000u) << c.file;
+    }
+}
+
 } // namespace

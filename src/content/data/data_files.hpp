@@ -24,6 +24,8 @@ std::string dataFileFault(std::string_view path);
 // Nothing when neither is there.
 std::optional<std::string> dataFileOrBuiltIn(std::string_view path,
                                              std::vector<std::string>& problems);
+// The copy of <path> built into the game, whatever folder is in use.
+std::optional<std::string> builtInDataFile(std::string_view path);
 // Every path there, sorted.
 std::vector<std::string> dataFileNames();
 // How messages name the file: "data/levels.json", or the folder's path.

@@ -108,7 +108,19 @@ std::vector<EnemyKind> readEnemyKinds(eng::data::Problems& problems) {
                                  ": no enemy can be spawned");
         return {};
     }
-    return readEnemyKinds(*text, dataFileLabel(kEnemiesFile), problems);
+    eng::data::Problems found;
+    std::vector<EnemyKind> kinds = readEnemyKinds(*text, dataFileLabel(kEnemiesFile), found);
+    // A file that is JSON but holds no kind would leave every wave without its enemies.
+    const std::optional<std::string> builtIn =
+        kinds.empty() && !dataFolder().empty() ? builtInDataFile(kEnemiesFile) : std::nullopt;
+    if (builtIn) {
+        problems.lines.push_back(dataFileLabel(kEnemiesFile) +
+                                 " holds no enemy kind; the game's built-in copy is used");
+        kinds = readEnemyKinds(*builtIn, "data/" + std::string(kEnemiesFile), found);
+    } else {
+        problems.lines.insert(problems.lines.end(), found.lines.begin(), found.lines.end());
+    }
+    return kinds;
 }
 
 void registerEnemyTemplates(eng::World& world, const std::vector<EnemyKind>& kinds) {

@@ -225,6 +225,11 @@ bool readRow(const Value& value, const LevelRow& defaults, const LevelTable& tab
                        ? "names neither a timeline nor a waveFile: no waves will come"
                        : "names both a timeline and a waveFile: the timeline is used");
     row.nextLevel = textOf((*o)["nextLevel"], "");
+    if (!row.name.empty() && row.nextLevel == row.name) {
+        o->problem("names itself as its nextLevel: the campaign would never leave it; it ends "
+                   "the campaign instead");
+        row.nextLevel.clear();
+    }
     if (!o->has("quotas"))
         o->problem("has no quotas; every quota stays 0");
     readQuotas((*o)["quotas"], row.quotas);

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <set>
+
+#include "platform/core/log.hpp"
 
 namespace eng::data {
 
@@ -12,8 +15,10 @@ using nlohmann::json;
 struct Context {
     std::string file;
     Problems* problems;
+    // Keys and values come from the file: a line shows their control bytes escaped, and is cut.
     void add(const std::string& path, const std::string& what) const {
-        problems->lines.push_back(file + (path.empty() ? "" : ": " + path) + ": " + what);
+        problems->lines.push_back(
+            log::escaped(file + (path.empty() ? "" : ": " + path) + ": " + what, 600));
     }
 };
 
@@ -46,6 +51,42 @@ public:
             message.erase(0, close + 2);
         return false;
     }
+};
+
+// Finds the keys an object holds twice, which parsing lets pass with the last one kept.
+class DuplicateSax : public nlohmann::json_sax<json> {
+public:
+    std::vector<std::string> found;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+        keys_.emplace_back();
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (!keys_.back().insert(k).second && found.size() < kShown)
+            found.push_back(k);
+        return true;
+    }
+    bool end_object() override {
+        keys_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+    static constexpr std::size_t kShown = 5;
+
+private:
+    std::vector<std::set<std::string>> keys_;
 };
 
 // Numbers in messages as the file writes them, whatever the device's decimal separator.
@@ -86,7 +127,8 @@ std::string parseError(std::string_view text) {
         return {};
     ErrorSax sax;
     json::sax_parse(text, &sax);
-    return sax.message.empty() ? "not JSON" : sax.message;
+    // The message quotes what it last read, which may be megabytes of anything.
+    return sax.message.empty() ? "not JSON" : log::escaped(sax.message, 200);
 }
 
 // ---- Value ----
@@ -292,6 +334,11 @@ Document::Document(std::string_view text, std::string file, Problems& problems)
         return;
     }
     ok_ = true;
+    DuplicateSax duplicates;
+    json::sax_parse(text, &duplicates);
+    for (const std::string& key : duplicates.found)
+        context_->add("", "holds the key \"" + log::escaped(key, 60) +
+                              "\" twice in one object; the last one is used");
 }
 
 Object Document::root() {
