@@ -24,12 +24,10 @@ struct Context {
 
 namespace {
 
-// Records why a text is not JSON. Parsing without exceptions drops the reason, so a second pass
-// over a broken text collects it.
-class ErrorSax : public nlohmann::json_sax<json> {
+// A pass over a text that takes every value and stops at the first fault; each use below
+// overrides what it looks at.
+class PassSax : public nlohmann::json_sax<json> {
 public:
-    std::string message;
-
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
     bool number_integer(number_integer_t) override { return true; }
@@ -42,6 +40,17 @@ public:
     bool end_object() override { return true; }
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+};
+
+// Records why a text is not JSON. Parsing without exceptions drops the reason, so a second pass
+// over a broken text collects it.
+class ErrorSax : public PassSax {
+public:
+    std::string message;
+
     bool parse_error(std::size_t, const std::string&,
                      const nlohmann::detail::exception& ex) override {
         message = ex.what();
@@ -54,17 +63,10 @@ public:
 };
 
 // Finds the keys an object holds twice, which parsing lets pass with the last one kept.
-class DuplicateSax : public nlohmann::json_sax<json> {
+class DuplicateSax : public PassSax {
 public:
     std::vector<std::string> found;
 
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
     bool start_object(std::size_t) override {
         keys_.emplace_back();
         return true;
@@ -77,11 +79,6 @@ public:
     bool end_object() override {
         keys_.pop_back();
         return true;
-    }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        return false;
     }
     static constexpr std::size_t kShown = 5;
 
