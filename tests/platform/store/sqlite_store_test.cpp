@@ -5,13 +5,16 @@
 #include "platform/store/store_text.hpp"
 
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sqlite3.h>
 
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -127,18 +130,36 @@ TEST_F(SqliteStore, UnusableDirectoryFallsBackToMemory) {
     EXPECT_THAT(capture.warnings(), SizeIs(1));
 }
 
-TEST_F(SqliteStore, PathTakenByADirectoryIsLeftAlone) {
+TEST_F(SqliteStore, PathTakenByADirectoryAPipeOrADeviceIsLeftAlone) {
     // Not a damaged file: nothing to move aside, the game just runs without saving.
-    fs::create_directory(path_);
-    eng::log::Capture capture;
-
-    auto store = open();
-    EXPECT_FALSE(store->persistent());
-    EXPECT_THAT(capture.warnings(), SizeIs(1));
-    EXPECT_TRUE(fs::is_directory(path_));
-    EXPECT_THAT(damagedFiles(), IsEmpty());
-    store->setInt("coins", 1);
-    EXPECT_EQ(store->getInt("coins"), 1);
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"/dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        // Sparse: no store grows this big, so it is nobody's store to move aside.
+        {"a 65 MB file",
+         [](const fs::path& p) {
+             std::ofstream(p).put('x');
+             fs::resize_file(p, 65u << 20);
+         }},
+    };
+    for (const Case& c : cases) {
+        fs::remove(path_);
+        c.make(path_);
+        eng::log::Capture capture;
+        auto store = open();
+        EXPECT_FALSE(store->persistent()) << c.what;
+        EXPECT_THAT(capture.warnings(), SizeIs(1)) << c.what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path_))) << c.what;
+        EXPECT_THAT(damagedFiles(), IsEmpty()) << c.what;
+        store->setInt("coins", 1);
+        EXPECT_EQ(store->getInt("coins"), 1) << c.what;
+        EXPECT_TRUE(eng::SqliteStore::openForReading(path_)->entries().empty()) << c.what;
+    }
 }
 
 // Holds the file's write lock from another connection, as a second copy of the game mid-write
