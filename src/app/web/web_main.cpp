@@ -46,7 +46,7 @@ EM_JS(int, ruvu_address_scene, (char* out, int size), {
 // The address's ?seed=N, or -1 without a whole number there.
 EM_JS(double, ruvu_address_seed, (), {
     var v = new URLSearchParams(location.search).get("seed");
-    return v !== null && /^[0-9]{1,15}$/.test(v) ? Number(v) : -1;
+    return v !== null && v.length > 0 && v.length < 16 && !/[^0-9]/.test(v) ? Number(v) : -1;
 });
 // Whether the address asks for the bot (?autoplay, with any value but "0").
 EM_JS(int, ruvu_address_autoplay, (), {
