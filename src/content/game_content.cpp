@@ -1,6 +1,7 @@
 #include "content/game_content.hpp"
 
 #include "content/collision_layers.hpp"
+#include "content/data/texts_file.hpp"
 #include "content/enemies/enemy_templates.hpp"
 #include "content/levels/level_scene.hpp"
 #include "content/levels/level_table.hpp"
@@ -10,6 +11,7 @@
 namespace content {
 
 void registerGame(eng::World& world) {
+    loadTexts(world);
     eng::SceneManager& scenes = eng::scenes(world);
     scenes.add({"Startup", buildStartup, {}});
     scenes.add({"MainMenu", buildMainMenu, mainMenuPreload()});

@@ -13,8 +13,9 @@ namespace levels {
 struct LevelRow;
 }
 
-// Registers every scene (in build order: "Startup" 0, "MainMenu" 1, "Loader" 2, then the levels
-// of the level table in its order) and every object template of the game with the world.
+// Loads the interface texts (data/texts.json) and registers every scene (in build order: "Startup"
+// 0, "MainMenu" 1, "Loader" 2, then the levels of the level table in its order) and every object
+// template of the game with the world.
 void registerGame(eng::World& world);
 
 // Builds the scene the game opens in. A level comes through the "Loader", which decodes its

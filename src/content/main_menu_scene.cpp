@@ -22,21 +22,20 @@ namespace content {
 namespace {
 
 using menu::Layer;
-using menu::Words;
 
 // The menu's sections, in the order of their buttons; the first is shown when the menu opens.
 struct Section {
     const char* panel;
     const char* button;
-    Words label;
+    const char* label;
 };
 const Section kSections[] = {
-    {"PlayPanel", "PlaySection", {"Play", "Jouer"}},
-    {"LevelsPanel", "LevelsSection", {"Levels", "Niveaux"}},
-    {"HangarPanel", "HangarSection", {"Hangar", "Hangar"}},
-    {"JukeboxPanel", "JukeboxSection", {"Jukebox", "Juke-box"}},
-    {"OptionsPanel", "OptionsSection", {"Options", "Options"}},
-    {"RewardsPanel", "RewardsSection", {"Rewards", "Récompenses"}},
+    {"PlayPanel", "PlaySection", "menu.play"},
+    {"LevelsPanel", "LevelsSection", "menu.levels"},
+    {"HangarPanel", "HangarSection", "menu.hangar"},
+    {"JukeboxPanel", "JukeboxSection", "menu.jukebox"},
+    {"OptionsPanel", "OptionsSection", "menu.options"},
+    {"RewardsPanel", "RewardsSection", "menu.rewards"},
 };
 
 // Amber sparks around a chosen section button, drawn by the menu camera under the interface.

@@ -194,7 +194,7 @@ void buildPowerUpControls(eng::World& world, GameObject& hud, GameObject& ship) 
     }
     labelled.label.fontSize = 72;
     kit::translated(world, "PowerUpCaption", &bar, {area.x - 40, area.top(), area.width + 80, 60},
-                    "Power-up", "Bonus", 36);
+                    phrase(world, "hud.powerUp"), 36);
 
     auto& push = button.gameObject().addComponent<PowerUpButtonPush>();
     push.m_PlayerGameObj = ship;

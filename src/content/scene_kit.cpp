@@ -5,6 +5,7 @@
 #include "flow/run_controls.hpp"
 #include "flow/scene_loading.hpp"
 #include "interface/translate_text.hpp"
+#include "run/texts.hpp"
 
 namespace kit {
 
@@ -53,33 +54,28 @@ eng::Slider& slider(eng::World& world, std::string name, eng::GameObject* parent
     return s;
 }
 
-void translate(eng::GameObject& holder, std::string english, std::string french) {
-    auto& pair = holder.addComponent<TranslateText>();
-    pair.englishSelect = std::move(english);
-    pair.frenchSelect = std::move(french);
+void translate(eng::GameObject& holder, const Phrase& phrase) {
+    holder.addComponent<TranslateText>().assign(phrase);
 }
 
 eng::Text& translated(eng::World& world, std::string name, eng::GameObject* parent,
-                      eng::ScreenRect rect, std::string english, std::string french,
-                      float fontSize) {
-    eng::Text& t = text(world, std::move(name), parent, rect, english, fontSize);
-    translate(t.gameObject(), std::move(english), std::move(french));
+                      eng::ScreenRect rect, const Phrase& phrase, float fontSize) {
+    eng::Text& t = text(world, std::move(name), parent, rect, phrase.english(), fontSize);
+    translate(t.gameObject(), phrase);
     return t;
 }
 
 LabelledButton translatedLabelledButton(eng::World& world, std::string name,
                                         eng::GameObject* parent, eng::ScreenRect rect,
-                                        std::string english, std::string french) {
-    const LabelledButton b = labelledButton(world, std::move(name), parent, rect, english);
-    translate(b.label.gameObject(), std::move(english), std::move(french));
+                                        const Phrase& phrase) {
+    const LabelledButton b = labelledButton(world, std::move(name), parent, rect, phrase.english());
+    translate(b.label.gameObject(), phrase);
     return b;
 }
 
 eng::Button& translatedButton(eng::World& world, std::string name, eng::GameObject* parent,
-                              eng::ScreenRect rect, std::string english, std::string french) {
-    return translatedLabelledButton(world, std::move(name), parent, rect, std::move(english),
-                                    std::move(french))
-        .button;
+                              eng::ScreenRect rect, const Phrase& phrase) {
+    return translatedLabelledButton(world, std::move(name), parent, rect, phrase).button;
 }
 
 void returnsToMenu(eng::Button& button) {

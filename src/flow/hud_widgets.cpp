@@ -11,26 +11,21 @@
 #include "platform/ui/widgets.hpp"
 #include "player/player_health.hpp"
 #include "run/run_choice.hpp"
+#include "run/texts.hpp"
 
 namespace {
-// Writes "<label><kills> / <quota>" over `out` in its own storage: it changes with every kill.
+// Writes the label with "<kills> / <quota>" at its "{}" over `out`, in the string's own storage:
+// it changes with every kill.
 void writeKills(std::string& out, std::string_view label, int kills, int quota) {
     char digits[16];
-    out.assign(label);
+    const std::size_t mark = std::min(label.find("{}"), label.size());
+    out.assign(label.substr(0, mark));
     out.append(digits, std::to_chars(digits, digits + sizeof digits, kills).ptr);
     out.append(" / ");
     out.append(digits, std::to_chars(digits, digits + sizeof digits, quota).ptr);
+    out.append(label.substr(std::min(mark + 2, label.size())));
 }
 
-void setTranslated(const eng::Ref<eng::Text>& ref, std::string english, std::string french) {
-    eng::Text* t = ref.get();
-    if (t == nullptr)
-        return;
-    if (auto* pair = t->getComponent<TranslateText>())
-        pair->set(std::move(english), std::move(french));
-    else
-        t->text = std::move(english);
-}
 } // namespace
 
 int oneStarQuota(const VictoryConditions* quotas, const RunChoice* flown) {
@@ -65,13 +60,19 @@ void HealthBar::lateUpdate() {
 
 void KillQuotaText::start() {
     quota_ = oneStarQuota(quotas.get(), difficulty.get());
+    label_ = phrase(world(), "hud.kills");
     // Room for the longest line up front, so no kill in flight grows a string.
+    std::size_t longest = 0;
+    for (const std::string& l : label_.byLanguage)
+        longest = std::max(longest, l.size() + sizeof "-2147483648 / -2147483648");
     if (eng::Text* t = text.get()) {
-        constexpr std::size_t kLongest = sizeof "Ennemis -2147483648 / -2147483648";
-        t->text.reserve(kLongest);
+        t->text.reserve(longest);
         if (auto* pair = t->getComponent<TranslateText>()) {
-            pair->englishSelect.reserve(kLongest);
-            pair->frenchSelect.reserve(kLongest);
+            pair->assign(label_);
+            pair->englishSelect.reserve(longest);
+            pair->frenchSelect.reserve(longest);
+            for (std::string& more : pair->moreSelect)
+                more.reserve(longest);
         }
     }
 }
@@ -86,23 +87,20 @@ void KillQuotaText::lateUpdate() {
     if (t == nullptr)
         return;
     if (auto* pair = t->getComponent<TranslateText>()) {
-        writeKills(pair->englishSelect, "Kills ", kills, quota_);
-        writeKills(pair->frenchSelect, "Ennemis ", kills, quota_);
+        writeKills(pair->englishSelect, label_.english(), kills, quota_);
+        writeKills(pair->frenchSelect, label_.french(), kills, quota_);
+        for (std::size_t i = 0; i < pair->moreSelect.size(); ++i)
+            writeKills(pair->moreSelect[i], label_.in(static_cast<int>(i) + 2), kills, quota_);
         pair->ReloadLanguage();
     } else {
-        writeKills(t->text, "Kills ", kills, quota_);
+        writeKills(t->text, label_.english(), kills, quota_);
     }
 }
 
-std::string ReadyGoal::english(int quota) {
-    return "Destroy " + std::to_string(quota) + (quota == 1 ? " enemy" : " enemies");
-}
-
-std::string ReadyGoal::french(int quota) {
-    return "Détruisez " + std::to_string(quota) + (quota == 1 ? " ennemi" : " ennemis");
+Phrase ReadyGoal::words(eng::World& world, int quota) {
+    return phrase(world, quota == 1 ? "ready.goalOne" : "ready.goal").with(std::to_string(quota));
 }
 
 void ReadyGoal::start() {
-    const int quota = oneStarQuota(quotas.get(), difficulty.get());
-    setTranslated(text, english(quota), french(quota));
+    showTranslated(text.get(), words(world(), oneStarQuota(quotas.get(), difficulty.get())));
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/component.hpp"
+#include "run/texts.hpp"
 
 class RunChoice;
 class PlayerHealth;
@@ -46,19 +47,20 @@ public:
     void lateUpdate() override;
 
 private:
+    Phrase label_; // "Kills {}": the figures go at its mark
     int quota_ = 0;
     int shown_ = -1;
 };
 
-// The ready panel's goal: "Destroy N enemies" / "Détruisez N ennemis", N the one-star quota.
+// The ready panel's goal: "Destroy N enemies", N the one-star quota.
 class ReadyGoal : public eng::Component {
 public:
     eng::Ref<eng::Text> text; // with a TranslateText
     eng::Ref<VictoryConditions> quotas;
     eng::Ref<RunChoice> difficulty;
 
-    static std::string english(int quota);
-    static std::string french(int quota);
+    // The goal's words for `quota` (one enemy, or many).
+    static Phrase words(eng::World& world, int quota);
 
     void start() override;
 };

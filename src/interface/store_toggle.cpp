@@ -5,6 +5,7 @@
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace {
 // The face of a chosen or switched-on button: the amber of a chosen section; plain otherwise.
@@ -29,10 +30,11 @@ void StoredToggle::Toggle() {
 void StoredToggle::show() {
     const bool on = isOn();
     if (eng::Text* t = label.get()) {
+        const Phrase& words = phrase(world(), on ? onText : offText);
         if (auto* pair = t->getComponent<TranslateText>())
-            pair->set(english + (on ? ": on" : ": off"), french + (on ? " : oui" : " : non"));
+            pair->set(words);
         else
-            t->text = english + (on ? ": on" : ": off");
+            t->text = words.english();
     }
     if (eng::Button* b = button.get())
         markChosen(*b, on);

@@ -8,16 +8,16 @@ class Button;
 class Text;
 } // namespace eng
 
-// A button that turns a stored int option on (1) and off (0), its label saying which, in both
-// languages, and its face lit while on.
+// A button that turns a stored int option on (1) and off (0), its label saying which in every
+// language, and its face lit while on.
 class StoredToggle : public eng::Component {
 public:
     std::string key;
     eng::Ref<eng::Button> button;
     eng::Ref<eng::Text> label; // with a TranslateText
-    // The label's words before the state: "Ship above the finger" gives "...: on" or "...: off".
-    std::string english;
-    std::string french;
+    // The keys of the label's texts (data/texts.json) while on and while off.
+    std::string onText;
+    std::string offText;
 
     bool isOn() const;
     void Toggle();

@@ -6,12 +6,15 @@
 #include "run/store_keys.hpp"
 
 void Translation::LanguageToFrench() {
-    world().store().setInt(keys::language, 0);
-    Reload(world());
+    LanguageTo(0);
 }
 
 void Translation::LanguageToEnglish() {
-    world().store().setInt(keys::language, 1);
+    LanguageTo(1);
+}
+
+void Translation::LanguageTo(int language) {
+    world().store().setInt(keys::language, language);
     Reload(world());
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/widgets.hpp"
 #include "run/run_state.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 #ifndef RUVU_AD_GAME_ID
 #define RUVU_AD_GAME_ID "ruvuruzav-skies"
@@ -61,16 +62,16 @@ void GameAds::chooseMessageText() {
     m_NotificationText = board != nullptr ? board->m_NotificationText : eng::Ref<eng::GameObject>{};
 }
 
-void GameAds::showMessage(const std::string& english, const std::string& french) {
+void GameAds::showMessage(const Phrase& message) {
     eng::GameObject* panel = m_NotificationPanel.get();
     if (panel == nullptr) {
-        eng::log::warning("No notification panel for the message: " + english);
+        eng::log::warning("No notification panel for the message: " + message.english());
         return;
     }
     panel->setActive(true);
     if (eng::GameObject* text = m_NotificationText.get())
         if (auto* translate = text->getComponent<TranslateText>())
-            translate->set(english, french);
+            translate->set(message);
     if (auto* fader = panel->getComponent<PanelFader>())
         fader->FadeIn();
 }
@@ -86,8 +87,7 @@ void GameAds::ShowRewardedVideo(eng::GameObject* panel, eng::GameObject* dailyRw
         service.show(world(), mySurfacingId);
         return;
     }
-    showMessage("Rewarded video is not ready at the moment! Please try again later!",
-                "La vidéo récompense n'est pas disponible pour le moment. Réessayer plus tard.");
+    showMessage(phrase(world(), "ads.notReady"));
 }
 
 int GameAds::CalculateRuvuruzavs() {
@@ -137,12 +137,11 @@ void GameAds::onAdFinished(const std::string&, eng::ShowResult result) {
     chooseMessageText();
     eng::log::info("Ad is working");
     if (result == eng::ShowResult::Failed) {
-        showMessage("Sorry! There seem to be an error. Try again later!",
-                    "Désolé! Il semble y avoir une erreur. Essayez plus tard!");
+        showMessage(phrase(world(), "ads.failed"));
         return;
     }
     if (result == eng::ShowResult::Skipped) {
-        showMessage("Ad skipped.", "Publicité annulée.");
+        showMessage(phrase(world(), "ads.skipped"));
         return;
     }
     eng::log::info(std::string("doubleIt is equal to ") + (doubleIt ? "True" : "False"));
@@ -151,8 +150,7 @@ void GameAds::onAdFinished(const std::string&, eng::ShowResult result) {
         return;
     }
     const int n = AverageRuvuruzavCount(AverageArchonsLevel());
-    showMessage("Thank you! " + std::to_string(n) + " ruvuruzavs has been added to your count.",
-                "Merci! " + std::to_string(n) + " ruvuruzavs ont été ajoutés à votre compte.");
+    showMessage(phrase(world(), "ads.thanks").with(std::to_string(n)));
     if (AdminPanelControl* admin = world().findObjectOfType<AdminPanelControl>()) {
         admin->AddRuvuruzav(n);
     } else {

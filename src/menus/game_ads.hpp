@@ -5,6 +5,8 @@
 #include "platform/ads/rewarded_video.hpp"
 #include "platform/core/component.hpp"
 
+struct Phrase;
+
 // The ad service's game identifier: a setting of the build (RUVU_AD_GAME_ID).
 const char* adGameId();
 
@@ -38,7 +40,7 @@ public:
 
 private:
     void chooseMessageText();
-    void showMessage(const std::string& english, const std::string& french);
+    void showMessage(const Phrase& message);
 
     std::string gameId;
     std::string mySurfacingId = "rewardedVideo";

@@ -13,6 +13,7 @@
 #include "platform/ui/widgets.hpp"
 #include "run/run_state.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace {
 
@@ -24,15 +25,6 @@ int chapterLevelCount(int chapter) {
 }
 
 // Sets a text's two strings through its TranslateText and shows the stored language's one.
-void setTranslated(const eng::Ref<eng::Text>& text, std::string english, std::string french) {
-    eng::Text* t = text.get();
-    if (t == nullptr)
-        return;
-    if (TranslateText* pair = t->getComponent<TranslateText>())
-        pair->set(std::move(english), std::move(french));
-    else
-        t->text = std::move(english);
-}
 
 void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
     if (eng::GameObject* o = object.get())
@@ -90,7 +82,7 @@ void LevelSelectionManager::ChapterSelection(int index) {
     chapterSelected = index;
     LevelArrayResize(chapterLevelCount(index), levelIndex);
     const std::string number = std::to_string(index + 1);
-    setTranslated(chapterName, "Chapter " + number, "Chapitre " + number);
+    showTranslated(chapterName.get(), phrase(world(), "levels.chapter").with(number));
     FillList();
 }
 
@@ -118,7 +110,7 @@ void LevelSelectionManager::FillList() {
     setActive(swipeButtonLeft, levelSelected != 0);
 
     const std::string position = std::to_string(chapterSelected + 1) + "-" + std::to_string(n);
-    setTranslated(levelHeader, "Level " + position, "Niveau " + position);
+    showTranslated(levelHeader.get(), phrase(world(), "levels.level").with(position));
 
     setInteractable(difficultyButton[0], true);
     CheckDifficultyDone();
@@ -136,17 +128,17 @@ void LevelSelectionManager::FillList() {
         setInteractable(difficultyButton[2], true);
     }
 
-    static constexpr std::array<const char*, 3> english = {"Normal", "Hard", "Insane"};
-    static constexpr std::array<const char*, 3> french = {"Normal", "Difficile", "Impossible"};
+    static constexpr std::array<const char*, 3> names = {"levels.normal", "levels.hard",
+                                                         "levels.insane"};
     const auto d = static_cast<std::size_t>(std::clamp(difficultySelected, 0, 2));
-    setTranslated(difficultyText, english[d], french[d]);
+    showTranslated(difficultyText.get(), phrase(world(), names[d]));
     markDifficulty();
 
     const keys::Difficulty D = difficultyOf(difficultySelected);
     for (int k = 1; k <= 3; ++k)
         setActive(stars[static_cast<std::size_t>(k - 1)], record(D) >= quota(D, k));
     const std::string best = std::to_string(keys::readInt(store, keys::levelBestPercent(L, D)));
-    setTranslated(completionText, "Progress : " + best + " %", "Progrès : " + best + " %");
+    showTranslated(completionText.get(), phrase(world(), "levels.progress").with(best));
 
     // A position whose level has no scene yet cannot be launched.
     const bool exists = shownLevelExists();

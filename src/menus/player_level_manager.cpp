@@ -14,6 +14,7 @@
 #include "platform/ui/widgets.hpp"
 #include "run/ship_tables.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace {
 
@@ -28,20 +29,10 @@ int attributeOf(std::string_view buttonName) {
     return at == kButtonNames.end() ? -1 : static_cast<int>(at - kButtonNames.begin());
 }
 
-struct LevelNames {
-    std::array<const char*, 5> english;
-    std::array<const char*, 5> french;
-};
-constexpr std::array<LevelNames, 4> kLevelNames = {{
-    {{"Speed I", "Speed II", "Speed III", "Speed IV", "Speed V"},
-     {"Vitesse I", "Vitesse II", "Vitesse III", "Vitesse IV", "Vitesse V"}},
-    {{"Velocity I", "Velocity II", "Velocity III", "Velocity IV", "Velocity V"},
-     {"Vélocité I", "Vélocité II", "Vélocité III", "Vélocité IV", "Vélocité V"}},
-    {{"Strength I", "Strength II", "Strength III", "Strength IV", "Strength V"},
-     {"Force I", "Force II", "Force III", "Force IV", "Force V"}},
-    {{"Structure I", "Structure II", "Structure III", "Structure IV", "Structure V"},
-     {"Structure I", "Structure II", "Structure III", "Structure IV", "Structure V"}},
-}};
+// Each attribute's name ("Speed {}"), given its level as a Roman numeral.
+constexpr std::array<const char*, 4> kAttributeNames = {"hangar.speed", "hangar.velocity",
+                                                        "hangar.strength", "hangar.structure"};
+constexpr std::array<const char*, 5> kNumerals = {"I", "II", "III", "IV", "V"};
 
 std::string attributeKey(int ship, int attribute) {
     switch (attribute) {
@@ -227,8 +218,8 @@ void PlayerLevelManager::refresh(int ship) {
         }
         store.setInt(attributeKey(ship, a), L);
         if (adds != nullptr)
-            adds->ShipAttributeTextUpdate(texts[at], kLevelNames[at].english[col],
-                                          kLevelNames[at].french[col]);
+            adds->ShipAttributeTextUpdate(
+                texts[at], phrase(world(), kAttributeNames[at]).with(kNumerals[col]));
     }
     UpdateHangarData();
     UpdatePermanentData();
@@ -289,8 +280,8 @@ void PlayerLevelManager::UpdateHangarData() {
             pair->ReloadLanguage();
     AverageLevel();
     if (adds != nullptr)
-        adds->ShipAttributeTextUpdate(shipLevel.get(), "Level " + std::to_string(level),
-                                      "Niveau " + std::to_string(level));
+        adds->ShipAttributeTextUpdate(shipLevel.get(),
+                                      phrase(world(), "hangar.level").with(std::to_string(level)));
     setValue(shipMovement, movement);
     setValue(shipAttackSpeed, (1.0f - attSpeed) + 1.0f); // a shorter interval fills it more
     setValue(shipAttackStrength, static_cast<float>(attStrength));
@@ -321,7 +312,7 @@ void PlayerLevelManager::AverageLevel() {
     store.setInt(keys::shipLevel(ship), level);
 }
 
-void PlayerLevelManager::notify(std::string_view english, std::string_view french) {
+void PlayerLevelManager::notify(const char* key) {
     eng::GameObject* panel = notificationCanvas.get();
     if (panel == nullptr)
         return;
@@ -330,23 +321,21 @@ void PlayerLevelManager::notify(std::string_view english, std::string_view frenc
     panel->setActive(true);
     if (eng::GameObject* text = guiTextObj.get())
         if (TranslateText* pair = text->getComponent<TranslateText>())
-            pair->set(std::string(english), std::string(french));
+            pair->set(phrase(world(), key));
     if (PanelFader* fader = panelFader.get())
         fader->FadeIn();
 }
 
 void PlayerLevelManager::NeedMoreRuvuruzav() {
-    notify("Require more Ruvuruzavs to upgrade ship.",
-           "Nécessite plus d'Ruvuruzavs pour améliorer le vaisseau");
+    notify("hangar.needMore");
 }
 
 void PlayerLevelManager::IsMaxLevel() {
-    notify("You have attained the maximum level for this version of the game.",
-           "Vous avez atteint le niveau maximal pour cette version du jeu.");
+    notify("hangar.maxLevel");
 }
 
 void PlayerLevelManager::HasEnoughRuvuruzav() {
-    notify("Ship Upgraded!", "Vaisseau amélioré!");
+    notify("hangar.upgraded");
 }
 
 void PlayerLevelManager::PlaySoundFX() {
@@ -367,4 +356,11 @@ void LevelManagerAdds::ShipAttributeTextUpdate(eng::GameObject* text, std::strin
         return;
     if (TranslateText* pair = text->getComponent<TranslateText>())
         pair->set(std::move(enString), std::move(frString));
+}
+
+void LevelManagerAdds::ShipAttributeTextUpdate(eng::GameObject* text, const Phrase& words) {
+    if (text == nullptr)
+        return;
+    if (TranslateText* pair = text->getComponent<TranslateText>())
+        pair->set(words);
 }

@@ -10,6 +10,7 @@ class Text;
 } // namespace eng
 class AudioButtonClick;
 class GameManager;
+struct Phrase;
 class LevelManagerAdds;
 class PanelFader;
 
@@ -87,7 +88,7 @@ public:
 
 private:
     void refresh(int ship);
-    void notify(std::string_view english, std::string_view french);
+    void notify(const char* key); // of data/texts.json
     int* levelField(int ship, int attribute);
 
     eng::Ref<GameManager> gameManager;
@@ -103,4 +104,6 @@ public:
 
     void start() override;
     void ShipAttributeTextUpdate(eng::GameObject* text, std::string enString, std::string frString);
+    // The same with a text of every language.
+    void ShipAttributeTextUpdate(eng::GameObject* text, const Phrase& words);
 };

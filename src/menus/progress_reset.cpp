@@ -11,6 +11,7 @@
 #include "platform/ui/widgets.hpp"
 #include "run/run_state.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace {
 
@@ -37,12 +38,8 @@ void Reset::ResetButton() {
     eng::Button* yes = buttonNamed(world(), "YesButton");
     eng::Button* no = buttonNamed(world(), "NoButton");
     if (eng::Text* text = notificationText.get())
-        if (auto* pair = text->getComponent<TranslateText>()) {
-            pair->frenchSelect = "Toutes vos progrès seront effacés. Êtes-vous sûr?";
-            pair->englishSelect =
-                "This will erase all your progress. Are you sure you want to continue ?";
-            pair->ReloadLanguage();
-        }
+        if (auto* pair = text->getComponent<TranslateText>())
+            pair->set(phrase(world(), "reset.question"));
     if (yes != nullptr && boundYes_.get() != yes) {
         boundYes_ = *yes;
         yes->onClick.addListener([ref = eng::Ref<Reset>(*this)] {

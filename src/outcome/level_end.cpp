@@ -14,6 +14,7 @@
 #include "run/run_hold.hpp"
 #include "run/run_state.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace {
 void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
@@ -21,10 +22,10 @@ void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
         o->setActive(active);
 }
 
-void setTitle(const eng::Ref<eng::GameObject>& title, std::string english, std::string french) {
+void setTitle(const eng::Ref<eng::GameObject>& title, const Phrase& words) {
     if (eng::GameObject* o = title.get())
         if (TranslateText* text = o->getComponent<TranslateText>())
-            text->set(std::move(english), std::move(french));
+            text->set(words);
 }
 } // namespace
 
@@ -95,7 +96,7 @@ void levelEnd::CompleteLevel() {
             continue;
         if (!runState(world()).gameOver && victory->victoryCount >= d.oneStarQuota) {
             outcome_ = Outcome::Victory;
-            setTitle(gameStateObject, "VICTORY", "VICTOIRE");
+            setTitle(gameStateObject, phrase(world(), "end.victory"));
             if (d.unlocks)
                 store(nextLevel, 1);
             // A tie counts as a new record and rewrites the percentage. A level without record
@@ -107,7 +108,7 @@ void levelEnd::CompleteLevel() {
             }
         } else {
             outcome_ = Outcome::Failure;
-            setTitle(gameStateObject, "MISSION FAILED", "MISSION ÉCHOUÉE");
+            setTitle(gameStateObject, phrase(world(), "end.failed"));
             runState(world()).gamePaused = true;
             if (ready != nullptr)
                 ready->GameStop();

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,8 +31,8 @@ protected:
     DataCheck()
         : RuvuStoreFixture("ruvu-data-check-") {}
     // A copy of the shipped data/ to damage.
-    fs::path copyOfData() {
-        const fs::path copy = dir / "data";
+    fs::path copyOfData(const std::string& name = "data") {
+        const fs::path copy = dir / name;
         ruvu_test::copyShippedData(copy);
         return copy;
     }
@@ -79,15 +81,33 @@ TEST_F(DataCheck, AnEnemyWhosePathTheLevelLacksIsNamedWithTheLevel) {
                                  "among the level's paths"));
 }
 
-TEST_F(DataCheck, AHintWithoutItsFrenchTextIsNamed) {
-    const fs::path copy = copyOfData();
-    replaceFirst(copy / "hints.json", "\"fr\": \": Mouvement\"", "\"fn\": \": Mouvement\"");
-    const std::string c = copy.string();
-    const RuvuRun r = runRuvu("--data " + c + " --check-data " + c);
-    EXPECT_EQ(r.exitCode, 1) << r.out;
-    EXPECT_THAT(r.out, HasSubstr(c + "/hints.json: hints[0].title.fn: unknown key"));
-    EXPECT_THAT(r.out, HasSubstr(c + "/hints.json: hints[0].title: needs both an \"en\" and an "
-                                     "\"fr\" text; the hint is left out"));
+TEST_F(DataCheck, AHintOrAnInterfaceTextWithoutItsFrenchIsNamed) {
+    struct Case {
+        const char* file;
+        const char* french; // its French text, whose key is misspelt "fn"
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {"hints.json",
+         "\": Mouvement\"",
+         {"/hints.json: hints[0].title.fn: unknown key",
+          "/hints.json: hints[0].title: needs both an \"en\" and an \"fr\" text; the hint is "
+          "left out"}},
+        {"texts.json",
+         "\"Reprendre\"",
+         {"/texts.json: texts.pause.resume.fn: unknown key",
+          "/texts.json: texts.pause.resume: no \"fr\" text"}},
+    };
+    for (const Case& k : cases) {
+        const fs::path copy = copyOfData(k.file);
+        replaceFirst(copy / k.file, std::string("\"fr\": ") + k.french,
+                     std::string("\"fn\": ") + k.french);
+        const std::string c = copy.string();
+        const RuvuRun r = runRuvu("--data " + c + " --check-data " + c);
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        for (const std::string& line : k.named)
+            EXPECT_THAT(r.out, HasSubstr(c + line));
+    }
 }
 
 TEST_F(DataCheck, TheGamePlaysFromADataFolderAndListsItsScenes) {

@@ -64,11 +64,11 @@ TEST_F(Hud, KillsAndTheGoalFollowTheDifficultysOneStarQuota) {
     }
 }
 
-TEST(ReadyGoalWords, BothLanguagesAndOneEnemy) {
-    EXPECT_EQ(ReadyGoal::english(20), "Destroy 20 enemies");
-    EXPECT_EQ(ReadyGoal::french(20), "Détruisez 20 ennemis");
-    EXPECT_EQ(ReadyGoal::english(1), "Destroy 1 enemy");
-    EXPECT_EQ(ReadyGoal::french(1), "Détruisez 1 ennemi");
+TEST_F(Hud, TheGoalSaysOneEnemyOrManyInBothLanguages) {
+    EXPECT_EQ(ReadyGoal::words(world, 20).english(), "Destroy 20 enemies");
+    EXPECT_EQ(ReadyGoal::words(world, 20).french(), "Détruisez 20 ennemis");
+    EXPECT_EQ(ReadyGoal::words(world, 1).english(), "Destroy 1 enemy");
+    EXPECT_EQ(ReadyGoal::words(world, 1).french(), "Détruisez 1 ennemi");
 }
 
 TEST_F(Hud, EveryLevelControlIsLargeEnoughForAFinger) {

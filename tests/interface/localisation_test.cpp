@@ -3,10 +3,12 @@
 #include "interface/translate_text.hpp"
 #include "interface/translation.hpp"
 #include "platform/core/world.hpp"
+#include "platform/data/json_reader.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace {
 
@@ -84,6 +86,24 @@ TEST_F(Localisation, RunTimeTextsShowAfterTheirReload) {
     world.store().setInt(keys::language, 0);
     t->set("VICTORY", "VICTOIRE");
     EXPECT_EQ(shown("Title"), "VICTOIRE");
+}
+
+TEST_F(Localisation, AThirdLanguageOfTheTextTableShowsForItsStoredValue) {
+    eng::data::Problems problems;
+    readTextTable(R"({"languages": [{"code": "fr"}, {"code": "en"}, {"code": "de"}],
+                      "texts": {"won": {"fr": "VICTOIRE", "en": "VICTORY", "de": "SIEG"}}})",
+                  "texts.json", textTable(world), problems);
+    ASSERT_TRUE(problems.empty());
+    world.store().setInt(keys::language, 2);
+    open();
+    auto* t = world.find("Title")->getComponent<TranslateText>();
+    t->set(Phrase{{"VICTOIRE", "VICTORY"}});
+    EXPECT_EQ(shown("Title"), "scene text") << "a text in two languages only";
+    t->set(phrase(world, "won"));
+    EXPECT_EQ(shown("Title"), "SIEG");
+    world.store().setInt(keys::language, 3);
+    t->ReloadLanguage();
+    EXPECT_EQ(shown("Title"), "SIEG") << "a value past the table's languages leaves the text";
 }
 
 } // namespace

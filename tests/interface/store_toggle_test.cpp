@@ -1,5 +1,5 @@
-// The Options section's finger option (stored, off by default) and the mark on the language in
-// use.
+// The Options section's finger option (stored, off by default), the mark on the language in
+// use and a button for each language of the text table.
 #include <gmock/gmock.h>
 
 #include <stdexcept>
@@ -9,6 +9,7 @@
 #include "interface/store_toggle.hpp"
 #include "platform/ui/widgets.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace {
 
@@ -61,6 +62,18 @@ TEST_F(OptionsSection, TheLanguageInUseIsMarked) {
         // The lit one is the warmer.
         EXPECT_EQ(english.r > french.r, language == 1) << language;
     }
+}
+
+TEST_F(OptionsSection, AThirdLanguageOfTheTextTableHasItsButton) {
+    textTable(world).languages.push_back({"de", "Deutsch"});
+    openOptions();
+    eng::Button& german = button("LanguageButton_de");
+    EXPECT_EQ(german.gameObject().transform().child(0).gameObject().getComponent<eng::Text>()->text,
+              "Deutsch");
+    for (const char* other : {"EnglishButton", "FrenchButton"})
+        EXPECT_GE(button(other).rect.width, 120.0f) << other << " keeps a finger's width";
+    german.click();
+    EXPECT_EQ(store().getInt(keys::language), 2);
 }
 
 } // namespace

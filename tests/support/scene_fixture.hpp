@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "content/data/texts_file.hpp"
 #include "platform/core/world.hpp"
 #include "platform/store/memory_store.hpp"
 
@@ -27,6 +28,7 @@ public:
         , world(*owned_) {
         // Explicit, so no test ever reads or writes the player's real preferences.
         world.setStore(std::make_unique<eng::MemoryStore>());
+        content::loadTexts(world);
     }
 
     // Runs n frames of dt real seconds each.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/data/data_files.hpp"
+#include "content/data/texts_file.hpp"
 #include "content/enemies/enemy_templates.hpp"
 #include "content/levels/level_dialog.hpp"
 #include "content/levels/level_table.hpp"
@@ -13,6 +14,7 @@
 #include "content/menu/jukebox_section.hpp"
 #include "content/timeline/timeline.hpp"
 #include "enemies/wave_file.hpp"
+#include "run/texts.hpp"
 
 namespace content {
 
@@ -55,6 +57,8 @@ DataCheck checkData() {
     const levels::LevelTable table = levels::readLevelTable(problems);
     menu::readHints(problems);
     read.push_back(menu::kHintsFile);
+    checkTexts(problems);
+    read.push_back(std::string(kTextsFile));
     // Songs and dialogs name levels: each must be one the table has.
     const auto levelExists = [&table](const std::string& name) {
         return table.find(name) != nullptr;

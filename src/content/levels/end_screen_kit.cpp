@@ -42,29 +42,29 @@ EndScreen buildEndScreen(eng::World& world, eng::GameObject& canvas, eng::GameOb
     addScreenDim(world, panel, 0.82f);
 
     // The title is written when the run ends.
-    eng::Text& title =
-        kit::translated(world, "GameState", &panel, {60, 1300, 960, 180}, "", "", 110);
-    kit::translated(world, "RuvuruzavLabel", &panel, {90, 1110, 900, 80}, "Ruvuruzavs collected",
-                    "Ruvuruzavs récoltés", 52);
+    eng::Text& title = kit::translated(world, "GameState", &panel, {60, 1300, 960, 180}, {}, 110);
+    kit::translated(world, "RuvuruzavLabel", &panel, {90, 1110, 900, 80},
+                    phrase(world, "end.stones"), 52);
     eng::Text& figure = kit::text(world, "RuvuruzavFigure", &panel, {90, 980, 900, 130}, "0", 96);
     figure.color = {1.0f, 0.78f, 0.3f, 1.0f};
     figure.gameObject().addComponent<ScoreCounter>().finalScore = figure;
-    kit::translated(world, "KillsLabel", &panel, {90, 830, 900, 80}, "Enemies destroyed",
-                    "Ennemis détruits", 52);
+    kit::translated(world, "KillsLabel", &panel, {90, 830, 900, 80}, phrase(world, "end.kills"),
+                    52);
     eng::Text& kills = kit::text(world, "EnemyKilledText", &panel, {90, 700, 900, 130}, "0 %", 96);
 
     auto& choices = panel.addComponent<EndScreenChoices>();
     choices.nextLevel = end.nextLevel;
     // Next level above, shown once unlocked; Retry and the menu side by side below it.
     eng::Button& next = kit::translatedButton(world, "EndNextButton", &panel, {240, 440, 600, 150},
-                                              "Next level", "Niveau suivant");
+                                              phrase(world, "end.next"));
     content::menu::bindClick(next, choices, &EndScreenChoices::Next);
     choices.nextButton = next;
     content::menu::bindClick(kit::translatedButton(world, "EndRetryButton", &panel,
-                                                   {90, 250, 430, 150}, "Retry", "Rejouer"),
+                                                   {90, 250, 430, 150},
+                                                   phrase(world, "level.retry")),
                              choices, &EndScreenChoices::Retry);
     eng::Button& menu = kit::translatedButton(world, "EndMenuButton", &panel, {560, 250, 430, 150},
-                                              "Main menu", "Menu principal");
+                                              phrase(world, "level.mainMenu"));
     kit::returnsToMenu(menu);
 
     // A rewarded video doubles the figure, once per end screen.

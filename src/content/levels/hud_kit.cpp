@@ -46,10 +46,12 @@ void addScreenDim(eng::World& world, eng::GameObject& panel, float alpha) {
 
 void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause, PlayerHealth* ship,
                     VictoryConditions* quotas, RunChoice* flown) {
-    bindClick(kit::translatedButton(world, "PauseButton", &hud, kPauseButton, "Pause", "Pause"),
-              pause, &PausePanel::Pause);
-    bindClick(kit::translatedButton(world, "ReturnToMenu", &hud, kMenuButton, "Menu", "Menu"),
-              pause, &PausePanel::AskMainMenu);
+    bindClick(
+        kit::translatedButton(world, "PauseButton", &hud, kPauseButton, phrase(world, "hud.pause")),
+        pause, &PausePanel::Pause);
+    bindClick(
+        kit::translatedButton(world, "ReturnToMenu", &hud, kMenuButton, phrase(world, "hud.menu")),
+        pause, &PausePanel::AskMainMenu);
 
     eng::GameObject& bar = kit::object(world, "HealthBar", &hud);
     image(world, "Frame", bar, kBarFrame, {0.55f, 0.7f, 0.95f, 0.8f});
@@ -63,7 +65,7 @@ void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause, 
     figures.color = {1, 1, 1, 1};
     health.figures = figures;
 
-    eng::Text& kills = kit::translated(world, "KillsText", &hud, kKills, "", "", 42);
+    eng::Text& kills = kit::translated(world, "KillsText", &hud, kKills, {}, 42);
     auto& quota = kills.gameObject().addComponent<KillQuotaText>();
     quota.text = kills;
     quota.quotas = quotas;
@@ -77,30 +79,30 @@ PausePanels buildPausePanels(eng::World& world, eng::GameObject& canvas, eng::Ga
 
     eng::GameObject& panel = kit::object(world, "PausePanel", &canvas);
     addScreenDim(world, panel, 0.7f);
-    kit::translated(world, "PauseTitle", &panel, {90, 1250, 900, 160}, "Paused", "Pause", 96);
-    bindClick(kit::translatedButton(world, "ResumeButton", &panel, {240, 1000, 600, 150}, "Resume",
-                                    "Reprendre"),
+    kit::translated(world, "PauseTitle", &panel, {90, 1250, 900, 160}, phrase(world, "pause.title"),
+                    96);
+    bindClick(kit::translatedButton(world, "ResumeButton", &panel, {240, 1000, 600, 150},
+                                    phrase(world, "pause.resume")),
               pause, &PausePanel::Resume);
     bindClick(kit::translatedButton(world, "PauseRetryButton", &panel, {240, 800, 600, 150},
-                                    "Retry", "Rejouer"),
+                                    phrase(world, "level.retry")),
               pause, &PausePanel::Retry);
     bindClick(kit::translatedButton(world, "PauseMenuButton", &panel, {240, 600, 600, 150},
-                                    "Main menu", "Menu principal"),
+                                    phrase(world, "level.mainMenu")),
               pause, &PausePanel::AskMainMenu);
     pause.pausePanel = panel;
     panel.setActive(false);
 
     eng::GameObject& confirm = kit::object(world, "ConfirmPanel", &canvas);
     addScreenDim(world, confirm, 0.8f);
-    kit::translated(world, "ConfirmTitle", &confirm, {90, 1150, 900, 140}, "Leave the level?",
-                    "Quitter le niveau ?", 80);
+    kit::translated(world, "ConfirmTitle", &confirm, {90, 1150, 900, 140},
+                    phrase(world, "leave.title"), 80);
     kit::translated(world, "ConfirmHint", &confirm, {90, 1030, 900, 90},
-                    "This run ends; its stones are kept.",
-                    "La partie s'arrête ; ses pierres sont gardées.", 40);
+                    phrase(world, "leave.hint"), 40);
     kit::returnsToMenu(kit::translatedButton(world, "ConfirmMenuButton", &confirm,
-                                             {90, 760, 430, 150}, "Main menu", "Menu principal"));
-    bindClick(kit::translatedButton(world, "StayButton", &confirm, {560, 760, 430, 150}, "Stay",
-                                    "Rester"),
+                                             {90, 760, 430, 150}, phrase(world, "level.mainMenu")));
+    bindClick(kit::translatedButton(world, "StayButton", &confirm, {560, 760, 430, 150},
+                                    phrase(world, "leave.stay")),
               pause, &PausePanel::Stay);
     pause.confirmPanel = confirm;
     confirm.setActive(false);

@@ -132,9 +132,9 @@ void buildLevelDialog(eng::World& world, eng::GameObject& canvas, std::string_vi
     manager.nameText = name;
     manager.dialogText = sentence;
     manager.dialogPanel = panel;
-    eng::Button& next =
-        kit::translatedButton(world, "DialogContinue", &panel,
-                              {box.right() - 400, box.y + 20, 360, 120}, "Next", "Suite");
+    eng::Button& next = kit::translatedButton(world, "DialogContinue", &panel,
+                                              {box.right() - 400, box.y + 20, 360, 120},
+                                              phrase(world, "dialog.next"));
     next.onClick.addListener([ref = eng::Ref<DialogManager>(manager)] {
         DialogManager* m = ref.get();
         if (m == nullptr)

@@ -96,17 +96,18 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     level::buildAdminDropdown(world, control, hud);
 
     eng::GameObject& panel = kit::object(world, "ReadyPanel", &canvas);
-    kit::translated(world, "ReadyTitle", &panel, {90, 1100, 900, 160}, "Ready?", "Prêt ?", 96);
-    eng::Text& goal = kit::translated(world, "ReadyGoal", &panel, {90, 980, 900, 100}, "", "", 56);
+    kit::translated(world, "ReadyTitle", &panel, {90, 1100, 900, 160}, phrase(world, "ready.title"),
+                    96);
+    eng::Text& goal = kit::translated(world, "ReadyGoal", &panel, {90, 980, 900, 100}, {}, 56);
     goal.color = {1.0f, 0.78f, 0.3f, 1.0f};
     auto& goalQuota = goal.gameObject().addComponent<ReadyGoal>();
     goalQuota.text = goal;
     goalQuota.quotas = quotas;
     goalQuota.difficulty = init;
-    kit::translated(world, "ReadyHint", &panel, {90, 880, 900, 90}, "Slide your finger to steer",
-                    "Glissez le doigt pour piloter", 44);
-    auto& go =
-        kit::translatedButton(world, "ReadyButton", &panel, {290, 700, 500, 160}, "GO", "GO");
+    kit::translated(world, "ReadyHint", &panel, {90, 880, 900, 90}, phrase(world, "ready.steer"),
+                    44);
+    auto& go = kit::translatedButton(world, "ReadyButton", &panel, {290, 700, 500, 160},
+                                     phrase(world, "ready.go"));
     go.onClick.addListener([ref = eng::Ref<GameReady>(ready)] {
         if (GameReady* r = ref.get())
             r->EndDialog();

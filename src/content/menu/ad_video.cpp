@@ -127,17 +127,14 @@ AdVideoPlayer& playAdVideo(eng::World& world, eng::AdService& service,
         player.ships[static_cast<std::size_t>(i)] = ship;
     }
     const float top = menu::kScreenHeight - menu::kTopMargin;
-    eng::Text& title = screen.text("AdTitle", {60, top - 120, 960, 100},
-                                   {"Ruvuruzav Skies", "Ruvuruzav Skies"}, 64);
+    eng::Text& title = screen.text("AdTitle", {60, top - 120, 960, 100}, "video.title", 64);
     title.color = {1.0f, 0.8f, 0.35f, 1.0f};
-    screen.text("AdLine", {60, top - 220, 960, 80},
-                {"Watch to the end for your reward", "Regardez jusqu'au bout pour la récompense"},
-                40);
+    screen.text("AdLine", {60, top - 220, 960, 80}, "video.line", 40);
     eng::Text& count = screen.plain("AdCountdown", {860, top - 360, 160, 120}, "15", 80);
     player.countdown = count;
     eng::Button& skip =
         screen.button("AdSkip", {700, menu::kBottomMargin + 40, 320, menu::kControlHeight},
-                      {"Skip \u25B6", "Passer \u25B6"}, player, &AdVideoPlayer::Skip);
+                      "video.skip", player, &AdVideoPlayer::Skip);
     skip.gameObject().setActive(false);
     player.skip = skip;
     return player;

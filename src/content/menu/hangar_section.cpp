@@ -153,7 +153,7 @@ Row buildAttribute(Layer& hangar, PlayerLevelManager& manager, int index) {
     constexpr float kButtonWidth = 300.0f;
     const float barWidth = r.width - kButtonWidth - 40;
 
-    eng::Text& name = line.text("LevelName", {r.x, r.y + 66, barWidth, 55}, {"", ""}, 42);
+    eng::Text& name = line.text("LevelName", {r.x, r.y + 66, barWidth, 55}, "", 42);
     name.align = eng::Text::Align::Left;
     line.image("BarTrack", {r.x, r.y + 22, barWidth, 34}, kTrack, "Rounded");
     eng::Image& fill = line.image("BarFill", {r.x, r.y + 22, barWidth, 34}, a.fill, "Rounded");
@@ -163,7 +163,7 @@ Row buildAttribute(Layer& hangar, PlayerLevelManager& manager, int index) {
     bar.fill = fill;
 
     const eng::ScreenRect b{r.right() - kButtonWidth, r.y, kButtonWidth, r.height};
-    const kit::LabelledButton upgrade = line.labelledButton("Upgrade", b, {"", ""});
+    const kit::LabelledButton upgrade = line.labelledButton("Upgrade", b, "");
     bindClick(upgrade.button, manager, &PlayerLevelManager::UpgradeButton, std::string(a.name));
     upgrade.label.rect = {b.x + 80, b.y, b.width - 100, b.height};
     line.image("PriceStone", {b.x + 40, b.y + b.height * 0.5f - 22, 44, 44}, kStone, "Circle");
@@ -209,10 +209,10 @@ Upgrades buildHangarSection(Layer panel, eng::GameObject& manager, const Notice&
     manager.addComponent<LevelManagerAdds>();
     auto& admin = manager.addComponent<AdminPanelControl>();
 
-    hangar.shipName = panel.text("ShipName", nameRow(), {"", ""}, 64).gameObject();
+    hangar.shipName = panel.text("ShipName", nameRow(), "", 64).gameObject();
     const eng::ScreenRect picture = pictureRect();
     eng::Text& level =
-        panel.text("ShipLevel", {picture.x + 20, picture.top() - 70, 400, 60}, {"", ""}, 44);
+        panel.text("ShipLevel", {picture.x + 20, picture.top() - 70, 400, 60}, "", 44);
     level.align = eng::Text::Align::Left;
     hangar.shipLevel = level.gameObject();
 

@@ -245,7 +245,7 @@ std::string songLocation(std::string_view file) {
 
 eng::GameObject& buildJukeboxSection(Layer& canvas, Layer panel, eng::Camera& camera,
                                      eng::GameObject& music) {
-    buildTitledSection(panel, {"Jukebox", "Juke-box"});
+    buildTitledSection(panel, "menu.jukebox");
     // A lighter backdrop here: the visualiser shows through.
     if (eng::Image* backdrop = panel.backdrop())
         backdrop->color.a = 0.35f;
@@ -258,7 +258,8 @@ eng::GameObject& buildJukeboxSection(Layer& canvas, Layer panel, eng::Camera& ca
         const Words& t = inLanguage(songs, i);
         playlist.titles.push_back(english ? t.english : t.french);
     }
-    playlist.loadingText = english ? "\u266A Loading..." : "\u266A Chargement...";
+    playlist.loadingText = phrase(panel.world(), "jukebox.loading")
+                               .in(keys::readInt(panel.world().store(), keys::language));
 
     const eng::ScreenRect c = sectionContent();
     const eng::ScreenRect grid{c.x, c.top() - (2 * kControlHeight + kGap), c.width,

@@ -40,7 +40,9 @@ eng::GameObject& star(Layer& layer, const std::string& name, eng::ScreenRect rec
 }
 
 eng::Button& arrow(Layer& layer, const char* name, eng::ScreenRect rect, const char* glyph) {
-    const kit::LabelledButton b = layer.labelledButton(name, rect, {glyph, glyph});
+    // The same glyph in every language.
+    const kit::LabelledButton b = kit::translatedLabelledButton(
+        layer.world(), name, &layer.object(), rect, Phrase{{glyph, glyph}});
     b.label.fontSize = 84;
     return b.button;
 }
@@ -63,7 +65,7 @@ void buildLevelSelection(eng::World& world, eng::GameObject& playPanel) {
     // The chapter: its title and the list of the chapters reached.
     Layer chapters = play.panel("ChapterPanel", {}, true);
     manager.chapterPanel = chapters.object();
-    manager.chapterName = chapters.text("ChapterName", titleRow(), {"", ""}, 64);
+    manager.chapterName = chapters.text("ChapterName", titleRow(), "", 64);
     const eng::ScreenRect title = titleRow();
     auto& dropdown = chapters.group("ChapterDropdown").object().addComponent<eng::Dropdown>();
     dropdown.rect =
@@ -90,12 +92,10 @@ void buildLevelSelection(eng::World& world, eng::GameObject& playPanel) {
     bindClick(right, manager, &LevelSelectionManager::OnSwipeRight);
     manager.swipeButtonLeft = left.gameObject();
     manager.swipeButtonRight = right.gameObject();
-    manager.levelHeader =
-        level.text("LevelHeader",
-                   {steps.x + kArrowWidth, steps.y, steps.width - 2 * kArrowWidth, steps.height},
-                   {"", ""}, 84);
-    eng::Text& soon =
-        level.text("ComingSoon", rows.take(50), {"Coming soon", "Bientôt disponible"}, 40);
+    manager.levelHeader = level.text(
+        "LevelHeader",
+        {steps.x + kArrowWidth, steps.y, steps.width - 2 * kArrowWidth, steps.height}, "", 84);
+    eng::Text& soon = level.text("ComingSoon", rows.take(50), "levels.comingSoon", 40);
     soon.color = kSoft;
     manager.comingSoon = soon.gameObject();
 
@@ -105,19 +105,23 @@ void buildLevelSelection(eng::World& world, eng::GameObject& playPanel) {
             star(level, "Star" + std::to_string(k + 1), column(starRow, k, 3, 0), 150);
 
     const eng::ScreenRect record = rows.take(60);
-    eng::Text& difficulty = level.text("DifficultyText", column(record, 0, 2), {"", ""}, 44);
+    eng::Text& difficulty = level.text("DifficultyText", column(record, 0, 2), "", 44);
     difficulty.color = kSoft;
     manager.difficultyText = difficulty;
-    manager.completionText = level.text("CompletionText", column(record, 1, 2), {"", ""}, 44);
+    manager.completionText = level.text("CompletionText", column(record, 1, 2), "", 44);
 
-    static const std::array<Words, 3> difficulties = {
-        Words{"Normal", "Normal"}, Words{"Hard", "Difficile"}, Words{"Insane", "Impossible"}};
+    struct Difficulty {
+        const char* name; // of the button: "DifficultyHard"
+        const char* key;
+    };
+    static constexpr std::array<Difficulty, 3> difficulties = {
+        {{"Normal", "levels.normal"}, {"Hard", "levels.hard"}, {"Insane", "levels.insane"}}};
     const eng::ScreenRect buttons = rows.take(kControlHeight);
     for (int i = 0; i < 3; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        eng::Button& b =
-            level.button("Difficulty" + difficulties[at].english, column(buttons, i, 3),
-                         difficulties[at], manager, &LevelSelectionManager::DifficultySelection, i);
+        eng::Button& b = level.button(std::string("Difficulty") + difficulties[at].name,
+                                      column(buttons, i, 3), difficulties[at].key, manager,
+                                      &LevelSelectionManager::DifficultySelection, i);
         tint(b, kBlue);
         b.colors.selectedColor = kAmber; // the chosen one
         manager.difficultyButton[at] = b;
@@ -125,8 +129,8 @@ void buildLevelSelection(eng::World& world, eng::GameObject& playPanel) {
 
     // Bound once: one click, one launch.
     eng::Button& launch =
-        level.button("LaunchButton", centred(rows.take(150), 520, 150), {"LAUNCH", "LANCER"},
-                     manager, &LevelSelectionManager::StartLoadLevels);
+        level.button("LaunchButton", centred(rows.take(150), 520, 150), "levels.launch", manager,
+                     &LevelSelectionManager::StartLoadLevels);
     tint(launch, kGreen);
     manager.launchButton = launch;
 }
@@ -139,7 +143,7 @@ void buildLevelList(eng::World& world, eng::GameObject& levelsPanel) {
     Layer list = levels.group("LevelListPanel");
     manager.chapterPanel = list.object();
     const eng::ScreenRect title = titleRow();
-    manager.chapterText = list.text("ChapterText", title, {"", ""}, 64);
+    manager.chapterText = list.text("ChapterText", title, "", 64);
     manager.swipeButtonLeft =
         arrow(list, "ChapterLeft", {title.x, title.y - 15, kArrowWidth, kControlHeight}, "\u25C0")
             .gameObject();
@@ -168,14 +172,14 @@ void buildLevelList(eng::World& world, eng::GameObject& levelsPanel) {
             o.addComponent<eng::Button>().rect = image.rect;
             o.setTag("LevelButton");
             auto& button = o.addComponent<LevelButton>();
-            eng::Text& name = row.text("LevelText", {30, 0, 250, height}, {"", ""}, 60);
+            eng::Text& name = row.text("LevelText", {30, 0, 250, height}, "", 60);
             name.align = eng::Text::Align::Right; // next to its number in either language
             button.levelText = name;
             eng::Text& number = row.plain("LevelNumber", {300, 0, 140, height}, "", 64);
             number.align = eng::Text::Align::Left;
             button.levelNumberLabel = number;
             eng::Text& soon =
-                row.text("ComingSoon", {430, 0, 300, height}, {"Coming soon", "Bientôt"}, 40);
+                row.text("ComingSoon", {430, 0, 300, height}, "levels.comingSoonShort", 40);
             soon.color = kSoft;
             soon.gameObject().setActive(false);
             button.comingSoon = soon.gameObject();

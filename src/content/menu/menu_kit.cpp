@@ -52,9 +52,12 @@ void Stack::skip(float height) {
     area_.height -= used;
 }
 
-eng::Text& Layer::text(std::string name, eng::ScreenRect rect, Words words, float fontSize) {
-    return kit::translated(world_, std::move(name), &object_, rect, std::move(words.english),
-                           std::move(words.french), fontSize);
+Phrase Layer::say(const char* key) const {
+    return key == nullptr || *key == 0 ? Phrase{} : phrase(world_, key);
+}
+
+eng::Text& Layer::text(std::string name, eng::ScreenRect rect, const char* key, float fontSize) {
+    return kit::translated(world_, std::move(name), &object_, rect, say(key), fontSize);
 }
 
 eng::Text& Layer::plain(std::string name, eng::ScreenRect rect, std::string content,
@@ -71,13 +74,12 @@ eng::Image& Layer::image(std::string name, eng::ScreenRect rect, eng::Color colo
     return image;
 }
 
-eng::Button& Layer::button(std::string name, eng::ScreenRect rect, Words words) {
-    return labelledButton(std::move(name), rect, std::move(words)).button;
+eng::Button& Layer::button(std::string name, eng::ScreenRect rect, const char* key) {
+    return labelledButton(std::move(name), rect, key).button;
 }
 
-kit::LabelledButton Layer::labelledButton(std::string name, eng::ScreenRect rect, Words words) {
-    return kit::translatedLabelledButton(world_, std::move(name), &object_, rect,
-                                         std::move(words.english), std::move(words.french));
+kit::LabelledButton Layer::labelledButton(std::string name, eng::ScreenRect rect, const char* key) {
+    return kit::translatedLabelledButton(world_, std::move(name), &object_, rect, say(key));
 }
 
 eng::Slider& Layer::slider(std::string name, eng::ScreenRect rect, std::string_view key,
@@ -123,9 +125,7 @@ eng::Text& addTurnHint(Layer& canvas) {
     border.image("LeftRim", {-kRim, 0, kRim, kScreenHeight}, rim, "");
     border.image("RightRim", {kScreenWidth, 0, kRim, kScreenHeight}, rim, "");
     hint.border = border.object();
-    eng::Text& words =
-        frame.text("TurnHintText", {},
-                   {"Turn your phone upright to play", "Tournez votre téléphone pour jouer"});
+    eng::Text& words = frame.text("TurnHintText", {}, "menu.turnHint");
     words.color = {0.62f, 0.72f, 1.0f, 1.0f};
     hint.hint = words;
     return words;

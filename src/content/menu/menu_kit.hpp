@@ -84,21 +84,23 @@ public:
     eng::World& world() const { return world_; }
     eng::GameObject& object() const { return object_; }
 
-    eng::Text& text(std::string name, eng::ScreenRect rect, Words words, float fontSize = 48);
+    // Translated widgets take the key of their text in data/texts.json ("" for a text the
+    // screen writes later).
+    eng::Text& text(std::string name, eng::ScreenRect rect, const char* key, float fontSize = 48);
     // A text in no language (a number, a name).
     eng::Text& plain(std::string name, eng::ScreenRect rect, std::string content,
                      float fontSize = 48);
     eng::Image& image(std::string name, eng::ScreenRect rect, eng::Color color,
                       std::string sprite = "Rounded");
     // A button that does nothing yet (bindClick() gives it its work).
-    eng::Button& button(std::string name, eng::ScreenRect rect, Words words);
+    eng::Button& button(std::string name, eng::ScreenRect rect, const char* key);
     // The same with its label, for a builder that dresses or rewrites the label.
-    kit::LabelledButton labelledButton(std::string name, eng::ScreenRect rect, Words words);
+    kit::LabelledButton labelledButton(std::string name, eng::ScreenRect rect, const char* key);
     // A button that calls target.method(args...) when clicked.
     template <class T, class... Params, class... Args>
-    eng::Button& button(std::string name, eng::ScreenRect rect, Words words, T& target,
+    eng::Button& button(std::string name, eng::ScreenRect rect, const char* key, T& target,
                         void (T::*method)(Params...), Args&&... args) {
-        eng::Button& b = button(std::move(name), rect, std::move(words));
+        eng::Button& b = button(std::move(name), rect, key);
         bindClick(b, target, method, std::forward<Args>(args)...);
         return b;
     }
@@ -112,6 +114,9 @@ public:
     Layer panel(std::string name, std::optional<eng::ScreenRect> backdrop, bool shown);
     // The backdrop panel() gave this layer, if any.
     eng::Image* backdrop() const { return backdrop_; }
+
+    // The texts of `key`, none for "".
+    Phrase say(const char* key) const;
 
 private:
     eng::World& world_;

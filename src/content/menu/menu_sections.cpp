@@ -15,6 +15,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/store/preference_store.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace content::menu {
 namespace {
@@ -25,8 +26,8 @@ constexpr float kLabelRow = 54.0f;
 
 // The stored language picks a text where a behaviour takes one string (the scene is built
 // again when the language changes).
-const std::string& inLanguage(const Layer& layer, const Words& words) {
-    return keys::readInt(layer.world().store(), keys::language) == 1 ? words.english : words.french;
+const std::string& inLanguage(const Layer& layer, std::string_view key) {
+    return phrase(layer.world(), key).in(keys::readInt(layer.world().store(), keys::language));
 }
 
 // A volume slider driving the mixer. Its floor is -80 dB: 0 would ask for minus infinity.
@@ -45,26 +46,18 @@ eng::Slider& volumeSlider(Layer& panel, Stack& rows, const char* name, std::stri
 }
 
 struct Credit {
-    Words words;
+    const char* words;
     const char* url;
 };
 const Credit kLibraries[] = {
-    {{"SDL2: window and touch (zlib)", "SDL2 : fenêtre et toucher (zlib)"},
-     "https://www.libsdl.org/"},
-    {{"OpenAL Soft: sound (LGPL)", "OpenAL Soft : son (LGPL)"}, "https://openal-soft.org/"},
-    {{"SQLite: saved progress (public domain)", "SQLite : progression (domaine public)"},
-     "https://www.sqlite.org/"},
-    {{"nlohmann/json: data files (MIT)", "nlohmann/json : fichiers de données (MIT)"},
-     "https://github.com/nlohmann/json"},
-    {{"stb_vorbis, stb_truetype: music, letters (MIT)",
-      "stb_vorbis, stb_truetype : musique, lettres (MIT)"},
-     "https://github.com/nothings/stb"},
-    {{"libvorbis, libogg: music encoding (BSD)", "libvorbis, libogg : encodage (BSD)"},
-     "https://xiph.org/vorbis/"},
-    {{"DejaVu Sans: the font (free licence)", "DejaVu Sans : la police (licence libre)"},
-     "https://dejavu-fonts.github.io/"},
-    {{"Emscripten: the web version (MIT)", "Emscripten : la version web (MIT)"},
-     "https://emscripten.org/"},
+    {"credits.sdl", "https://www.libsdl.org/"},
+    {"credits.openal", "https://openal-soft.org/"},
+    {"credits.sqlite", "https://www.sqlite.org/"},
+    {"credits.json", "https://github.com/nlohmann/json"},
+    {"credits.stb", "https://github.com/nothings/stb"},
+    {"credits.vorbis", "https://xiph.org/vorbis/"},
+    {"credits.dejavu", "https://dejavu-fonts.github.io/"},
+    {"credits.emscripten", "https://emscripten.org/"},
 };
 
 // Over the options, opened by their Credits button: the game's and its libraries' credits,
@@ -85,13 +78,9 @@ void buildCredits(Layer& options, eng::Button& open) {
     bindClick(open, routine, &OnClickRoutine::ClickRoutine, std::string("CreditsPanel"));
 
     Stack rows(inset(area, 40), 20);
-    credits.text("CreditsTitle", rows.take(90), {"Credits", "Crédits"}, 64);
-    credits.text("GameCredit", rows.take(110),
-                 {"Ruvuruzav Skies: game, music and sound effects made for it, in C++20.",
-                  "Ruvuruzav Skies : jeu, musique et effets sonores faits pour lui, en C++20."},
-                 38);
-    credits.text("MadeWith", rows.take(56),
-                 {"Made with (tap to visit):", "Réalisé avec (touchez pour visiter) :"}, 38);
+    credits.text("CreditsTitle", rows.take(90), "credits.title", 64);
+    credits.text("GameCredit", rows.take(110), "credits.game", 38);
+    credits.text("MadeWith", rows.take(56), "credits.madeWith", 38);
 
     const eng::ScreenRect listRect = rows.take(540);
     eng::GameObject& listObject = kit::object(options.world(), "Libraries", &credits.object());
@@ -101,9 +90,8 @@ void buildCredits(Layer& options, eng::Button& open) {
     auto& link = credits.object().addComponent<Hyperlink>();
 
     // A short word that the browser has the page, since the game itself stays as it was.
-    eng::Text& opened = credits.plain(
-        "LinkOpened", rows.take(60),
-        inLanguage(credits, {"Opened in your browser", "Ouvert dans votre navigateur"}), 36);
+    eng::Text& opened =
+        credits.plain("LinkOpened", rows.take(60), inLanguage(credits, "credits.linkOpened"), 36);
     opened.color = {0.6f, 0.9f, 1.0f, 0.0f};
     auto& fade = opened.gameObject().addComponent<GUIFadeInOut>();
     fade.textString = opened.text;
@@ -118,7 +106,7 @@ void buildCredits(Layer& options, eng::Button& open) {
         bindClick(b, fade, &GUIFadeInOut::CallFadeObject);
     }
     credits.button("CloseCredits", centred(rows.take(kControlHeight), 500, kControlHeight),
-                   {"Close", "Fermer"}, routine, &OnClickRoutine::ClickRoutine, std::string());
+                   "credits.close", routine, &OnClickRoutine::ClickRoutine, std::string());
 }
 
 } // namespace
@@ -142,55 +130,62 @@ Header buildHeader(Layer& canvas) {
     return {&balance};
 }
 
-void buildTitledSection(Layer panel, const Words& title) {
+void buildTitledSection(Layer panel, const char* title) {
     const eng::ScreenRect p = panelArea();
     panel.text("SectionTitle", {p.x + 30, p.top() - 130, p.width - 60, 100}, title, 64);
 }
 
 Volumes buildOptionsSection(Layer panel) {
-    buildTitledSection(panel, {"Options", "Options"});
+    buildTitledSection(panel, "menu.options");
     Stack rows(sectionContent(), 16);
     Volumes out;
-    panel.text("MusicLabel", rows.take(kLabelRow), {"Music", "Musique"}, kLabelSize);
+    panel.text("MusicLabel", rows.take(kLabelRow), "options.music", kLabelSize);
     out.music =
         &volumeSlider(panel, rows, "MusicSlider", keys::optionVolume, &SetVolumes::SetMusicLevel);
-    panel.text("SoundLabel", rows.take(kLabelRow), {"Sound", "Sons"}, kLabelSize);
+    panel.text("SoundLabel", rows.take(kLabelRow), "options.sound", kLabelSize);
     out.sound =
         &volumeSlider(panel, rows, "SoundSlider", keys::soundVolume, &SetVolumes::SetSoundLevel);
 
     // The languages: the choice is stored and the menu is built again in it. Each is named in
     // its own language; the one in use is lit.
-    panel.text("LanguageLabel", rows.take(kLabelRow), {"Language", "Langue"}, kLabelSize);
+    panel.text("LanguageLabel", rows.take(kLabelRow), "options.language", kLabelSize);
     const eng::ScreenRect languages = rows.take(kControlHeight);
     auto& translation = panel.object().addComponent<Translation>();
-    const bool english = keys::readInt(panel.world().store(), keys::language) == 1;
-    eng::Button& toEnglish = kit::button(panel.world(), "EnglishButton", &panel.object(),
-                                         column(languages, 0, 2), "English");
-    markChosen(toEnglish, english);
-    bindClick(toEnglish, translation, &Translation::LanguageToEnglish);
-    eng::Button& toFrench = kit::button(panel.world(), "FrenchButton", &panel.object(),
-                                        column(languages, 1, 2), "Français");
-    markChosen(toFrench, !english);
-    bindClick(toFrench, translation, &Translation::LanguageToFrench);
+    // One button a language of the text table: English, French, then any further one.
+    const std::vector<TextLanguage>& known = textTable(panel.world()).languages;
+    const int count = static_cast<int>(known.size());
+    int chosen = keys::readInt(panel.world().store(), keys::language);
+    if (chosen < 0 || chosen >= count)
+        chosen = 0; // French, as the texts read for a value the table lacks
+    for (int i = 0; i < count; ++i) {
+        const int value = i < 2 ? 1 - i : i;
+        const TextLanguage& l = known[static_cast<std::size_t>(value)];
+        const std::string name = value == 0   ? "FrenchButton"
+                                 : value == 1 ? "EnglishButton"
+                                              : "LanguageButton_" + l.code;
+        eng::Button& b =
+            kit::button(panel.world(), name, &panel.object(), column(languages, i, count), l.name);
+        markChosen(b, value == chosen);
+        bindClick(b, translation, &Translation::LanguageTo, value);
+    }
 
     // Off by default: the ship flies under the finger.
     const kit::LabelledButton fingerLabelled =
-        panel.labelledButton("FingerButton", rows.take(kControlHeight),
-                             {"Ship above the finger: off", "Vaisseau au-dessus du doigt : non"});
+        panel.labelledButton("FingerButton", rows.take(kControlHeight), "options.fingerOff");
     eng::Button& finger = fingerLabelled.button;
     auto& toggle = finger.gameObject().addComponent<StoredToggle>();
     toggle.key = keys::shipAboveFinger;
     toggle.button = finger;
     toggle.label = fingerLabelled.label;
     fingerLabelled.label.fontSize = 44;
-    toggle.english = "Ship above the finger";
-    toggle.french = "Vaisseau au-dessus du doigt";
+    toggle.onText = "options.fingerOn";
+    toggle.offText = "options.fingerOff";
     bindClick(finger, toggle, &StoredToggle::Toggle);
 
     // The credits beside the progress reset, which asks before it erases anything.
     const eng::ScreenRect lastRow = rows.take(kControlHeight);
-    const kit::LabelledButton creditsLabelled = panel.labelledButton(
-        "CreditsButton", column(lastRow, 0, 2), {"Credits and links", "Crédits et liens"});
+    const kit::LabelledButton creditsLabelled =
+        panel.labelledButton("CreditsButton", column(lastRow, 0, 2), "options.credits");
     creditsLabelled.label.fontSize = 40;
     eng::Button& credits = creditsLabelled.button;
     buildReset(panel, column(lastRow, 1, 2));
@@ -198,8 +193,7 @@ Volumes buildOptionsSection(Layer panel) {
     tip.color = {0.75f, 0.8f, 0.95f, 1.0f};
     auto& tooltip = tip.gameObject().addComponent<TooltipManager>();
     tooltip.tooltipText = tip;
-    tooltip.textArea = inLanguage(panel, {"Volumes and language are kept on this device.",
-                                          "Volumes et langue sont gardés sur cet appareil."});
+    tooltip.textArea = inLanguage(panel, "options.tooltip");
     buildCredits(panel, credits);
     return out;
 }
@@ -208,13 +202,13 @@ Notice buildNotificationPanel(Layer& canvas) {
     const eng::ScreenRect box{140, 760, 800, 420};
     Layer notice = canvas.panel("NotificationPanel", box, false);
     notice.backdrop()->raycastTarget = true;
-    eng::Text& message = notice.text("NotificationText", inset(box, 40), {"", ""}, 44);
+    eng::Text& message = notice.text("NotificationText", inset(box, 40), "", 44);
     message.rect = {box.x + 40, box.y + 190, box.width - 80, 190};
     notice.object().addComponent<NotificationCanvasPanelboard>().m_NotificationText =
         message.gameObject();
-    eng::Button& ok = notice.button(
-        "NotificationOk", {box.x + 200, box.y + 40, 400, kControlHeight}, {"OK", "OK"},
-        *notice.object().getComponent<PanelFader>(), &PanelFader::FadeOut);
+    eng::Button& ok =
+        notice.button("NotificationOk", {box.x + 200, box.y + 40, 400, kControlHeight}, "notice.ok",
+                      *notice.object().getComponent<PanelFader>(), &PanelFader::FadeOut);
     return {&notice.object(), &message.gameObject(), &ok};
 }
 

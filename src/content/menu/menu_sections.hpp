@@ -17,7 +17,7 @@ struct Header {
 Header buildHeader(Layer& canvas);
 
 // A section's title at the top of its panel.
-void buildTitledSection(Layer panel, const Words& title);
+void buildTitledSection(Layer panel, const char* title);
 
 struct Volumes {
     eng::Slider* music = nullptr;

@@ -24,7 +24,7 @@ namespace menu {
 
 void buildReset(Layer& options, eng::ScreenRect rect) {
     const kit::LabelledButton labelled =
-        options.labelledButton("ResetButton", rect, {"Reset progress", "Remise à zéro"});
+        options.labelledButton("ResetButton", rect, "reset.button");
     labelled.label.fontSize = 40;
     eng::Button& open = labelled.button;
 
@@ -37,14 +37,11 @@ void buildReset(Layer& options, eng::ScreenRect rect) {
     eng::Image& back = *question.backdrop();
     back.raycastTarget = true;
     back.color = {0.04f, 0.06f, 0.16f, 0.98f}; // the options behind must not read through
-    eng::Text& text =
-        question.text("ResetQuestion", {box.x + 40, box.y + 200, box.width - 80, 240},
-                      {"This will erase all your progress. Are you sure you want to continue ?",
-                       "Toutes vos progrès seront effacés. Êtes-vous sûr?"},
-                      44);
+    eng::Text& text = question.text("ResetQuestion", {box.x + 40, box.y + 200, box.width - 80, 240},
+                                    "reset.question", 44);
     const eng::ScreenRect answers{box.x + 60, box.y + 40, box.width - 120, kControlHeight};
-    question.button("YesButton", column(answers, 0, 2), {"Yes", "Oui"});
-    question.button("NoButton", column(answers, 1, 2), {"No", "Non"});
+    question.button("YesButton", column(answers, 0, 2), "reset.yes");
+    question.button("NoButton", column(answers, 1, 2), "reset.no");
     confirm.object().setActive(false);
 
     auto& reset = open.gameObject().addComponent<Reset>();
@@ -67,8 +64,11 @@ void buildAdminButtons(Layer& canvas, AdminPanelControl& admin) {
                               {1000, "+1000", "AddRuvuruzav1000"}};
     for (int i = 0; i < 2; ++i) {
         const Amount& a = amounts[i];
-        buttons.button(a.name, {700.0f + 165.0f * static_cast<float>(i), 1580, 150, 120},
-                       {a.label, a.label}, admin, &AdminPanelControl::AddRuvuruzav, a.amount);
+        // A figure, the same in every language.
+        eng::Button& b =
+            kit::button(buttons.world(), a.name, &buttons.object(),
+                        {700.0f + 165.0f * static_cast<float>(i), 1580, 150, 120}, a.label);
+        bindClick(b, admin, &AdminPanelControl::AddRuvuruzav, a.amount);
     }
 }
 

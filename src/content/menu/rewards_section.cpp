@@ -15,18 +15,15 @@ eng::Button& buildRewardsSection(Layer& canvas, Layer panel, eng::GameObject& no
     kit::object(world, "TimeManager").addComponent<TimeManager>();
     kit::object(world, "_GameAds").addComponent<GameAds>();
 
-    buildTitledSection(panel, {"Rewards", "Récompenses"});
+    buildTitledSection(panel, "menu.rewards");
     Stack rows(sectionContent(), kGap);
-    panel.text("DailyRewardTitle", rows.take(90), {"Daily reward", "Récompense du jour"}, 56);
-    panel.text("DailyRewardHint", rows.take(150),
-               {"Watch a video once a day for Ruvuruzav stones.",
-                "Regardez une vidéo une fois par jour pour des pierres Ruvuruzav."},
-               38);
+    panel.text("DailyRewardTitle", rows.take(90), "rewards.dailyTitle", 56);
+    panel.text("DailyRewardHint", rows.take(150), "rewards.dailyHint", 38);
     const eng::ScreenRect line = rows.take(kControlHeight);
     constexpr float kMarker = 70.0f;
-    eng::Button& button = panel.button("DailyRewardButton",
-                                       {line.x, line.y, line.width - kMarker - kGap, line.height},
-                                       {"Watch a video", "Regarder une vidéo"});
+    eng::Button& button =
+        panel.button("DailyRewardButton",
+                     {line.x, line.y, line.width - kMarker - kGap, line.height}, "rewards.watch");
     // Closed until the time source says the day: the device clock never opens it.
     button.interactable = false;
     eng::Image& marker = panel.image(
@@ -50,8 +47,8 @@ void buildDoubleIt(Layer panel) {
     eng::World& world = panel.world();
     ensureAdProvider(world);
     kit::object(world, "_GameAds").addComponent<GameAds>();
-    eng::Button& button = panel.button("DoubleButton", {740, 985, 280, kControlHeight},
-                                       {"Video \u00D72", "Vidéo \u00D72"});
+    eng::Button& button =
+        panel.button("DoubleButton", {740, 985, 280, kControlHeight}, "rewards.double");
     const Notice notice = buildNotificationPanel(panel);
     auto& doubler = button.gameObject().addComponent<DoubleIt>();
     doubler.notificationCanvas = *notice.panel;
