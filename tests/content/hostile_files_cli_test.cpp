@@ -106,6 +106,9 @@ TEST_F(HostileFiles, DataWarningsSayWhatIsWrongAndWhatFallsBack) {
          "hints.json: holds the key \"hints\" twice in one object; the last one is used"},
         {"songs.json", "{\"a\": \"" + std::string(15 << 20, 'x'), "... (15728"},
         {"levels.json", "SELF", "levels[0]: names itself as its nextLevel"},
+        // Every event naming a kind that does not exist: one line, the rest counted (and the
+        // level that cannot end).
+        {"timelines/Level01.json", "NOBODY", "left out (and 71 more like it)"},
     };
     for (const Case& c : cases) {
         const fs::path copy = dir / "data";
@@ -113,6 +116,11 @@ TEST_F(HostileFiles, DataWarningsSayWhatIsWrongAndWhatFallsBack) {
         ruvu_test::copyShippedData(copy);
         if (c.text.empty()) {
             fs::remove(copy / c.file);
+        } else if (c.text == "NOBODY") {
+            auto timeline = nlohmann::json::parse(ruvu_test::readText(copy / c.file));
+            for (auto& event : timeline["events"])
+                event["enemy"] = "Nobody";
+            std::ofstream(copy / c.file, std::ios::trunc) << timeline.dump();
         } else if (c.text == "SELF") {
             std::string text = ruvu_test::readText(copy / c.file);
             const std::string next = "\"nextLevel\": \"Level02\"";
@@ -124,8 +132,9 @@ TEST_F(HostileFiles, DataWarningsSayWhatIsWrongAndWhatFallsBack) {
         }
         const RuvuRun check = runRuvu("--check-data " + copy.string());
         EXPECT_EQ(check.exitCode, 1) << c.file;
-        EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), 2) << c.file << "\n"
-                                                                           << check.out;
+        const long lines = c.text == "NOBODY" ? 3 : 2; // the faults and the summary
+        EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), lines) << c.file << "\n"
+                                                                               << check.out;
         EXPECT_THAT(check.out, testing::HasSubstr(c.line)) << c.file;
         EXPECT_LT(check.out.size(), 1000u) << c.file;
     }
