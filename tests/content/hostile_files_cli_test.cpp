@@ -91,6 +91,23 @@ TEST_F(HostileFiles, DeepNestingAnywhereIsOneLineAndLevel01StillPlays) {
     }
 }
 
+TEST_F(HostileFiles, ADeepSectionsFileIsOneLineNamingWhatIsLost) {
+    const fs::path audio = dir / "audio";
+    fs::create_directory(audio);
+    for (const auto& f : fs::directory_iterator(RUVU_AUDIO_DIR))
+        if (f.path().filename() != "Level01.sections.json")
+            fs::create_symlink(f.path(), audio / f.path().filename());
+    std::ofstream(audio / "Level01.sections.json")
+        << std::string(55000, '[') + std::string(55000, ']');
+    ::setenv("RUVU_AUDIO_DIR", audio.c_str(), 1);
+    const RuvuRun check = runRuvu("--check-data");
+    ::unsetenv("RUVU_AUDIO_DIR");
+    EXPECT_EQ(check.exitCode, 1) << check.out;
+    EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), 2) << check.out;
+    EXPECT_THAT(check.out, testing::HasSubstr("Level01.sections.json, can't be read (nested "
+                                              "deeper than 64 levels): no waves will come"));
+}
+
 TEST_F(HostileFiles, DataWarningsSayWhatIsWrongAndWhatFallsBack) {
     struct Case {
         const char* file;

@@ -7,25 +7,34 @@
 #include "content/audio_assets.hpp"
 #include "content/data/data_files.hpp"
 #include "content/enemies/enemy_templates.hpp"
+#include "platform/data/json_reader.hpp"
 
 namespace content::timeline {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<TrackLayout> layoutOf(const std::string& track, eng::data::Problems& problems) {
+std::string sectionsLabel(const std::string& track) {
+    return (fs::path(audioFolder()) / (track + ".sections.json")).string();
+}
+
+// The track's sections; without them `why` says what is wrong with the file ("is missing",
+// "can't be read (...)"), for the caller to tell with what it loses.
+std::optional<TrackLayout> layoutOf(const std::string& track, eng::data::Problems& problems,
+                                    std::string& why) {
     if (track.empty())
         return std::nullopt;
-    const std::string label = (fs::path(audioFolder()) / (track + ".sections.json")).string();
-    std::string fault;
-    const std::optional<std::string> text = trackLayoutText(track, &fault);
-    if (!text) {
-        // Missing is told by the caller, in its own words; anything else is told here.
-        if (fault != "is missing")
-            problems.lines.push_back(label + " " + fault);
+    const std::optional<std::string> text = trackLayoutText(track, &why);
+    if (!text)
+        return std::nullopt;
+    if (const std::string error = eng::data::parseError(*text); !error.empty()) {
+        why = "can't be read (" + error + ")";
         return std::nullopt;
     }
-    return readTrackLayout(*text, label, problems);
+    std::optional<TrackLayout> layout = readTrackLayout(*text, sectionsLabel(track), problems);
+    if (!layout)
+        why = "holds no usable sections";
+    return layout;
 }
 
 bool writeFile(const fs::path& path, const std::string& text) {
@@ -51,8 +60,9 @@ std::vector<std::string> scheduleWarnings(const WaveList& list, const std::strin
         return out;
     }
     eng::data::Problems ignored; // a missing sections file is reported where it is needed
-    const std::optional<TrackLayout> level = layoutOf(row.tracks.level, ignored);
-    const std::optional<TrackLayout> boss = layoutOf(row.tracks.boss, ignored);
+    std::string why;
+    const std::optional<TrackLayout> level = layoutOf(row.tracks.level, ignored, why);
+    const std::optional<TrackLayout> boss = layoutOf(row.tracks.boss, ignored, why);
     const TrackLayout* clock = level ? &*level : nullptr;
     for (std::size_t i = 0; i < list.wave.size(); ++i) {
         const Wave& w = list.wave[i];
@@ -79,16 +89,20 @@ Compiled compileLevel(const levels::LevelRow& row,
                            dataFileFault(row.timeline) + ": no waves will come");
         return c;
     }
-    const std::optional<TrackLayout> level = layoutOf(row.tracks.level, problems);
-    const std::optional<TrackLayout> boss = layoutOf(row.tracks.boss, problems);
+    std::string levelWhy;
+    std::string bossWhy;
+    const std::optional<TrackLayout> level = layoutOf(row.tracks.level, problems, levelWhy);
+    const std::optional<TrackLayout> boss = layoutOf(row.tracks.boss, problems, bossWhy);
     if (!level) {
         Compiled c;
         c.errors = std::move(problems.lines);
-        c.errors.push_back(label + ": the level track " + row.tracks.level +
-                           " has no usable sections file in " + audioFolder() +
+        c.errors.push_back(label + ": the sections file of the level track " + row.tracks.level +
+                           ", " + sectionsLabel(row.tracks.level) + ", " + levelWhy +
                            ": no waves will come");
         return c;
     }
+    if (!boss && !row.tracks.boss.empty() && bossWhy != "is missing")
+        problems.lines.push_back(sectionsLabel(row.tracks.boss) + " " + bossWhy);
     Context context{.levelTrack = &*level,
                     .bossTrack = boss ? &*boss : nullptr,
                     .enemyExists = enemyExists,
