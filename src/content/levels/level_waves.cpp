@@ -28,8 +28,11 @@ void closeHandWritten(TextAsset& waves) {
     WaveList list = readWaveFile(waves.text, waves.name).list;
     const std::size_t entries = list.wave.size();
     appendClosingEntry(list);
+    // Parsed again only once the reader took it (which refuses a text nested too deep).
+    if (list.wave.size() == entries)
+        return;
     nlohmann::json doc = nlohmann::json::parse(waves.text, nullptr, false);
-    if (list.wave.size() == entries || !doc.is_object() || !doc["wave"].is_array())
+    if (!doc.is_object() || !doc["wave"].is_array())
         return;
     const Wave& close = list.wave.back();
     doc["wave"].push_back({{"enemyToSpawn", close.enemyToSpawn},
