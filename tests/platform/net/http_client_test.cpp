@@ -1,10 +1,13 @@
 #include "platform/net/http_client.hpp"
 
 #include <gtest/gtest.h>
+
 #include <httplib.h>
+#include <sys/stat.h>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -145,6 +148,8 @@ TEST(HttpClient, FilesAreReadFromTheirLocationsWithTheSameCaps) {
     const auto big = folder.path() / "big.txt";
     std::ofstream(small, std::ios::binary) << std::string("Ogg\0S", 5);
     std::ofstream(big) << std::string(eng::kHttpTextCap + 1, 'x');
+    const auto pipe = folder.path() / "pipe.ogg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     eng::HttpClient client; // no transport: files need none
     struct Case {
         std::string location;
@@ -158,6 +163,8 @@ TEST(HttpClient, FilesAreReadFromTheirLocationsWithTheSameCaps) {
         {big.string(), eng::HttpBody::Text, false, "larger than"},
         {big.string(), eng::HttpBody::Bytes, true, ""},
         {(folder.path() / "none.ogg").string(), eng::HttpBody::Bytes, false, "cannot open"},
+        {pipe.string(), eng::HttpBody::Bytes, false, "is not a file"}, // and does not wait
+        {folder.path().string(), eng::HttpBody::Bytes, false, "is not a file"},
         {"http://127.0.0.1:1/set_date.php", eng::HttpBody::Text, false, "no HTTP transport"},
     };
     for (const Case& c : cases) {
