@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
-#include <sys/stat.h>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
