@@ -14,6 +14,7 @@ set(ruvu_window_tests
     "AutoplayWindow.*" 14
     "DesktopMenu.*" 8
     "DesktopHangar.*" 7
+    "DesktopPad.*" 4
     "Desktop*" 1.5)
 
 # The slow ones: more than about 2 s, or a whole level, the campaign or the balance report flown

@@ -4,13 +4,6 @@
 #include "platform/ui/ui_layout.hpp"
 
 namespace app {
-namespace {
-
-bool canWork(const eng::Widget& w) {
-    return w.isActiveAndEnabled() && w.interactableInHierarchy();
-}
-
-} // namespace
 
 TapTargets::TapTargets(eng::World& world)
     : ui_(eng::collectUi(world)) {
@@ -29,23 +22,12 @@ const eng::UiElement* TapTargets::elementOf(const eng::Widget& widget) const {
 // What UiInput gives a touch at p: the topmost catcher, or the interactive widget it belongs
 // to when it is a label or an image.
 const eng::Widget* TapTargets::handlerAt(eng::Vec2 p) const {
-    for (auto it = ui_.rbegin(); it != ui_.rend(); ++it) {
-        if (!it->catchesTouches() || !it->contains(p))
-            continue;
-        if (it->widget->handlesInput())
-            return it->widget;
-        for (const eng::Transform* t = &it->widget->transform(); t != nullptr; t = t->parent())
-            for (const eng::Widget* w : t->gameObject().getComponents<eng::Widget>())
-                if (w->handlesInput() && canWork(*w))
-                    return w;
-        return nullptr;
-    }
-    return nullptr;
+    return eng::handlerAtPoint(ui_, p);
 }
 
 std::optional<eng::Vec2> TapTargets::point(const eng::Widget& widget) const {
     const eng::UiElement* e = elementOf(widget);
-    if (e == nullptr || listOpen_ || !e->catchesTouches() || !canWork(widget))
+    if (e == nullptr || listOpen_ || !e->catchesTouches() || !eng::canWork(widget))
         return std::nullopt;
     const eng::ScreenRect seen =
         e->clipped ? eng::ScreenRect::intersection(e->rect, e->clip) : e->rect;

@@ -188,6 +188,7 @@ void buildPowerUpControls(eng::World& world, GameObject& hud, GameObject& ship) 
         kit::labelledButton(world, "PowerUpButton", &bar, area, "0");
     eng::Button& button = labelled.button;
     button.interactable = false;
+    button.focusable = false; // Space and the pad's X or Y press it
     if (auto* face = button.getComponent<eng::Image>()) {
         face->sprite = "Circle";
         face->color = {c.r * 0.6f, c.g * 0.5f, c.b * 0.75f, 0.95f};

@@ -3,6 +3,7 @@
 #include "enemies/health.hpp"
 #include "interface/boss_health_bar.hpp"
 #include "platform/core/world.hpp"
+#include "run/haptics.hpp"
 
 void BossLife::start() {
     health_ = getComponent<Health>();
@@ -20,7 +21,9 @@ void BossLife::update() {
 
 void BossLife::onDestroy() {
     const Health* health = health_.get();
-    if (health != nullptr && health->MaxHealth > 0 && health->CurrentHealth <= 0)
-        if (BossHealthBar* bar = bar_.get())
-            bar->bossDefeated();
+    if (health == nullptr || health->MaxHealth <= 0 || health->CurrentHealth > 0)
+        return;
+    haptics::pulse(world(), haptics::kHeavy);
+    if (BossHealthBar* bar = bar_.get())
+        bar->bossDefeated();
 }

@@ -50,6 +50,21 @@ void PausePanel::start() {
     end_ = world().findObjectOfType<levelEnd>();
 }
 
+void PausePanel::update() {
+    const eng::Controls& c = world().input().controls;
+    const bool pause = c.wasPressed(eng::Control::Pause);
+    if (!pause && !c.wasPressed(eng::Control::Back))
+        return;
+    if (!paused_) {
+        if (pause)
+            Pause();
+    } else if (const eng::GameObject* ask = confirmPanel.get(); ask && ask->activeSelf()) {
+        Stay();
+    } else {
+        Resume();
+    }
+}
+
 void PausePanel::onEnable() {
     listener_ = eng::application(world()).addLeaveListener([ref = eng::Ref<PausePanel>(*this)] {
         if (PausePanel* p = ref.get())

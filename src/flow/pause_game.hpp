@@ -14,7 +14,8 @@ class levelEnd;
 // The level's pause: the HUD's pause button, the pause panel (Resume, Retry, Main menu) and a
 // question before leaving for the menu. A running level also holds itself when the player
 // leaves the game (the page hidden, the window's focus lost or minimised) and waits on the
-// panel for the player's return.
+// panel for the player's return. Escape or a pad's Start holds the run; held, Escape, Start or
+// B resume it, and on the question they stay.
 class PausePanel : public eng::Component {
 public:
     eng::Ref<eng::GameObject> pausePanel;   // Resume, Retry, Main menu
@@ -38,6 +39,7 @@ public:
     bool canPause() const;
 
     void start() override;
+    void update() override;
     void onEnable() override;
     void onDisable() override;
 

@@ -30,17 +30,20 @@ void playerController::fixedUpdate() {
         return;
 
     const eng::Input& input = world().input();
+    bool fingerSteers = false;
     if (input.touchCount() > 0) {
         const eng::Touch& touch = input.touch(0);
         // A finger working the interface (the menu button) must not drag the ship along.
         const eng::UiInput* ui = world().findSystem<eng::UiInput>();
         if (ui == nullptr || !ui->pointerOverUi(touch.fingerId)) {
-            if (touch.phase == eng::TouchPhase::Stationary || touch.phase == eng::TouchPhase::Moved)
-                steer(touch);
-            if (touch.phase == eng::TouchPhase::Began || touch.phase == eng::TouchPhase::Ended)
+            fingerSteers = touch.phase != eng::TouchPhase::Canceled;
+            if (fingerSteers)
                 steer(touch);
         }
     }
+    // The finger wins over keys and the stick while it is down.
+    if (const eng::Vec2 along = input.controls.steer; !fingerSteers && !(along == eng::Vec2{}))
+        steerAlong(along);
 
     // A turned phone shows another part of the plane: the ship is brought into the new view
     // rather than left for the next touch. The cameras fit the new screen at the end of the
@@ -99,8 +102,24 @@ void playerController::steer(const eng::Touch& touch) {
     const float lift = aboveFinger
                            ? kFingerLift * eng::UiLayout::fit(in.screenWidth, in.screenHeight).scale
                            : 0.0f;
-    const eng::Vec3 target =
-        camera->screenToWorldPoint({touch.position.x, touch.position.y + lift, kTouchDepth});
+    easeTowards(
+        camera->screenToWorldPoint({touch.position.x, touch.position.y + lift, kTouchDepth}));
+}
+
+void playerController::steerAlong(eng::Vec2 direction) {
+    // The screen's right and up on the flight plane; without a camera the plane's own x and z.
+    eng::Vec3 right{1, 0, 0}, up{0, 0, 1};
+    if (const eng::Camera* camera = eng::Camera::main(world())) {
+        const eng::Vec3 centre = camera->viewportToWorldPoint({0.5f, 0.5f, kTouchDepth});
+        const eng::Vec3 r = camera->viewportToWorldPoint({1, 0.5f, kTouchDepth}) - centre;
+        const eng::Vec3 u = camera->viewportToWorldPoint({0.5f, 1, kTouchDepth}) - centre;
+        right = eng::Vec3{r.x, 0, r.z}.normalized();
+        up = eng::Vec3{u.x, 0, u.z}.normalized();
+    }
+    easeTowards(transform().position() + (right * direction.x + up * direction.y) * kKeyReach);
+}
+
+void playerController::easeTowards(eng::Vec3 target) {
     const float t = eng::clamp(world().time().fixedDeltaTime * playerSpeed, 0.0f, 1.0f);
     const eng::Vec3 position = transform().position();
     transform().setPosition(position + (target - position) * t);

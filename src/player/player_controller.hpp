@@ -10,8 +10,9 @@ struct Boundary {
     float xMin = 0, xMax = 0, zMin = 0, zMax = 0;
 };
 
-// Steers the ship towards the first finger every physics step and keeps it inside `boundary`
-// at the flight height. Starting it enables the level's steering and firing.
+// Steers the ship towards the first finger every physics step, or along the keys' or stick's
+// direction while no finger steers, and keeps it inside `boundary` at the flight height.
+// Starting it enables the level's steering and firing.
 class playerController : public eng::Component {
 public:
     static constexpr float kFlightHeight = 36.706f;
@@ -20,6 +21,10 @@ public:
     // How far above the touch the ship flies when the player asked for it ("ShipAboveFinger"),
     // in reference pixels of the 1080 x 1920 interface: about a thumb's width on a phone.
     static constexpr float kFingerLift = 240.0f;
+    // Keys and the stick steer towards a point this far from the ship (world units) along their
+    // direction, with the finger's easing: the ship flies at `playerSpeed` times this, so a
+    // faster thruster steers faster, and a half-pushed stick at half that.
+    static constexpr float kKeyReach = 2.0f;
 
     Boundary boundary;
     eng::Ref<eng::GameObject> pObj; // the object held inside the rectangle (the ship itself)
@@ -37,6 +42,8 @@ public:
 
 private:
     void steer(const eng::Touch& touch);
+    void steerAlong(eng::Vec2 direction);
+    void easeTowards(eng::Vec3 target);
 
     eng::Ref<eng::GameObject> playerObject;
     eng::Ref<PlayerHealth> playerHealth;

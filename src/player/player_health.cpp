@@ -13,6 +13,7 @@
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/render/particle_system.hpp"
+#include "run/haptics.hpp"
 #include "run/run_choice.hpp"
 #include "run/run_state.hpp"
 
@@ -38,14 +39,18 @@ void PlayerHealth::TakeDamage(int amount) {
         damage->InstantiateParticle();
     CurrentHealth = clampedToInt(std::int64_t{CurrentHealth} - amount);
     damageTaken = clampedToInt(std::int64_t{damageTaken} + amount);
-    if (CurrentHealth > 0 || isDead)
+    if (CurrentHealth > 0 || isDead) {
+        if (!isDead)
+            haptics::pulse(world(), haptics::kHit);
         return;
+    }
     CurrentHealth = 0;
     Death();
 }
 
 void PlayerHealth::Death() {
     isDead = true;
+    haptics::pulse(world(), haptics::kHeavy);
     eng::GameObject* explosion = nullptr;
     if (fxExplosion)
         explosion =

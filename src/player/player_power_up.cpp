@@ -98,6 +98,13 @@ void PowerUpButtonPush::start() {
     m_PlayerGameObj = world().findWithTag("Player");
 }
 
+void PowerUpButtonPush::update() {
+    if (!world().input().controls.wasPressed(eng::Control::PowerUp))
+        return;
+    if (auto* button = getComponent<eng::Button>(); button && button->interactableInHierarchy())
+        button->click();
+}
+
 void PowerUpButtonPush::ActivatePowerUp() {
     if (!m_PlayerGameObj)
         m_PlayerGameObj = world().findWithTag("Player");

@@ -48,7 +48,8 @@ private:
     int released_ = 0;
 };
 
-// The power-up button's click: spends a charge of the ship's.
+// The power-up button's click: spends a charge of the ship's. Space or a pad's X or Y presses
+// the button as a tap would, while it can be pressed.
 class PowerUpButtonPush : public eng::Component {
 public:
     eng::Ref<eng::GameObject> m_PlayerGameObj;
@@ -56,6 +57,7 @@ public:
     void ActivatePowerUp();
 
     void start() override;
+    void update() override;
 };
 
 // The wall's damage: four times the run's attack strength when it is released, dealt to every

@@ -103,6 +103,7 @@ std::vector<KeyInfo> catalogue() {
         {std::string(soundVolume), StoredValue{0.0f}, false},
         {std::string(recordedTime), StoredValue{std::string(defaultRecordedTime)}},
         {std::string(shipAboveFinger), StoredValue{0}},
+        {std::string(vibrations), StoredValue{1}},
     };
     for (int c = 0; c < shipCount; ++c) {
         for (const std::string& k : {shipLevel(c), shipThrusterLevel(c), shipAttackSpeedLevel(c),

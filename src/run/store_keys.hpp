@@ -27,6 +27,8 @@ inline constexpr std::string_view soundVolume = "SoundVolume";   // float, the s
 inline constexpr std::string_view recordedTime = "RecordedTime"; // string, "03-07-2022"
 // int, 0: 1 flies the ship a thumb's width above the finger instead of under it.
 inline constexpr std::string_view shipAboveFinger = "ShipAboveFinger";
+// int, 1: 0 turns off the pulses on a hit, the ship's death and a boss's defeat.
+inline constexpr std::string_view vibrations = "Vibrations";
 
 inline constexpr int defaultCharacter = 2;
 inline constexpr std::string_view defaultRecordedTime = "03-07-2022";

@@ -51,8 +51,9 @@ TEST(StoreKeys, CatalogueHoldsEachKeyOnceWithItsTypeAndDefault) {
     std::set<std::string> names;
     for (const auto& k : all)
         EXPECT_TRUE(names.insert(k.name).second) << "twice: " << k.name;
-    // 15 global keys (the finger option among them), 6 per ship, 17 per level of the 17.
-    EXPECT_EQ(all.size(), 15u + 5u * 6u + 17u * 17u);
+    // 16 global keys (the finger and vibration options among them), 6 per ship, 17 per level
+    // of the 17.
+    EXPECT_EQ(all.size(), 16u + 5u * 6u + 17u * 17u);
 
     const std::pair<std::string, eng::StoredValue> expected[] = {
         {"_character", 2},
@@ -63,6 +64,7 @@ TEST(StoreKeys, CatalogueHoldsEachKeyOnceWithItsTypeAndDefault) {
         {"_attackStrength", 0},
         {"RecordedTime", std::string("03-07-2022")},
         {"ShipAboveFinger", 0},
+        {"Vibrations", 1},
         {"_scLevel", 1},
         {"_sdLevel_Hull", 1},
         {"cpPowerUp", 0},

@@ -1,5 +1,6 @@
-// The Options section's finger option (stored, off by default), the mark on the language in
-// use and a button for each language of the text table.
+// The Options section's stored toggles (the ship above the finger, off by default; the
+// vibrations, on), the mark on the language in use and a button for each language of the text
+// table.
 #include <gmock/gmock.h>
 
 #include <stdexcept>
@@ -32,24 +33,41 @@ protected:
     }
 };
 
-TEST_F(OptionsSection, TheFingerOptionIsOffUntilTappedAndIsStored) {
-    store().setInt(keys::language, 1);
-    openOptions();
-    auto* toggle = button("FingerButton").getComponent<StoredToggle>();
-    ASSERT_NE(toggle, nullptr);
-    eng::Text& label = *toggle->label;
-    EXPECT_FALSE(toggle->isOn());
-    EXPECT_EQ(label.text, "Ship above the finger: off");
-    const eng::Color off = toggle->button->getComponent<eng::Image>()->color;
+TEST_F(OptionsSection, EachOptionShowsItsStoredStateAndATapTurnsIt) {
+    struct Case {
+        const char* button;
+        std::string_view key;
+        bool onByDefault;
+        int language; // 1 English, 0 French
+        const char* onLabel;
+        const char* offLabel;
+    };
+    const Case cases[] = {
+        {"FingerButton", keys::shipAboveFinger, false, 1, "Ship above the finger: on",
+         "Ship above the finger: off"},
+        {"VibrationsButton", keys::vibrations, true, 1, "Vibrations: on", "Vibrations: off"},
+        {"VibrationsButton", keys::vibrations, true, 0, "Vibrations : oui", "Vibrations : non"},
+    };
+    for (const Case& c : cases) {
+        store().deleteAll();
+        store().setInt(keys::language, c.language);
+        openOptions();
+        auto* toggle = button(c.button).getComponent<StoredToggle>();
+        ASSERT_NE(toggle, nullptr) << c.button;
+        eng::Text& label = *toggle->label;
+        EXPECT_EQ(toggle->isOn(), c.onByDefault) << c.button;
+        EXPECT_EQ(label.text, c.onByDefault ? c.onLabel : c.offLabel);
+        const eng::Color first = toggle->button->getComponent<eng::Image>()->color;
 
-    toggle->button->click();
-    EXPECT_EQ(store().getInt(keys::shipAboveFinger), 1);
-    EXPECT_EQ(label.text, "Ship above the finger: on");
-    EXPECT_NE(toggle->button->getComponent<eng::Image>()->color, off);
+        toggle->button->click();
+        EXPECT_EQ(store().getInt(std::string(c.key)), c.onByDefault ? 0 : 1) << c.button;
+        EXPECT_EQ(label.text, c.onByDefault ? c.offLabel : c.onLabel);
+        EXPECT_NE(toggle->button->getComponent<eng::Image>()->color, first);
 
-    toggle->button->click();
-    EXPECT_EQ(store().getInt(keys::shipAboveFinger), 0);
-    EXPECT_EQ(label.text, "Ship above the finger: off");
+        toggle->button->click();
+        EXPECT_EQ(store().getInt(std::string(c.key)), c.onByDefault ? 1 : 0) << c.button;
+        EXPECT_EQ(label.text, c.onByDefault ? c.onLabel : c.offLabel);
+    }
 }
 
 TEST_F(OptionsSection, TheLanguageInUseIsMarked) {

@@ -46,12 +46,15 @@ void addScreenDim(eng::World& world, eng::GameObject& panel, float alpha) {
 
 void buildHudStatus(eng::World& world, eng::GameObject& hud, PausePanel& pause, PlayerHealth* ship,
                     VictoryConditions* quotas, RunChoice* flown) {
-    bindClick(
-        kit::translatedButton(world, "PauseButton", &hud, kPauseButton, phrase(world, "hud.pause")),
-        pause, &PausePanel::Pause);
-    bindClick(
-        kit::translatedButton(world, "ReturnToMenu", &hud, kMenuButton, phrase(world, "hud.menu")),
-        pause, &PausePanel::AskMainMenu);
+    // In flight Escape or Start holds the run: the keys' focus stays off the HUD.
+    eng::Button& pauseButton =
+        kit::translatedButton(world, "PauseButton", &hud, kPauseButton, phrase(world, "hud.pause"));
+    pauseButton.focusable = false;
+    bindClick(pauseButton, pause, &PausePanel::Pause);
+    eng::Button& menuButton =
+        kit::translatedButton(world, "ReturnToMenu", &hud, kMenuButton, phrase(world, "hud.menu"));
+    menuButton.focusable = false;
+    bindClick(menuButton, pause, &PausePanel::AskMainMenu);
 
     eng::GameObject& bar = kit::object(world, "HealthBar", &hud);
     image(world, "Frame", bar, kBarFrame, {0.55f, 0.7f, 0.95f, 0.8f});

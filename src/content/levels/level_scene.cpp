@@ -21,6 +21,7 @@
 #include "flow/scene_loading.hpp"
 #include "flow/timer.hpp"
 #include "interface/boss_health_bar.hpp"
+#include "interface/control_hint.hpp"
 #include "interface/portrait_frame.hpp"
 #include "outcome/level_end.hpp"
 #include "outcome/objective_manager.hpp"
@@ -104,8 +105,15 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     goalQuota.text = goal;
     goalQuota.quotas = quotas;
     goalQuota.difficulty = init;
-    kit::translated(world, "ReadyHint", &panel, {90, 880, 900, 90}, phrase(world, "ready.steer"),
-                    44);
+    // Two lines' room, for the keys' and the pad's longer words; the keys' French words say
+    // ZQSD, since WASD are read by their place on the keyboard.
+    auto& hint = kit::translated(world, "ReadyHint", &panel, {90, 862, 900, 112},
+                                 phrase(world, "ready.steer"), 42)
+                     .gameObject()
+                     .addComponent<ControlHint>();
+    hint.touchText = "ready.steer";
+    hint.keysText = "ready.steerKeys";
+    hint.padText = "ready.steerPad";
     auto& go = kit::translatedButton(world, "ReadyButton", &panel, {290, 700, 500, 160},
                                      phrase(world, "ready.go"));
     go.onClick.addListener([ref = eng::Ref<GameReady>(ready)] {

@@ -31,6 +31,20 @@ const std::string& inLanguage(const Layer& layer, std::string_view key) {
 }
 
 // A volume slider driving the mixer. Its floor is -80 dB: 0 would ask for minus infinity.
+// A button that turns a stored option on and off, its label saying which.
+void storedToggle(Layer& panel, const char* name, eng::ScreenRect rect, std::string_view key,
+                  const char* onText, const char* offText) {
+    const kit::LabelledButton labelled = panel.labelledButton(name, rect, offText);
+    auto& toggle = labelled.button.gameObject().addComponent<StoredToggle>();
+    toggle.key = key;
+    toggle.button = labelled.button;
+    toggle.label = labelled.label;
+    labelled.label.fontSize = 40;
+    toggle.onText = onText;
+    toggle.offText = offText;
+    bindClick(labelled.button, toggle, &StoredToggle::Toggle);
+}
+
 eng::Slider& volumeSlider(Layer& panel, Stack& rows, const char* name, std::string_view key,
                           void (SetVolumes::*apply)(float)) {
     const eng::ScreenRect r = rows.take(kMinControlHeight);
@@ -105,8 +119,10 @@ void buildCredits(Layer& options, eng::Button& open) {
         bindClick(b, link, &Hyperlink::OpenBrowserURL, std::string(kLibraries[i].url));
         bindClick(b, fade, &GUIFadeInOut::CallFadeObject);
     }
-    credits.button("CloseCredits", centred(rows.take(kControlHeight), 500, kControlHeight),
-                   "credits.close", routine, &OnClickRoutine::ClickRoutine, std::string());
+    credits
+        .button("CloseCredits", centred(rows.take(kControlHeight), 500, kControlHeight),
+                "credits.close", routine, &OnClickRoutine::ClickRoutine, std::string())
+        .goesBack = true;
 }
 
 } // namespace
@@ -169,18 +185,13 @@ Volumes buildOptionsSection(Layer panel) {
         bindClick(b, translation, &Translation::LanguageTo, value);
     }
 
-    // Off by default: the ship flies under the finger.
-    const kit::LabelledButton fingerLabelled =
-        panel.labelledButton("FingerButton", rows.take(kControlHeight), "options.fingerOff");
-    eng::Button& finger = fingerLabelled.button;
-    auto& toggle = finger.gameObject().addComponent<StoredToggle>();
-    toggle.key = keys::shipAboveFinger;
-    toggle.button = finger;
-    toggle.label = fingerLabelled.label;
-    fingerLabelled.label.fontSize = 44;
-    toggle.onText = "options.fingerOn";
-    toggle.offText = "options.fingerOff";
-    bindClick(finger, toggle, &StoredToggle::Toggle);
+    // The ship above the finger (off by default: it flies under it) beside the vibrations (on
+    // by default; a device without a motor or a rumbling pad just stays still).
+    const eng::ScreenRect toggles = rows.take(kControlHeight);
+    storedToggle(panel, "FingerButton", column(toggles, 0, 2), keys::shipAboveFinger,
+                 "options.fingerOn", "options.fingerOff");
+    storedToggle(panel, "VibrationsButton", column(toggles, 1, 2), keys::vibrations,
+                 "options.vibrationsOn", "options.vibrationsOff");
 
     // The credits beside the progress reset, which asks before it erases anything.
     const eng::ScreenRect lastRow = rows.take(kControlHeight);
@@ -209,6 +220,7 @@ Notice buildNotificationPanel(Layer& canvas) {
     eng::Button& ok =
         notice.button("NotificationOk", {box.x + 200, box.y + 40, 400, kControlHeight}, "notice.ok",
                       *notice.object().getComponent<PanelFader>(), &PanelFader::FadeOut);
+    ok.goesBack = true;
     return {&notice.object(), &message.gameObject(), &ok};
 }
 

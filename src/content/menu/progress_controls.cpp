@@ -41,7 +41,7 @@ void buildReset(Layer& options, eng::ScreenRect rect) {
                                     "reset.question", 44);
     const eng::ScreenRect answers{box.x + 60, box.y + 40, box.width - 120, kControlHeight};
     question.button("YesButton", column(answers, 0, 2), "reset.yes");
-    question.button("NoButton", column(answers, 1, 2), "reset.no");
+    question.button("NoButton", column(answers, 1, 2), "reset.no").goesBack = true;
     confirm.object().setActive(false);
 
     auto& reset = open.gameObject().addComponent<Reset>();

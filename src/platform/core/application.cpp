@@ -26,6 +26,12 @@ bool Application::openURL(std::string_view url) {
     return true;
 }
 
+void Application::vibrate(const Pulse& pulse) {
+    ++vibrations_;
+    if (vibrator_)
+        vibrator_(pulse);
+}
+
 void Application::leaveForeground() {
     ++leaves_;
     // A listener may remove itself; the others are still told.

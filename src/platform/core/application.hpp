@@ -12,8 +12,8 @@ namespace eng {
 class World;
 
 // What the device does for the game outside its own window: opening a web address in the
-// browser. A front end that can installs its way (the desktop's default browser, a new tab
-// on the web); without one (headless, tests) the address is only logged.
+// browser, a pulse of vibration. A front end that can installs its way (the desktop's default
+// browser, a new tab on the web); without one (headless, tests) the address is only logged.
 class Application : public System {
 public:
     // Opens `url`; true when the device took it.
@@ -35,8 +35,23 @@ public:
     int addLeaveListener(std::function<void()> listener);
     void removeLeaveListener(int id);
 
+    // A pulse of the device's vibration (a phone's motor, a pad's rumble), `strength` 0..1.
+    struct Pulse {
+        float strength = 1.0f;
+        int milliseconds = 100;
+    };
+    // A front end whose device can vibrate installs its way (navigator.vibrate, SDL's rumble).
+    using Vibrator = std::function<void(const Pulse&)>;
+    void setVibrator(Vibrator vibrator) { vibrator_ = std::move(vibrator); }
+    // Hands the pulse to the device; without a vibrator it is only counted.
+    void vibrate(const Pulse& pulse);
+    // Every pulse asked for (for headless runs and tests).
+    int vibrations() const { return vibrations_; }
+
 private:
     UrlOpener opener_;
+    Vibrator vibrator_;
+    int vibrations_ = 0;
     std::vector<std::pair<int, std::function<void()>>> leaveListeners_;
     int nextListener_ = 1;
     int leaves_ = 0;

@@ -9,6 +9,7 @@
 
 #include "platform/core/clock.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/control_tracker.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/input.hpp"
@@ -117,6 +118,13 @@ public:
     // backend's main loop fills input() from it before a step; step itself does not, so a test
     // can set input() by hand.
     PointerTracker& pointers() { return pointers_; }
+    // Where key and pad events go; filled into input() after the pointers, as they are.
+    ControlTracker& controls() { return controls_; }
+    // Both trackers into input(): the frame's poll of every main loop.
+    void pollInput() {
+        pointers_.fill(input_);
+        controls_.fill(input_);
+    }
     TemplateLibrary& templates() { return templates_; }
     PreferenceStore& store();
     void setStore(std::unique_ptr<PreferenceStore> store);
@@ -200,6 +208,7 @@ private:
     Random random_;
     Input input_;
     PointerTracker pointers_;
+    ControlTracker controls_;
     TemplateLibrary templates_;
     std::unique_ptr<PreferenceStore> store_;
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
 #include "platform/render/font.hpp"
+#include "platform/ui/ui_focus.hpp"
 #include "platform/ui/widgets.hpp"
 
 namespace eng {
@@ -31,6 +33,10 @@ constexpr Color kChosen{0.16f, 0.25f, 0.5f, 1.0f};
 constexpr Color kPressed{0.3f, 0.48f, 0.9f, 1.0f};
 constexpr Color kLabel{0.95f, 0.97f, 1.0f, 1.0f};
 constexpr float kRimWidth = 4.0f;
+// The keys' focus frame: warm white, clear of the control's own rim.
+constexpr Color kFocus{1.0f, 0.86f, 0.35f, 1.0f};
+constexpr float kFocusWidth = 8.0f;
+constexpr float kFocusGap = 6.0f;
 
 // Clips q to the rectangle, carrying its coordinates along; false when nothing is left.
 template <class Q> bool clipQuad(Q& q, const ScreenRect& c) {
@@ -76,6 +82,20 @@ void UiPainter::paint(World& world, int screenWidth, int screenHeight, std::vect
         top.clipped = false; // an open list goes over everything, scroll lists included
         flush(top, out);
     }
+    // The keys' focus: a bright frame just outside the control, over everything.
+    if (const UiFocus* focus = world.findSystem<UiFocus>(); focus != nullptr && focus->shown())
+        for (const UiElement& e : ui)
+            if (e.widget == focus->focused() && e.alpha > 0.0f) {
+                quads_.clear();
+                const ScreenRect r = e.rect;
+                const float w = kFocusWidth, gap = kFocusGap;
+                rect(r.x - gap - w, r.y - gap - w, r.width + 2 * (gap + w), w, kFocus);
+                rect(r.x - gap - w, r.top() + gap, r.width + 2 * (gap + w), w, kFocus);
+                rect(r.x - gap - w, r.y - gap, w, r.height + 2 * gap, kFocus);
+                rect(r.right() + gap, r.y - gap, w, r.height + 2 * gap, kFocus);
+                flush(e, out, false);
+                break;
+            }
 }
 
 void UiPainter::rect(float x, float y, float w, float h, Color c, float radius, float soft) {
@@ -202,7 +222,7 @@ void UiPainter::paintOpenList(const UiElement& e) {
     }
 }
 
-void UiPainter::flush(const UiElement& e, std::vector<UiVertex>& out) {
+void UiPainter::flush(const UiElement& e, std::vector<UiVertex>& out, bool effects) {
     scratch_.clear();
     for (Quad q : quads_) {
         if (e.clipped && !clipQuad(q, e.clip))
@@ -215,9 +235,10 @@ void UiPainter::flush(const UiElement& e, std::vector<UiVertex>& out) {
     }
     if (scratch_.empty())
         return;
-    for (UiMeshEffect* fx : e.widget->gameObject().getComponents<UiMeshEffect>())
-        if (fx->enabled())
-            fx->modifyVertices(scratch_);
+    if (effects)
+        for (UiMeshEffect* fx : e.widget->gameObject().getComponents<UiMeshEffect>())
+            if (fx->enabled())
+                fx->modifyVertices(scratch_);
     const float s = layout_.scale;
     for (UiVertex v : scratch_) {
         v.position = layout_.referenceToScreen(v.position);

@@ -39,7 +39,7 @@ public:
 // The look: images are flat tints (with rounded corners and a light rim when they carry a
 // button, tinted by the button's state); text has a soft dark shadow so it reads over the
 // sky; sliders are a track, a bright fill and a round handle; drop-downs a box with their
-// choice and an arrow.
+// choice and an arrow. The keys' focus (UiFocus) is a bright frame around its control.
 class UiPainter {
 public:
     explicit UiPainter(const Font* font)
@@ -62,7 +62,8 @@ private:
     void rect(float x, float y, float w, float h, Color c, float radius = 0, float soft = 0);
     void text(std::string_view s, float size, const ScreenRect& box, TextAlign align, Color c,
               bool shadow = true);
-    void flush(const UiElement& e, std::vector<UiVertex>& out);
+    // The quads of `e` into `out`, through its mesh effects unless told not to.
+    void flush(const UiElement& e, std::vector<UiVertex>& out, bool effects = true);
 
     const Font* font_;
     UiLayout layout_;

@@ -85,4 +85,38 @@ void collectUi(World& world, std::vector<UiElement>& out) {
         visit(*root, Inherited{}, out);
 }
 
+const UiElement* topCatcher(const std::vector<UiElement>& ui, Vec2 p) {
+    for (auto it = ui.rbegin(); it != ui.rend(); ++it)
+        if (it->catchesTouches() && it->contains(p))
+            return &*it;
+    return nullptr;
+}
+
+bool canWork(const Widget& w) {
+    return w.isActiveAndEnabled() && w.interactableInHierarchy();
+}
+
+Widget* handlerOf(const UiElement& e) {
+    if (e.widget->handlesInput())
+        return e.widget;
+    for (const Transform* t = &e.widget->transform(); t != nullptr; t = t->parent())
+        for (Widget* w : t->gameObject().getComponents<Widget>())
+            if (w->handlesInput() && canWork(*w))
+                return w;
+    return nullptr;
+}
+
+Widget* handlerAtPoint(const std::vector<UiElement>& ui, Vec2 p) {
+    const UiElement* e = topCatcher(ui, p);
+    return e != nullptr ? handlerOf(*e) : nullptr;
+}
+
+ScrollList* enclosingList(const Widget& w) {
+    for (const Transform* t = w.transform().parent(); t != nullptr; t = t->parent())
+        if (ScrollList* list = t->gameObject().getComponent<ScrollList>();
+            list != nullptr && canWork(*list))
+            return list;
+    return nullptr;
+}
+
 } // namespace eng

@@ -49,4 +49,16 @@ std::vector<UiElement> collectUi(World& world);
 // The same into `out`, which keeps its storage from frame to frame.
 void collectUi(World& world, std::vector<UiElement>& out);
 
+// What a touch at `p` (reference pixels) lands on: the topmost element that catches touches
+// there, or nullptr.
+const UiElement* topCatcher(const std::vector<UiElement>& ui, Vec2 p);
+// Active, enabled and interactable up its hierarchy.
+bool canWork(const Widget& w);
+// The interactive widget an element's touch works: itself, or for a backdrop, a label or an
+// image, the button (or other control) it belongs to.
+Widget* handlerOf(const UiElement& e);
+Widget* handlerAtPoint(const std::vector<UiElement>& ui, Vec2 p);
+// The nearest scroll list above the widget that can be worked, or nullptr.
+ScrollList* enclosingList(const Widget& w);
+
 } // namespace eng

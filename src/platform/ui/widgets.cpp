@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/world.hpp"
+#include "platform/ui/ui_focus.hpp"
 #include "platform/ui/ui_input.hpp"
 #include "platform/ui/ui_tree.hpp"
 
@@ -62,6 +63,7 @@ ScreenRect Widget::displayRect() const {
 
 void Widget::onEnable() {
     world().system<UiInput>();
+    world().system<UiFocus>();
     world().system<UiRegistry>().widgets.add(*this);
 }
 

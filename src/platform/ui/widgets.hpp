@@ -38,6 +38,9 @@ public:
     // Text and images let touches through to whatever lies below them unless this is set
     // (a modal backdrop, say). Buttons, sliders, drop-downs and scroll lists always catch them.
     bool raycastTarget = false;
+    // Whether the keys' focus goes to it (UiFocus); off for a control that keys work another
+    // way, as the HUD's pause and power-up buttons (Escape, Space).
+    bool focusable = true;
 
     // A finger that began on the widget is down and over it (a slider or scroll list: being
     // dragged).
@@ -97,6 +100,8 @@ struct ColorBlock {
 class Button : public Widget {
 public:
     bool interactable = true;
+    // Escape or a pad's B presses it while it can be reached (a Close, a No, an OK).
+    bool goesBack = false;
     ColorBlock colors;
     Event<> onClick;
     // A press released over the button; ignored while not interactable or inactive.

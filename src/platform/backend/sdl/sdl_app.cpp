@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/application.hpp"
@@ -25,6 +26,89 @@ void* procAddress(const char* name) {
     return SDL_GL_GetProcAddress(name);
 }
 
+// The keys the game reads, by their place on the keyboard, so WASD stays WASD on any layout.
+bool keyOf(SDL_Scancode code, Key& key) {
+    switch (code) {
+    case SDL_SCANCODE_UP:
+        key = Key::Up;
+        return true;
+    case SDL_SCANCODE_DOWN:
+        key = Key::Down;
+        return true;
+    case SDL_SCANCODE_LEFT:
+        key = Key::Left;
+        return true;
+    case SDL_SCANCODE_RIGHT:
+        key = Key::Right;
+        return true;
+    case SDL_SCANCODE_W:
+        key = Key::W;
+        return true;
+    case SDL_SCANCODE_A:
+        key = Key::A;
+        return true;
+    case SDL_SCANCODE_S:
+        key = Key::S;
+        return true;
+    case SDL_SCANCODE_D:
+        key = Key::D;
+        return true;
+    case SDL_SCANCODE_SPACE:
+        key = Key::Space;
+        return true;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+        key = Key::Enter;
+        return true;
+    case SDL_SCANCODE_ESCAPE:
+        key = Key::Escape;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool buttonOf(Uint8 button, PadButton& out) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        out = PadButton::A;
+        return true;
+    case SDL_CONTROLLER_BUTTON_B:
+        out = PadButton::B;
+        return true;
+    case SDL_CONTROLLER_BUTTON_X:
+        out = PadButton::X;
+        return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+        out = PadButton::Y;
+        return true;
+    case SDL_CONTROLLER_BUTTON_START:
+        out = PadButton::Start;
+        return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        out = PadButton::Back;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        out = PadButton::DpadUp;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        out = PadButton::DpadDown;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        out = PadButton::DpadLeft;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        out = PadButton::DpadRight;
+        return true;
+    default:
+        return false;
+    }
+}
+
+float axisValue(Sint16 v) {
+    return static_cast<float>(v) / 32767.0f;
+}
+
 } // namespace
 
 SdlApp::SdlApp() = default;
@@ -33,6 +117,7 @@ SdlApp::~SdlApp() {
     if (world_ != nullptr) {
         world_->system<RenderSystem>().attach(nullptr);
         application(*world_).setUrlOpener(nullptr);
+        application(*world_).setVibrator(nullptr);
         display(*world_).setResolutionHandler(nullptr);
     }
     renderer_.reset(); // its GL objects go while the context is still current
@@ -40,6 +125,10 @@ SdlApp::~SdlApp() {
         SDL_GL_DeleteContext(context_);
     if (window_ != nullptr)
         SDL_DestroyWindow(window_);
+    for (SDL_GameController* pad : pads_)
+        SDL_GameControllerClose(pad);
+    if (padsStarted_)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted_)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -60,6 +149,12 @@ bool SdlApp::open(World& world, const WindowSettings& settings, std::string& err
         return false;
     }
     videoStarted_ = true;
+    // Without controllers the keyboard, mouse and fingers still play. Those plugged in come as
+    // events, those already there too, at the first poll.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!padsStarted_)
+        log::warning(std::string("No game controllers: ") + SDL_GetError());
 
     for (const ContextKind& kind : kContexts) {
         SDL_GL_ResetAttributes();
@@ -129,6 +224,8 @@ bool SdlApp::open(World& world, const WindowSettings& settings, std::string& err
         if (r.fullScreen)
             SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     });
+    application(world).setVibrator(
+        [this](const Application::Pulse& p) { rumble(p.strength, p.milliseconds); });
     world.input().screenWidth = width_;
     world.input().screenHeight = height_;
     log::info("Window " + std::to_string(width_) + "x" + std::to_string(height_) + " on " +
@@ -199,6 +296,67 @@ void SdlApp::handle(const SDL_Event& e, PointerTracker& pointers, bool& quit) {
     }
 }
 
+void SdlApp::handleControls(const SDL_Event& e, ControlTracker& controls) {
+    Key key{};
+    PadButton button{};
+    switch (e.type) {
+    case SDL_KEYDOWN:
+        if (e.key.repeat == 0 && keyOf(e.key.keysym.scancode, key))
+            controls.keyDown(key);
+        break;
+    case SDL_KEYUP:
+        if (keyOf(e.key.keysym.scancode, key))
+            controls.keyUp(key);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+            pads_.push_back(pad);
+            log::info(std::string("Game controller: ") + SDL_GameControllerName(pad));
+        }
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        for (auto it = pads_.begin(); it != pads_.end(); ++it)
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                SDL_GameControllerClose(*it);
+                pads_.erase(it);
+                controls.releaseAll(); // nothing it held stays held
+                break;
+            }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (buttonOf(e.cbutton.button, button))
+            controls.padDown(button);
+        break;
+    case SDL_CONTROLLERBUTTONUP:
+        if (buttonOf(e.cbutton.button, button))
+            controls.padUp(button);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+            e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+            // The stick of the pad that moved, read whole; SDL's y grows downwards.
+            for (SDL_GameController* pad : pads_)
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.caxis.which)
+                    controls.padStick(
+                        {axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)),
+                         -axisValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY))});
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            controls.releaseAll();
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlApp::rumble(float strength, int milliseconds) {
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+    for (SDL_GameController* pad : pads_)
+        SDL_GameControllerRumble(pad, level, level, static_cast<Uint32>(milliseconds));
+}
+
 bool SdlApp::frame(World& world, double dt) {
     if (window_ == nullptr)
         return false;
@@ -206,6 +364,7 @@ bool SdlApp::frame(World& world, double dt) {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         handle(e, world.pointers(), quit);
+        handleControls(e, world.controls());
         // Focus lost, minimised or sent to the background: a running level holds itself.
         if ((e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                                            e.window.event == SDL_WINDOWEVENT_MINIMIZED)) ||
@@ -220,7 +379,7 @@ bool SdlApp::frame(World& world, double dt) {
     Input& in = world.input();
     in.screenWidth = width_;
     in.screenHeight = height_;
-    world.pointers().fill(in);
+    world.pollInput();
     world.step(dt);
     SDL_GL_SwapWindow(window_);
     return !world.quitRequested();

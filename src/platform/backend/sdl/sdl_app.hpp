@@ -2,14 +2,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/gl/gl_renderer.hpp"
 
 struct SDL_Window;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace eng {
 
+class ControlTracker;
 class PointerTracker;
 class World;
 
@@ -24,8 +27,9 @@ struct WindowSettings {
 };
 
 // The desktop front end: an SDL2 window with an OpenGL ES 3.0 context (desktop GL 3.3 core
-// where ES is missing), the renderer, and the window's events fed to the world's pointer
-// tracker, which fills its Input each frame.
+// where ES is missing), the renderer, and the window's events fed to the world's pointer and
+// control trackers, which fill its Input each frame: fingers and the mouse, the keyboard, and
+// every game controller plugged in (opened as it comes, rumbling for the game's vibrations).
 //
 // frame() is one turn of the main loop and run() the loop around it, kept apart so a backend
 // with its own loop (a browser's animation frames) can drive the same steps.
@@ -62,6 +66,8 @@ public:
 
 private:
     void handle(const SDL_Event& e, PointerTracker& pointers, bool& quit);
+    void handleControls(const SDL_Event& e, ControlTracker& controls);
+    void rumble(float strength, int milliseconds);
     Vec2 windowToScreen(float x, float y) const;
     void updateSize();
 
@@ -72,6 +78,8 @@ private:
     int width_ = 0, height_ = 0;             // drawable pixels
     int windowWidth_ = 0, windowHeight_ = 0; // window points (mouse coordinates)
     bool videoStarted_ = false;
+    bool padsStarted_ = false;
+    std::vector<_SDL_GameController*> pads_;
     double frameStep_ = 0;
     World* world_ = nullptr; // must outlive the app
 };

@@ -4,7 +4,9 @@
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -57,6 +59,23 @@ EM_JS(int, ruvu_audio_state, (int resume), {
 EM_JS(int, ruvu_open_url, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener");
     return 1;
+});
+
+// A pulse of the phone's motor where the browser has one, and of every pad that can rumble.
+EM_JS(void, ruvu_vibrate, (int ms, double strength), {
+    try {
+        if (navigator.vibrate)
+            navigator.vibrate(ms);
+        var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+        for (var i = 0; i < pads.length; i++) {
+            var a = pads[i] && pads[i].vibrationActuator;
+            if (a && a.playEffect)
+                a.playEffect("dual-rumble", {duration: ms, strongMagnitude: strength,
+                                             weakMagnitude: strength}).catch(function() {});
+        }
+    } catch (e) {
+        // A browser that refuses (no gesture yet, a frame without the right) just stays still.
+    }
 });
 
 // clang-format on
@@ -150,14 +169,50 @@ struct WebApp::Events {
         }
     }
 
-    static EM_BOOL key(int, const EmscriptenKeyboardEvent*, void* user) {
-        static_cast<WebApp*>(user)->gesture();
-        return EM_FALSE;
+    // The keys by their place on the keyboard (KeyW is Z on a French one).
+    static bool keyOf(const char* code, Key& key) {
+        static constexpr std::pair<const char*, Key> kCodes[] = {
+            {"ArrowUp", Key::Up},
+            {"ArrowDown", Key::Down},
+            {"ArrowLeft", Key::Left},
+            {"ArrowRight", Key::Right},
+            {"KeyW", Key::W},
+            {"KeyA", Key::A},
+            {"KeyS", Key::S},
+            {"KeyD", Key::D},
+            {"Space", Key::Space},
+            {"Enter", Key::Enter},
+            {"NumpadEnter", Key::Enter},
+            {"Escape", Key::Escape},
+        };
+        for (const auto& [name, k] : kCodes)
+            if (std::strcmp(code, name) == 0) {
+                key = k;
+                return true;
+            }
+        return false;
+    }
+
+    static EM_BOOL key(int type, const EmscriptenKeyboardEvent* e, void* user) {
+        auto& app = *static_cast<WebApp*>(user);
+        if (type == EMSCRIPTEN_EVENT_KEYDOWN)
+            app.gesture();
+        Key k{};
+        if (!app.world_ || !keyOf(e->code, k))
+            return EM_FALSE;
+        if (type == EMSCRIPTEN_EVENT_KEYUP)
+            app.world_->controls().keyUp(k);
+        else if (e->repeat == EM_FALSE)
+            app.world_->controls().keyDown(k);
+        // The game's keys do not scroll the page.
+        return EM_TRUE;
     }
 
     static void cancelTouches(WebApp& app) {
-        if (app.world_)
-            app.world_->pointers().cancelAll();
+        if (!app.world_)
+            return;
+        app.world_->pointers().cancelAll();
+        app.world_->controls().releaseAll();
     }
 
     // The page in the background or another window in front: a running level holds itself.
@@ -260,6 +315,10 @@ bool WebApp::open(std::unique_ptr<World> world, const WebSettings& settings, std
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE,
                                     &Events::mouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &Events::key);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &Events::key);
+    application(*world_).setVibrator([](const Application::Pulse& p) {
+        ruvu_vibrate(p.milliseconds, static_cast<double>(p.strength));
+    });
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &Events::blur);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &Events::visibility);
     emscripten_set_webglcontextlost_callback(canvas, this, EM_TRUE, &Events::contextLost);
@@ -285,6 +344,7 @@ void WebApp::shutdown() {
         return;
     emscripten_cancel_main_loop();
     emscripten_html5_remove_all_event_listeners();
+    application(*world_).setVibrator(nullptr);
     world_->system<RenderSystem>().attach(nullptr);
     world_.reset(); // onDisable and onDestroy run: behaviours save what they keep
     renderer_.reset();
@@ -319,6 +379,49 @@ void WebApp::gesture() {
     ruvu_audio_state(1);
 }
 
+void WebApp::pollPads() {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS)
+        return; // no Gamepad API here
+    // The standard layout's buttons: A B X Y, then Back (8) and Start (9), then the d-pad.
+    static constexpr std::pair<int, PadButton> kButtons[] = {
+        {0, PadButton::A},          {1, PadButton::B},         {2, PadButton::X},
+        {3, PadButton::Y},          {8, PadButton::Back},      {9, PadButton::Start},
+        {12, PadButton::DpadUp},    {13, PadButton::DpadDown}, {14, PadButton::DpadLeft},
+        {15, PadButton::DpadRight},
+    };
+    ControlTracker& controls = world_->controls();
+    const int count = std::min(emscripten_get_num_gamepads(), kPads);
+    Vec2 stick;
+    for (int i = 0; i < count; ++i) {
+        EmscriptenGamepadEvent pad;
+        std::uint32_t down = 0;
+        // A pad without the standard layout has no known place for its buttons: it is left out.
+        if (emscripten_get_gamepad_status(i, &pad) == EMSCRIPTEN_RESULT_SUCCESS &&
+            pad.connected != EM_FALSE && std::strcmp(pad.mapping, "standard") == 0) {
+            for (const auto& [index, button] : kButtons)
+                if (index < pad.numButtons && pad.digitalButton[index] != EM_FALSE)
+                    down |= 1u << index;
+            // The stick pushed furthest steers; the API's y grows downwards.
+            if (pad.numAxes >= 2) {
+                const Vec2 s{static_cast<float>(pad.axis[0]), -static_cast<float>(pad.axis[1])};
+                if (s.x * s.x + s.y * s.y > stick.x * stick.x + stick.y * stick.y)
+                    stick = s;
+            }
+        }
+        const std::uint32_t was = padButtons_[static_cast<std::size_t>(i)];
+        for (const auto& [index, button] : kButtons) {
+            const std::uint32_t bit = 1u << index;
+            if ((down & bit) != 0 && (was & bit) == 0)
+                controls.padDown(button);
+            else if ((down & bit) == 0 && (was & bit) != 0)
+                controls.padUp(button);
+        }
+        padButtons_[static_cast<std::size_t>(i)] = down;
+    }
+    if (count > 0)
+        controls.padStick(stick);
+}
+
 void WebApp::frame() {
     if (!world_)
         return;
@@ -330,7 +433,8 @@ void WebApp::frame() {
     Input& in = world_->input();
     in.screenWidth = size_.width;
     in.screenHeight = size_.height;
-    world_->pointers().fill(in);
+    pollPads();
+    world_->pollInput();
     world_->step(dt);
     if (!announced_) {
         announced_ = true;

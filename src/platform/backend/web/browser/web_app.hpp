@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,8 +24,9 @@ struct WebSettings {
 
 // The browser front end: a WebGL 2 context on the page's canvas and the shared GL renderer,
 // the canvas kept at the size it is shown at (resizes, rotations, pixel ratio), touch and
-// mouse events fed to the world's pointer tracker as on the desktop, and one world step per
-// animation frame.
+// mouse events fed to the world's pointer tracker as on the desktop, keys and the Gamepad
+// API's pads (read each frame) to its control tracker, the game's vibrations to
+// navigator.vibrate and a pad's rumble, and one world step per animation frame.
 //
 // Mobile browsers start sound only from a user's gesture, so the sound device opens on the
 // first one; until then the audio clock runs silent. When the page goes away (reload, close,
@@ -60,6 +63,7 @@ private:
     Vec2 toScreen(double clientX, double clientY) const;
     void gesture();
     bool makeRenderer();
+    void pollPads();
 
     WebSettings settings_;
     std::unique_ptr<World> world_;
@@ -70,6 +74,8 @@ private:
     double lastFrameMs_ = 0;
     bool audioOpened_ = false;
     bool announced_ = false;
+    static constexpr int kPads = 4;
+    std::array<std::uint32_t, kPads> padButtons_{}; // each pad's buttons at the last frame
 };
 
 } // namespace eng
