@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/data_copy.hpp"
+#include "support/not_a_file.hpp"
 #include "support/ruvu_process.hpp"
 
 namespace {
@@ -41,16 +42,7 @@ protected:
 };
 
 TEST_F(HostileFiles, AFolderAPipeOrADeviceForLevel01sTrackPlaysSilenceToTheEnd) {
-    struct Case {
-        const char* what;
-        void (*make)(const fs::path&);
-    };
-    const Case cases[] = {
-        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
-        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-        {"/dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
-    };
-    for (const Case& c : cases) {
+    for (const ruvu_test::NotAFile& c : ruvu_test::kNotAFiles) {
         const fs::path audio = dir / "audio";
         fs::remove_all(audio);
         fs::create_directory(audio);

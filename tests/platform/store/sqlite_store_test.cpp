@@ -3,6 +3,7 @@
 #include "platform/core/log.hpp"
 #include "platform/store/store_test_support.hpp"
 #include "platform/store/store_text.hpp"
+#include "support/not_a_file.hpp"
 
 #include <gmock/gmock.h>
 
@@ -132,22 +133,14 @@ TEST_F(SqliteStore, UnusableDirectoryFallsBackToMemory) {
 
 TEST_F(SqliteStore, PathTakenByADirectoryAPipeOrADeviceIsLeftAlone) {
     // Not a damaged file: nothing to move aside, the game just runs without saving.
-    struct Case {
-        const char* what;
-        void (*make)(const fs::path&);
-    };
-    const Case cases[] = {
-        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
-        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-        {"/dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
-        // Sparse: no store grows this big, so it is nobody's store to move aside.
-        {"a 65 MB file",
-         [](const fs::path& p) {
-             std::ofstream(p).put('x');
-             fs::resize_file(p, 65u << 20);
-         }},
-    };
-    for (const Case& c : cases) {
+    std::vector<ruvu_test::NotAFile> cases(std::begin(ruvu_test::kNotAFiles),
+                                           std::end(ruvu_test::kNotAFiles));
+    // Sparse: no store grows this big, so it is nobody's store to move aside.
+    cases.push_back({"a 65 MB file", [](const fs::path& p) {
+                         std::ofstream(p).put('x');
+                         fs::resize_file(p, 65u << 20);
+                     }});
+    for (const ruvu_test::NotAFile& c : cases) {
         fs::remove(path_);
         c.make(path_);
         eng::log::Capture capture;
