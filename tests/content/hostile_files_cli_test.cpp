@@ -93,11 +93,16 @@ TEST_F(HostileFiles, ADeepSectionsFileIsOneLineNamingWhatIsLost) {
         << std::string(55000, '[') + std::string(55000, ']');
     ::setenv("RUVU_AUDIO_DIR", audio.c_str(), 1);
     const RuvuRun check = runRuvu("--check-data");
+    const RuvuRun play = flyLevel01();
     ::unsetenv("RUVU_AUDIO_DIR");
     EXPECT_EQ(check.exitCode, 1) << check.out;
     EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), 2) << check.out;
     EXPECT_THAT(check.out, testing::HasSubstr("Level01.sections.json, can't be read (nested "
-                                              "deeper than 64 levels): no waves will come"));
+                                              "deeper than 64 levels): no waves will come; one "
+                                              "enemy comes at 130 s of game time"));
+    // The level still ends, on game time, with one warning.
+    EXPECT_EQ(warnings(play), 1) << play.out;
+    EXPECT_EQ(summary(play).value("levelCompleted", false), true) << play.out;
 }
 
 TEST_F(HostileFiles, DataWarningsSayWhatIsWrongAndWhatFallsBack) {

@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "content/audio_assets.hpp"
 #include "content/data/data_files.hpp"
 #include "content/enemies/enemy_templates.hpp"
+#include "enemies/wave_file.hpp"
 #include "platform/data/json_reader.hpp"
 
 namespace content::timeline {
@@ -35,6 +38,35 @@ std::optional<TrackLayout> layoutOf(const std::string& track, eng::data::Problem
     if (!layout)
         why = "holds no usable sections";
     return layout;
+}
+
+// Without its sections a level cannot place its waves; it still ends on game time: near the end
+// of its track one enemy of the timeline's first kind that exists comes, on every difficulty,
+// and the level ends when it goes (a level ends on its last enemy). False when the timeline
+// names no such kind.
+constexpr double kLastEnemyEarly = 10.0; // seconds before the track ends
+
+bool endOnGameTime(Compiled& c, const std::string& timelineText, const levels::LevelRow& row,
+                   const std::function<bool(std::string_view)>& enemyExists) {
+    const nlohmann::json doc = nlohmann::json::parse(timelineText, nullptr, false);
+    const auto events = doc.is_object() ? doc.find("events") : doc.end();
+    if (events == doc.end() || !events->is_array())
+        return false;
+    for (const nlohmann::json& e : *events) {
+        const auto kind = e.is_object() ? e.find("enemy") : e.end();
+        if (kind == e.end() || !kind->is_string() || !enemyExists(kind->get<std::string>()))
+            continue;
+        Wave last;
+        last.enemyToSpawn = kind->get<std::string>();
+        last.timeOfSpawn =
+            static_cast<float>(std::max(0.0, standInSeconds(row.tracks.level) - kLastEnemyEarly));
+        last.isNormalEnemy = last.isHardEnemy = last.isInsaneEnemy = true;
+        c.waves.wave.push_back(std::move(last));
+        appendClosingEntry(c.waves);
+        c.waveFileText = waveFileText(c.waves);
+        return true;
+    }
+    return false;
 }
 
 bool writeFile(const fs::path& path, const std::string& text) {
@@ -96,9 +128,14 @@ Compiled compileLevel(const levels::LevelRow& row,
     if (!level) {
         Compiled c;
         c.errors = std::move(problems.lines);
-        c.errors.push_back(label + ": the sections file of the level track " + row.tracks.level +
-                           ", " + sectionsLabel(row.tracks.level) + ", " + levelWhy +
-                           ": no waves will come");
+        const bool ends = endOnGameTime(c, *text, row, enemyExists);
+        c.errors.push_back(
+            label + ": the sections file of the level track " + row.tracks.level + ", " +
+            sectionsLabel(row.tracks.level) + ", " + levelWhy + ": no waves will come" +
+            (ends ? "; one enemy comes at " +
+                        std::to_string(static_cast<int>(c.waves.wave[0].timeOfSpawn)) +
+                        " s of game time, and the level ends with it"
+                  : ""));
         return c;
     }
     if (!boss && !row.tracks.boss.empty() && bossWhy != "is missing")
