@@ -28,7 +28,9 @@ set(ruvu_slow_tests
     "BalanceCommand.*" 1.5
     "AutoplayFrameRate.EveryFrameRateWinsWithTheSameKills" 1.5
     "Campaign.NewStorePlaysLevel01ThenLevel02ThroughTheMenu" 1
-    "Campaign.ReplaysForStarsUntilNothingIsLeft" 1
+    "Campaign.ANewStoreWinsEveryLevelOnNormalAndStops" 4.5
+    "Campaign.AChapterChangedInTheDataIsCheckedAndPlayed" 1
+    "Campaign.ALevelItCannotWinStopsItAndIsNamed" 1
     "HangarCommandLine.TheCampaignBotSpendsWhatItsLevelsEarned" 1
     "DailyRewardCli.TheCampaignBotClaimsTheRewardOnANewStore" 0.5
     "Autoplay.PlaysTheWholeWaveScheduleOnTheChosenDifficulty" 0.5

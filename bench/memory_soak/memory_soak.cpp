@@ -2,7 +2,7 @@
 // `ruvu --headless --autoplay --campaign` does, through the menu and the "Loader" level after
 // level, while the peak resident memory is read at the end of each run. With --every-level the
 // level bot flies each level of the table in turn instead, each from the menu through the
-// "Loader" (the campaign bot leaves Level08 for later). Memory stays flat when every level frees
+// "Loader". Memory stays flat when every level frees
 // its own track: the peak at the end may be at most --limit times the peak after the first level.
 //   ruvu_memory_soak [--every-level] [--frames N] [--limit X]
 // Prints a line per level flown, then one JSON line; exits 1 above the limit, 2 when fewer than

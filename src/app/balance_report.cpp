@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/ship_tables_file.hpp"
 #include "platform/data/json_reader.hpp"
 
 namespace balance {
@@ -48,12 +49,12 @@ std::string upgradesText(const ships::AttributeLevels& l) {
 }
 
 std::string shipText(int ship) {
-    const ships::ShipTable* t = ships::table(ship);
+    const ships::ShipTable* t = content::gameShips().table(ship);
     return std::to_string(ship) + " " + (t != nullptr ? std::string(t->englishName) : "?");
 }
 
 int hullOf(const Run& r) {
-    return ships::runValues(r.ship, r.upgrades).structure;
+    return ships::runValues(content::gameShips(), r.ship, r.upgrades).structure;
 }
 
 // Seeds won and flown over several runs.
@@ -199,7 +200,7 @@ std::vector<Purchase> spendStones(ships::AttributeLevels& levels, int& balance) 
         const Attribute* best = nullptr;
         int bestPrice = 0;
         for (const Attribute& a : kPreference) {
-            const int price = ships::upgradePrice(levelOf(levels, a));
+            const int price = content::gameShips().upgradePrice(levelOf(levels, a));
             if (price > 0 && (best == nullptr || price < bestPrice)) {
                 best = &a;
                 bestPrice = price;
@@ -217,7 +218,7 @@ std::vector<Purchase> spendStones(ships::AttributeLevels& levels, int& balance) 
 int fullUpgradeCost() {
     int perAttribute = 0;
     for (int level = 1; level < ships::maxLevel; ++level)
-        perAttribute += ships::upgradePrice(level);
+        perAttribute += content::gameShips().upgradePrice(level);
     return 4 * perAttribute;
 }
 
@@ -442,8 +443,9 @@ std::string markdown(const Report& report) {
     }
 
     out += "\n## How the runs are read\n\n"
-           "Each ship plays the campaign alone, in the level table's order (chapter, then "
-           "number), on Normal. The Ruvuruzavs of its first won seed are added to its balance "
+           "Each ship plays the campaign alone, in the campaign table's order (each chapter's "
+           "levels, then its finale), on Normal. The Ruvuruzavs of its first won seed are added to "
+           "its balance "
            "(a lost seed pays nothing: the player flies the level again, and no seed won pays "
            "nothing at all); then, while the balance pays for the cheapest next level among the "
            "ship's four attributes, it is bought (equal prices: damage, then fire rate, then "

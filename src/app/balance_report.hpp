@@ -33,8 +33,8 @@ int fullUpgradeCost();
 // One level of the campaign as the report needs it.
 struct LevelInfo {
     std::string name;
-    int chapter = 0;
-    int number = 1;
+    int chapter = 0; // the campaign's chapter index
+    int number = 1;  // its place in the chapter, from 1: the finale's is the highest
     std::array<std::array<int, 3>, kDifficulties> quotas{}; // one-, two-, three-star kills
 };
 

@@ -295,16 +295,21 @@ int runBalance(const RunnerSettings& settings) {
     Report report;
     report.firstSeed = static_cast<int>(settings.seed);
     report.seeds = std::max(1, settings.seeds);
-    for (const content::levels::LevelRow& row : content::levels::gameLevels().rows) {
-        LevelInfo info{row.name, row.chapter, row.number, {}};
-        for (std::size_t d = 0; d < info.quotas.size(); ++d)
-            info.quotas[d] = row.quotas[d];
-        report.levels.push_back(info);
+    // The campaign table's places, chapter after chapter: a place's number is its position
+    // from 1, so the finale, past the last level, comes last.
+    const content::levels::LevelTable& table = content::levels::gameLevels();
+    for (std::size_t c = 0; c < table.campaign.chapters.size(); ++c) {
+        const run::Chapter& chapter = table.campaign.chapters[c];
+        for (int p = 0; p <= chapter.count(); ++p) {
+            const content::levels::LevelRow* row = table.find(chapter.at(p));
+            if (row == nullptr)
+                continue;
+            LevelInfo info{row->name, static_cast<int>(c), p + 1, {}};
+            for (std::size_t d = 0; d < info.quotas.size(); ++d)
+                info.quotas[d] = row->quotas[d];
+            report.levels.push_back(info);
+        }
     }
-    std::stable_sort(
-        report.levels.begin(), report.levels.end(), [](const LevelInfo& a, const LevelInfo& b) {
-            return a.chapter != b.chapter ? a.chapter < b.chapter : a.number < b.number;
-        });
     report.campaign.resize(report.levels.size());
     report.baseline.resize(report.levels.size());
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

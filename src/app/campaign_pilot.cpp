@@ -8,7 +8,9 @@
 #include "app/autoplay_pilot.hpp"
 #include "app/run_summary.hpp"
 #include "app/tap_targets.hpp"
+#include "content/levels/level_table.hpp"
 #include "content/menu/ad_video.hpp"
+#include "content/menu/jukebox_section.hpp"
 #include "content/scene_handles.hpp"
 #include "flow/level_initialization.hpp"
 #include "menus/level_selection_manager.hpp"
@@ -36,10 +38,6 @@ constexpr int kReadEndFrames = 60; // looking at the end screen before leaving i
 constexpr int kUpgradesPerVisit = 20;
 constexpr const char* kMenuScene = "MainMenu";
 constexpr std::array<const char*, 3> kDifficultyNames = {"Normal", "Hard", "Insane"};
-
-std::string goalKey(const std::string& level, int difficulty) {
-    return level + "/" + kDifficultyNames[static_cast<std::size_t>(difficulty)];
-}
 
 using content::shown;
 using content::shownButton;
@@ -98,12 +96,29 @@ nlohmann::json CampaignPilot::summary() const {
         live.stones = runState(world()).aScore;
         add(live);
     }
-    return {{"levels", levels},
-            {"stoppedBy", stopped() ? stoppedBy_ : std::string("frames")},
-            {"taps", taps_},
-            {"dailyRewards", rewardsClaimed_},
-            {"spent", spent_}, // stones, in the hangar
-            {"peakRssMb", eng::peakRssMegabytes()}};
+    nlohmann::json won = nlohmann::json::array();
+    // From the table, not the menu: a summary may be taken in a level.
+    for (const std::string& level : content::levels::gameLevels().campaign.levels())
+        if (wonOnNormal(level))
+            won.push_back(level);
+    nlohmann::json songs = nlohmann::json::array();
+    const eng::PreferenceStore& store = world().store();
+    for (const content::menu::Song& song : content::menu::gameSongs())
+        if (song.unlockedBy.empty() ||
+            keys::readInt(store, keys::levelUnlocked(song.unlockedBy)) == 1)
+            songs.push_back(song.file);
+    nlohmann::json out = {{"levels", levels},
+                          {"stoppedBy", stopped() ? stoppedBy_ : std::string("frames")},
+                          {"won", won},
+                          {"songsOpen", songs},
+                          {"frames", world().time().frameCount},
+                          {"taps", taps_},
+                          {"dailyRewards", rewardsClaimed_},
+                          {"spent", spent_}, // stones, in the hangar
+                          {"peakRssMb", eng::peakRssMegabytes()}};
+    if (!cannotWin_.empty())
+        out["cannotWin"] = cannotWin_;
+    return out;
 }
 
 void CampaignPilot::stop(std::string why) {
@@ -166,7 +181,7 @@ eng::Routine CampaignPilot::visitMenu() {
     if (stopped())
         co_return;
     if (!goal_.found()) {
-        stop("campaign end");
+        stop("campaign");
         co_return;
     }
     const LevelSelectionManager* m = selection();
@@ -283,49 +298,49 @@ eng::Routine CampaignPilot::openPlaySection() {
     co_await waitFor(&CampaignPilot::playShown, kReachFrames, "the Play section");
 }
 
-eng::Routine CampaignPilot::choose() {
-    goal_ = {};
-    const LevelDropDown* list = world().findObjectOfType<LevelDropDown>();
-    const eng::Dropdown* dropdown = list != nullptr ? list->m_Dropdown.get() : nullptr;
-    const int chapters = dropdown != nullptr ? std::max(dropdown->optionCount(), 1) : 1;
-    // Taps in the Play section keep the menu, and with it the selection, in place.
-    LevelSelectionManager* m = selection();
-    if (m == nullptr)
-        co_return;
-    for (int chapter = chapters - 1; chapter >= 0 && !stopped(); --chapter) {
-        if (m->chapterSelected != chapter)
-            co_await pickChapter(chapter);
-        // The chapter's furthest level reached, where its right arrow is no longer shown. The
-        // arrows never step further than a chapter's length, so this ends.
-        while (!stopped() && shown(m->swipeButtonRight))
-            co_await tap(buttonOf(m->swipeButtonRight), "the right arrow");
-        // Then back towards the first, replaying for stars.
-        while (!stopped()) {
-            if (m->shownLevelExists()) {
-                const std::string level = m->shownLevel();
-                for (int d = 0; d < 3 && !stopped(); ++d) {
-                    // A difficulty not earned, or dark as the selection may leave Hard, is not
-                    // for a tap; the ones above it may still be.
-                    eng::Button* button = m->difficultyButton[static_cast<std::size_t>(d)].get();
-                    if (button == nullptr || !button->interactable)
-                        continue;
-                    if (m->difficultySelected != d)
-                        co_await tap(button, "a difficulty button");
-                    // A lit button the level has not earned falls back to the one below.
-                    if (stopped() || m->difficultySelected != d)
-                        continue;
-                    const int stars = shownStars();
-                    if (stars < 3 && fruitless_[goalKey(level, d)] < kFruitlessRuns) {
-                        goal_ = {level, d, stars};
-                        co_return;
-                    }
-                }
-            }
-            if (stopped() || !shown(m->swipeButtonLeft))
-                break;
-            co_await tap(buttonOf(m->swipeButtonLeft), "the left arrow");
-        }
+bool CampaignPilot::wonOnNormal(const std::string& level) const {
+    // Only a won run writes its record.
+    return world().store().hasKey(keys::levelBestKills(level, keys::Difficulty::Normal));
+}
+
+CampaignPilot::Goal CampaignPilot::nextGoal() const {
+    const run::Campaign& campaign = content::levels::gameLevels().campaign;
+    for (std::size_t c = 0; c < campaign.chapters.size(); ++c) {
+        const run::Chapter& chapter = campaign.chapters[c];
+        for (int p = 0; p <= chapter.count(); ++p)
+            if (const std::string level = chapter.at(p); !level.empty() && !wonOnNormal(level))
+                return {level, static_cast<int>(c), p};
     }
+    return {};
+}
+
+eng::Routine CampaignPilot::choose() {
+    goal_ = nextGoal();
+    LevelSelectionManager* m = selection();
+    if (m == nullptr || !goal_.found())
+        co_return;
+    // The chapter list holds the chapters reached, each at its own index.
+    if (m->chapterSelected != goal_.chapter)
+        co_await pickChapter(goal_.chapter);
+    // Each arrow steps one place; a chapter has no more than its places to step through.
+    const int places = static_cast<int>(m->levelIndex.size()) + 1;
+    for (int steps = 0; steps <= 2 * places && !stopped(); ++steps) {
+        const int at = m->levelSelected;
+        if (at < goal_.position && shown(m->swipeButtonRight))
+            co_await tap(buttonOf(m->swipeButtonRight), "the right arrow");
+        else if (at > goal_.position && shown(m->swipeButtonLeft))
+            co_await tap(buttonOf(m->swipeButtonLeft), "the left arrow");
+        else
+            break;
+    }
+    if (!stopped() && m->shownLevel() != goal_.level) {
+        eng::log::warning("Campaign: the selection never shows " + goal_.level + " (it shows " +
+                          m->shownLevel() + ").");
+        stop("stuck");
+        co_return;
+    }
+    if (!stopped() && m->difficultySelected != 0)
+        co_await tap(m->difficultyButton[0].get(), "the Normal button");
 }
 
 eng::Routine CampaignPilot::pickChapter(int chapter) {
@@ -371,11 +386,17 @@ eng::Routine CampaignPilot::fly() {
             world().time().frameCount - goFrame_};
     if (end->outcome() == levelEnd::Outcome::Victory)
         run.stars = starsEarned(*v, run.difficulty);
-    const std::string key = goalKey(run.level, run.difficulty);
-    fruitless_[key] = run.stars > goal_.starsBefore ? 0 : fruitless_[key] + 1;
+    lostInARow_ = end->outcome() == levelEnd::Outcome::Victory ? 0 : lostInARow_ + 1;
     runs_.push_back(run);
     flying_ = false;
     stonesPending_ = true;
+    if (lostInARow_ >= kLostRuns) {
+        cannotWin_ = goal_.level;
+        eng::log::warning("Campaign: cannot win " + goal_.level + " on Normal: lost " +
+                          std::to_string(lostInARow_) + " runs in a row.");
+        stop("cannot win");
+        co_return;
+    }
 
     co_await frames(kReadEndFrames);
     const content::LevelHandles* screen = world().findObjectOfType<content::LevelHandles>();

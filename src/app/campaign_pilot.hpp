@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -23,18 +22,15 @@ class VictoryConditions;
 
 // The campaign bot: plays the game from its start-up scene as a player would, by tapping the
 // interface's widgets where they are drawn, its finger going into the world's pointer tracker.
-// In the menu's Play section it looks over the chapters reached from the newest, each from its
-// furthest level back to its first, and takes the first (level, difficulty) it may launch that
-// shows fewer than three stars: the next level first (on Normal, the only difficulty it has
-// earned), else a replay for stars, a difficulty at a time from Normal up. It launches it
-// through the "Loader", taps GO, lets the level bot (AutoplayPilot) fly, and at the end screen
-// goes back to the menu. A (level, difficulty) that two runs in a row did not raise above its
-// stars is given up. The campaign ends when nothing is left: no playable next level and no
-// replay that may still earn a star.
+// Its goal is the campaign table's first level not yet won on Normal: in the menu's Play section
+// it picks that level's chapter from the list, steps the arrows to it and chooses Normal,
+// launches it through the "Loader", taps GO, lets the level bot (AutoplayPilot) fly, and at the
+// end screen goes back to the menu. The campaign ends when every level of the table is won on
+// Normal; a level lost on Normal twice in a row, or one the selection never shows, stops it.
 class CampaignPilot : public eng::Component {
 public:
-    // Two runs in a row that earn no new star give a (level, difficulty) up.
-    static constexpr int kFruitlessRuns = 2;
+    // Runs in a row lost on the goal before the bot says it cannot win it.
+    static constexpr int kLostRuns = 2;
 
     struct Run {
         std::string level;
@@ -46,23 +42,27 @@ public:
         int stones = 0;           // collected, added to the balance when the level closes
     };
     const std::vector<Run>& runs() const { return runs_; }
-    // Why the campaign stopped: "" while it goes on, "campaign end", or "stuck" (a widget it
-    // needed was never reachable, or a scene never came; a warning says which).
+    // Why the campaign stopped: "" while it goes on, "campaign" (every level won on Normal),
+    // "cannot win" (the level named by cannotWin() was lost kLostRuns times in a row), or
+    // "stuck" (a widget it needed was never reachable, a scene never came, or the selection
+    // never showed the level; a warning says which).
     const std::string& stoppedBy() const { return stoppedBy_; }
+    const std::string& cannotWin() const { return cannotWin_; }
 
     // The runs (a level still being flown last), how the campaign stopped ("frames" when the
-    // budget ran out first), how many taps it made, the stones it spent in the hangar and the
-    // process's peak memory so far ("peakRssMb").
+    // budget ran out first), the levels won on Normal and the songs open (from the store),
+    // the frames the whole run took, how many taps it made, the stones it spent in the hangar
+    // and the process's peak memory so far ("peakRssMb").
     nlohmann::json summary() const;
 
     void start() override;
 
 private:
     struct Goal {
-        std::string level;
-        int difficulty = -1;
-        int starsBefore = 0;
-        bool found() const { return difficulty >= 0; }
+        std::string level; // empty once every level is won
+        int chapter = 0;
+        int position = 0;
+        bool found() const { return !level.empty(); }
     };
 
     // GCC 12 destroys a temporary in a co_await's arguments twice, so these routines take
@@ -76,8 +76,11 @@ private:
     // the thanks' OK.
     eng::Routine claimDailyReward();
     eng::Routine openPlaySection();
-    // Leaves the selection on the goal's position and difficulty, or finds none.
+    // Leaves the selection on the goal's position on Normal, or finds none.
     eng::Routine choose();
+    // The table's first level not won on Normal yet.
+    Goal nextGoal() const;
+    bool wonOnNormal(const std::string& level) const;
     eng::Routine pickChapter(int chapter);
     eng::Routine fly();
 
@@ -111,7 +114,8 @@ private:
 
     std::vector<Run> runs_;
     std::string stoppedBy_;
-    std::map<std::string, int> fruitless_; // by level and difficulty
+    std::string cannotWin_;
+    int lostInARow_ = 0; // runs of the goal lost one after the other
     int taps_ = 0;
     int rewardsClaimed_ = 0;
     int spent_ = 0;              // in the hangar

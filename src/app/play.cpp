@@ -8,6 +8,7 @@
 #include "app/commands.hpp"
 #include "app/run_summary.hpp"
 #include "content/game_content.hpp"
+#include "content/ship_tables_file.hpp"
 #include "menus/time_manager.hpp"
 #include "platform/audio/audio_output.hpp"
 #include "platform/backend/curl/curl_transport.hpp"
@@ -46,7 +47,7 @@ std::unique_ptr<eng::SqliteStore> openStore(const Options& options) {
         store->setInt(keys::difficultySelected, *options.difficulty);
     // What the hangar leaves behind when it shows a ship.
     if (options.ship)
-        ships::flyShip(*store, *options.ship);
+        ships::flyShip(content::gameShips(), *store, *options.ship);
     return store;
 }
 

@@ -5,6 +5,7 @@
 #include "content/enemies/enemy_templates.hpp"
 #include "content/levels/level_scene.hpp"
 #include "content/levels/level_table.hpp"
+#include "content/ship_tables_file.hpp"
 #include "flow/scene_loading.hpp"
 #include "platform/scenes/scene_manager.hpp"
 
@@ -21,6 +22,7 @@ void registerGame(eng::World& world) {
         scenes.add({row.name, [row](eng::World& w) { buildLevel(w, row); }, levelPreload(row)});
     enemies::registerEnemyTemplates(world);
     registerCollisionLayers(world);
+    shareShips(world);
 }
 
 void startAt(eng::World& world, int buildIndex) {

@@ -28,7 +28,7 @@ void LevelInitialization::CharacterSelection() {
         // A store the hangar has never written to (a first visit) flies the ship at its stored
         // upgrade levels, as the hangar would write them, rather than at zero.
         const ships::RunValues fresh =
-            ships::runValues(run._character, ships::storedLevels(store, run._character));
+            ships::runValues(run.ships, run._character, ships::storedLevels(store, run._character));
         const auto f = [&store](std::string_view key, float fallback) {
             return store.hasKey(key) ? store.getFloat(key) : fallback;
         };

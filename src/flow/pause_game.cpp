@@ -40,6 +40,8 @@ bool launchThroughLoader(eng::World& world, const std::string& level) {
         eng::log::warning("Cannot launch '" + level + "': no such scene to load.");
         return false;
     }
+    if (!run::claimLaunch(world, nullptr))
+        return false; // another launch is on its way
     normalTime(world);
     LoadingData::m_LoadData(world) = level;
     return scenes.load(kLoaderScene);

@@ -74,6 +74,6 @@ private:
 
 namespace run {
 // Normal time again and `level` loaded through the Loader; false (with a warning) when the
-// game has no such level or no Loader.
+// game has no such level or no Loader, or while another launch is pending.
 bool launchThroughLoader(eng::World& world, const std::string& level);
 } // namespace run

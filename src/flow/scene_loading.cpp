@@ -15,6 +15,19 @@ float LevelLoad::displayedFraction(float progress) {
     return static_cast<float>(eng::roundToInt(f * 100.0f)) / 100.0f;
 }
 
+namespace run {
+bool launchPending(eng::World& world) {
+    return runState(world).launcher.get() != nullptr || eng::scenes(world).loading();
+}
+
+bool claimLaunch(eng::World& world, eng::Component* by) {
+    if (launchPending(world))
+        return false;
+    runState(world).launcher = by;
+    return true;
+}
+} // namespace run
+
 std::string& LoadingData::m_LoadData(eng::World& world) {
     return runState(world).m_LoadData;
 }

@@ -40,6 +40,15 @@ struct LoadingData {
     static std::string& m_LoadData(eng::World& world);
 };
 
+namespace run {
+// A launch is under way: a control claimed one and its scene is still here, or a scene load
+// is pending. No second launch may start then, from whatever section.
+bool launchPending(eng::World& world);
+// Claims the launch for `by` (null: a launch that loads at once); false, claiming nothing,
+// while another is pending.
+bool claimLaunch(eng::World& world, eng::Component* by);
+} // namespace run
+
 // The whole of the "Loader" scene: loads the scene named LoadingData::m_LoadData behind its
 // screen, holding the switch back until the bar shows 100 %.
 class LoadSceneScript : public eng::Component {

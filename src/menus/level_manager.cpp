@@ -147,13 +147,19 @@ void LevelManager::OnSwipeLeft() {
 }
 
 void LevelManager::LoadLevels(std::string value) {
-    if (launching_)
-        return; // one level at a time
+    if (run::launchPending(world()))
+        return; // one level at a time, whichever section started it
     if (eng::scenes(world()).scene(value) == nullptr) {
         eng::log::warning("Cannot load " + value + ": no such scene.");
         return;
     }
-    launching_ = true;
+    run::claimLaunch(world(), this);
+    // The level reads the difficulty from the store: the selected one, lowered to what this
+    // level has earned.
+    eng::PreferenceStore& store = world().store();
+    store.setInt(
+        keys::difficultySelected,
+        keys::earnedDifficulty(store, value, keys::readInt(store, keys::difficultySelected)));
     setActive(menuPanel, false);
     setActive(chapterPanel, false);
     if (AudioButtonClick* click = audioButtonClick.get())

@@ -23,8 +23,9 @@ public:
 };
 
 // The first chapter's levels as a scrolling list of buttons. A press loads the level's scene
-// directly behind the loading screen of "LevelLoader". On a store that never had "Level01" it
-// seeds the unlock keys of its levels once.
+// directly behind the loading screen of "LevelLoader", on the selected difficulty lowered to
+// what that level has earned. On a store that never had "Level01" it seeds the unlock keys of
+// its levels once.
 class LevelManager : public eng::Component {
 public:
     struct Level {
@@ -64,5 +65,4 @@ public:
 private:
     std::string levelKey(const eng::GameObject& button) const;
     std::vector<eng::Ref<eng::GameObject>> buttons_;
-    bool launching_ = false;
 };

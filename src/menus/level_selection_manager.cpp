@@ -17,12 +17,7 @@
 
 namespace {
 
-constexpr int kChapterCount = 3;
 constexpr const char* kLoaderScene = "Loader";
-
-int chapterLevelCount(int chapter) {
-    return chapter == 0 ? 7 : 5;
-}
 
 // Sets a text's two strings through its TranslateText and shows the stored language's one.
 
@@ -65,48 +60,62 @@ void LevelSelectionManager::start() {
         eng::log::warning("GameObject _TransportManager cannot be found.");
 
     eng::PreferenceStore& store = world().store();
-    const std::string first = keys::levelUnlocked(keys::levelName(0, 1));
-    if (keys::readInt(store, first) != 1)
+    const std::string first = keys::levelUnlocked(campaign.firstLevel());
+    if (!first.empty() && keys::readInt(store, first) != 1)
         store.setInt(first, 1);
 
-    chapterSelected = storedIndex(store, keys::chapterSelected, kChapterCount - 1);
-    levelSelected = storedIndex(store, keys::levelSelected, chapterLevelCount(chapterSelected));
+    const int chapters = static_cast<int>(campaign.chapters.size());
+    chapterSelected = storedIndex(store, keys::chapterSelected, std::max(chapters - 1, 0));
+    levelSelected = storedIndex(store, keys::levelSelected, chapter().count());
     difficultySelected = storedIndex(store, keys::difficultySelected, 2);
     ChapterSelection(chapterSelected);
     FillList();
 }
 
 void LevelSelectionManager::ChapterSelection(int index) {
-    if (index < 0 || index >= kChapterCount)
+    if (index < 0 || index >= static_cast<int>(campaign.chapters.size()))
         return;
     chapterSelected = index;
-    LevelArrayResize(chapterLevelCount(index), levelIndex);
-    const std::string number = std::to_string(index + 1);
-    showTranslated(chapterName.get(), phrase(world(), "levels.chapter").with(number));
+    LevelArrayResize(chapter().count(), levelIndex);
+    showTranslated(chapterName.get(), chapterTitle(index));
     FillList();
 }
 
+Phrase LevelSelectionManager::chapterTitle(int index) {
+    const auto c = static_cast<std::size_t>(index);
+    if (c < campaign.chapters.size() && !campaign.chapters[c].english.empty())
+        return Phrase{{campaign.chapters[c].french, campaign.chapters[c].english}};
+    return phrase(world(), "levels.chapter").with(std::to_string(index + 1));
+}
+
+const run::Chapter& LevelSelectionManager::chapter() const {
+    static const run::Chapter none;
+    const auto c = static_cast<std::size_t>(chapterSelected);
+    return c < campaign.chapters.size() ? campaign.chapters[c] : none;
+}
+
 std::string LevelSelectionManager::shownLevel() const {
-    return keys::levelName(chapterSelected, levelSelected + 1);
+    return chapter().at(levelSelected);
 }
 
 bool LevelSelectionManager::shownLevelExists() const {
     return eng::scenes(world()).scene(shownLevel()) != nullptr;
 }
 
-bool LevelSelectionManager::unlocked(int levelNumber) const {
-    return keys::readInt(world().store(),
-                         keys::levelUnlocked(keys::levelName(chapterSelected, levelNumber))) == 1;
+bool LevelSelectionManager::unlockedAt(int position) const {
+    const std::string level = chapter().at(position);
+    return !level.empty() && keys::readInt(world().store(), keys::levelUnlocked(level)) == 1;
 }
 
 void LevelSelectionManager::FillList() {
     eng::PreferenceStore& store = world().store();
-    if (!unlocked(levelSelected + 1))
+    // A position that holds no level (one kept from a longer chapter) falls back too.
+    if (!unlockedAt(levelSelected))
         CheckLevelDone();
     const int n = levelSelected + 1;
     const std::string L = shownLevel();
 
-    setActive(swipeButtonRight, unlocked(n + 1) && levelSelected < levelCount());
+    setActive(swipeButtonRight, unlockedAt(levelSelected + 1) && levelSelected < levelCount());
     setActive(swipeButtonLeft, levelSelected != 0);
 
     const std::string position = std::to_string(chapterSelected + 1) + "-" + std::to_string(n);
@@ -165,20 +174,12 @@ void LevelSelectionManager::markDifficulty() {
 }
 
 void LevelSelectionManager::CheckLevelDone() {
-    levelSelected = unlocked(levelCount() + 1) ? levelCount() - 1 : 0;
+    // The finale's key is the one of the position past the last level.
+    levelSelected = unlockedAt(levelCount()) ? std::max(levelCount() - 1, 0) : 0;
 }
 
 void LevelSelectionManager::CheckDifficultyDone() {
-    const eng::PreferenceStore& store = world().store();
-    const std::string L = shownLevel();
-    auto belowThreeStars = [&](keys::Difficulty d) {
-        return keys::readInt(store, keys::levelBestKills(L, d)) <
-               keys::readInt(store, keys::levelStarQuota(L, d, 3));
-    };
-    if (difficultySelected == 2 && belowThreeStars(keys::Difficulty::Hard))
-        difficultySelected = 1;
-    if (difficultySelected == 1 && belowThreeStars(keys::Difficulty::Normal))
-        difficultySelected = 0;
+    difficultySelected = keys::earnedDifficulty(world().store(), shownLevel(), difficultySelected);
 }
 
 void LevelSelectionManager::OnSwipeRight() {
@@ -205,14 +206,14 @@ void LevelSelectionManager::LevelArrayResize(int size, std::vector<int>& levelIn
 }
 
 void LevelSelectionManager::StartLoadLevels() {
-    if (launching_)
+    if (run::launchPending(world()))
         return; // the menu is already on its way out
     const eng::SceneManager& scenes = eng::scenes(world());
     if (!shownLevelExists() || scenes.scene(kLoaderScene) == nullptr) {
         eng::log::warning("Cannot launch " + shownLevel() + ": no such scene to load.");
         return;
     }
-    launching_ = true;
+    run::claimLaunch(world(), this);
     fadeOut(menuPanel);
     fadeOut(chapterPanel);
     startRoutine(LoadLevels());
@@ -244,12 +245,15 @@ void LevelDropDown::PopulateList() {
     const int language = keys::readInt(store, keys::language);
     if (language != 0 && language != 1)
         return;
-    const std::string word = language == 1 ? "Chapter " : "Chapitre ";
-    chaptersList.push_back(word + "1");
-    if (keys::readInt(store, keys::levelUnlocked("Level08")) == 1)
-        chaptersList.push_back(word + "2");
-    if (keys::readInt(store, keys::levelUnlocked("Level17")) == 1)
-        chaptersList.push_back(word + "3");
+    LevelSelectionManager* m = levelSelectionManager.get();
+    if (m == nullptr)
+        return;
+    // A chapter is listed once its listing key is 1; its place in the list is its index.
+    const std::vector<run::Chapter>& chapters = m->campaign.chapters;
+    for (std::size_t c = 0; c < chapters.size(); ++c)
+        if (chapters[c].listedBy.empty() ||
+            keys::readInt(store, keys::levelUnlocked(chapters[c].listedBy)) == 1)
+            chaptersList.push_back(m->chapterTitle(static_cast<int>(c)).in(language));
     if (eng::Dropdown* dropdown = m_Dropdown.get())
         dropdown->options.insert(dropdown->options.end(), chaptersList.begin(), chaptersList.end());
 }

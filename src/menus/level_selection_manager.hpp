@@ -5,6 +5,8 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
+#include "run/campaign.hpp"
+#include "run/texts.hpp"
 
 namespace eng {
 class Button;
@@ -15,7 +17,8 @@ class AudioButtonClick;
 
 // The level selection of the main menu, on "_LevelSelectionManager": a chapter, a level in it
 // stepped with two arrows, a difficulty among those earned, the level's stars and best
-// progress, and the launch through the "Loader" scene. The selection lives in the store.
+// progress, and the launch through the "Loader" scene. The selection lives in the store; the
+// chapters, their titles and levels come from the campaign table.
 class LevelSelectionManager : public eng::Component {
 public:
     // Text widgets, each with a TranslateText.
@@ -34,6 +37,7 @@ public:
     eng::Ref<eng::GameObject> menuPanel;
     eng::Ref<eng::GameObject> chapterPanel;
 
+    run::Campaign campaign; // handed in by the menu's builder
     int chapterSelected = 0;
     std::vector<int> levelIndex = std::vector<int>(21); // only its length: the level count
     int levelSelected = 0;
@@ -44,7 +48,7 @@ public:
 
     void start() override;
 
-    // 0, 1 or 2; other values change nothing.
+    // A chapter of the campaign; other values change nothing.
     void ChapterSelection(int index);
     void FillList();
     void OnSwipeRight();
@@ -56,6 +60,8 @@ public:
     void StartLoadLevels();
     eng::Routine LoadLevels();
 
+    // The title of chapter `index`: the campaign table's, else "Chapter N" from the texts.
+    Phrase chapterTitle(int index);
     // The name of the level shown, e.g. "Level01".
     std::string shownLevel() const;
     // Whether the shown level has a scene to load.
@@ -63,12 +69,13 @@ public:
 
 private:
     int levelCount() const { return static_cast<int>(levelIndex.size()); }
-    bool unlocked(int levelNumber) const;
+    const run::Chapter& chapter() const;
+    // Whether the level at `position` of the chapter shown is unlocked; false where none is.
+    bool unlockedAt(int position) const;
     // The chosen difficulty's button shows its selected colour, the others their own.
     void markDifficulty();
     std::array<eng::Color, 3> difficultyColors_{};
     bool colorsCaptured_ = false;
-    bool launching_ = false;
 };
 
 // The chapter drop-down list: one entry per chapter reached, in the stored language.

@@ -12,6 +12,7 @@
 #include "platform/render/particle_system.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "run/run_state.hpp"
 #include "run/ship_tables.hpp"
 #include "run/store_keys.hpp"
 #include "run/texts.hpp"
@@ -173,7 +174,8 @@ void PlayerLevelManager::CPShipLevel() {
 }
 
 void PlayerLevelManager::refresh(int ship) {
-    const ships::ShipTable* t = ships::table(ship);
+    const ships::ShipTables& tables = runState(world()).ships;
+    const ships::ShipTable* t = tables.table(ship);
     if (t == nullptr)
         return;
     LevelManagerAdds* adds = m_LevelManagerAds.get();
@@ -200,7 +202,7 @@ void PlayerLevelManager::refresh(int ship) {
         const auto at = static_cast<std::size_t>(a);
         const auto col = static_cast<std::size_t>(L - 1);
         *shown[at] = L;
-        *prices[at] = ships::upgradePrice(L);
+        *prices[at] = tables.upgradePrice(L);
         switch (a) {
         case Thruster:
             movement = t->movement[col];

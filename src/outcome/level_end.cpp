@@ -97,8 +97,11 @@ void levelEnd::CompleteLevel() {
         if (!runState(world()).gameOver && victory->victoryCount >= d.oneStarQuota) {
             outcome_ = Outcome::Victory;
             setTitle(gameStateObject, phrase(world(), "end.victory"));
-            if (d.unlocks)
+            if (d.unlocks) {
                 store(nextLevel, 1);
+                for (const std::string& key : alsoUnlocks)
+                    store(key, 1);
+            }
             // A tie counts as a new record and rewrites the percentage. A level without record
             // keys keeps none (and no stray "BestScore").
             if (!d.recordKey.empty() &&

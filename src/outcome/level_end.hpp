@@ -25,8 +25,9 @@ public:
     eng::Ref<eng::GameObject> HUDObject;
     eng::Ref<eng::GameObject> scoreManager; // carries the end screen's ScoreCounter
     eng::Ref<eng::Text> enemyKilledText;
-    std::string nextLevel;       // unlock key written by a won Normal run
-    std::string thisLevelNormal; // record keys; "BestScore" appended for the percentages
+    std::string nextLevel;                // unlock key written by a won Normal run
+    std::vector<std::string> alsoUnlocks; // further keys it writes (a chapter's listing)
+    std::string thisLevelNormal;          // record keys; "BestScore" appended for the percentages
     std::string thisLevelHard;
     std::string thisLevelInsane;
 

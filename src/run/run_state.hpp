@@ -4,6 +4,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/system.hpp"
+#include "run/ship_tables.hpp"
 
 namespace eng {
 class AudioSource;
@@ -21,6 +22,9 @@ struct RunState : eng::System {
     int _structure = 0;
     float _velocity = 0.0f;
 
+    // The hangar's ship tables, read from data/ships.json when the game's content is set up.
+    ships::ShipTables ships;
+
     // GameReady: the run's pause flag, set while waiting on the ready panel and after a failed
     // level.
     bool gamePaused = false;
@@ -34,6 +38,9 @@ struct RunState : eng::System {
     bool timeBool = false;
     // LoadingData: the name of the scene the "Loader" scene loads next.
     std::string m_LoadData;
+    // The control whose launch of a level is under way (its fade and sound before the load);
+    // it goes with its scene.
+    eng::Ref<eng::Component> launcher;
 
     // audioController: the level music every part shares.
     eng::Ref<eng::AudioSource> BGM;

@@ -1,13 +1,15 @@
 #pragma once
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace eng {
 class PreferenceStore;
 }
 
-// The hangar's fixed tables: what each ship's four attributes are worth at each upgrade level,
-// and how a ship's attribute levels become the five run values a level reads when it starts.
+// The hangar's tables, read from data/ships.json: what each ship's four attributes are worth at
+// each upgrade level, and how a ship's attribute levels become the five run values a level
+// reads when it starts. The world's copy is RunState's `ships`.
 namespace ships {
 
 inline constexpr int shipCount = 5;
@@ -15,9 +17,9 @@ inline constexpr int maxLevel = 5; // attribute levels run from 1 to maxLevel
 
 // One ship's values at attribute levels 1 to 5 (index 0 is level 1).
 struct ShipTable {
-    std::string_view code; // prefix of its stored keys
-    std::string_view englishName;
-    std::string_view frenchName;
+    std::string code; // prefix of its stored keys
+    std::string englishName;
+    std::string frenchName;
     std::array<float, maxLevel> movement;  // thruster
     std::array<float, maxLevel> attSpeed;  // fire rate: seconds between shots
     std::array<int, maxLevel> attStrength; // damage per hit
@@ -25,12 +27,17 @@ struct ShipTable {
     std::array<int, maxLevel> hull;        // hit points
 };
 
-// nullptr outside 0 to 4.
-const ShipTable* table(int ship);
+struct ShipTables {
+    std::array<ShipTable, shipCount> ships{};
+    // Ruvuruzavs from level 1 to 2, ... 4 to 5; the top level's 0.
+    std::array<int, maxLevel> prices{};
 
-// Ruvuruzavs that raise an attribute from `level` to the next one, the same for every ship and
-// attribute; 0 at the top level (nothing left to buy) and outside 1 to maxLevel.
-int upgradePrice(int level);
+    // nullptr outside 0 to 4.
+    const ShipTable* table(int ship) const;
+    // Ruvuruzavs that raise an attribute from `level` to the next one, the same for every ship
+    // and attribute; 0 at the top level (nothing left to buy) and outside 1 to maxLevel.
+    int upgradePrice(int level) const;
+};
 
 // A ship's four upgrade levels, as the hangar stores them.
 struct AttributeLevels {
@@ -54,7 +61,8 @@ struct RunValues {
 // Ship `ship`'s values at `levels`, laid over `previous` as the hangar's refresh does: an
 // attribute whose level is outside 1 to 5 keeps its previous value. The fourth ship has no
 // projectiles, so its velocity is always 0. A ship outside 0 to 4 returns `previous`.
-RunValues runValues(int ship, const AttributeLevels& levels, RunValues previous = {});
+RunValues runValues(const ShipTables& tables, int ship, const AttributeLevels& levels,
+                    RunValues previous = {});
 
 // The four stored attribute levels of `ship` (1 when missing).
 AttributeLevels storedLevels(const eng::PreferenceStore& store, int ship);
@@ -64,6 +72,6 @@ void storeRunValues(eng::PreferenceStore& store, const RunValues& values);
 
 // What choosing a ship in the hangar leaves for the next level: "_character" and the ship's
 // run values at its stored attribute levels. False, with nothing written, outside 0 to 4.
-bool flyShip(eng::PreferenceStore& store, int ship);
+bool flyShip(const ShipTables& tables, eng::PreferenceStore& store, int ship);
 
 } // namespace ships

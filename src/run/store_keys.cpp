@@ -1,5 +1,6 @@
 #include "run/store_keys.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <map>
@@ -76,16 +77,19 @@ std::string levelNormalQuota(std::string_view L) {
     return std::string(L) + "_NormalVC";
 }
 
-std::vector<std::string> campaignLevels() {
-    std::vector<std::string> out;
-    constexpr std::array<int, 3> levelsPerChapter = {7, 5, 5};
-    for (int c = 0; c < 3; ++c)
-        for (int n = 1; n <= levelsPerChapter[static_cast<std::size_t>(c)]; ++n)
-            out.push_back(levelName(c, n));
-    return out;
+int earnedDifficulty(const eng::PreferenceStore& store, std::string_view L, int wanted) {
+    const auto belowThreeStars = [&](Difficulty d) {
+        return readInt(store, levelBestKills(L, d)) < readInt(store, levelStarQuota(L, d, 3));
+    };
+    int d = std::clamp(wanted, 0, 2);
+    if (d == 2 && belowThreeStars(Difficulty::Hard))
+        d = 1;
+    if (d == 1 && belowThreeStars(Difficulty::Normal))
+        d = 0;
+    return d;
 }
 
-std::vector<KeyInfo> catalogue() {
+std::vector<KeyInfo> catalogue(const std::vector<std::string>& levels) {
     using eng::StoredValue;
     std::vector<KeyInfo> out = {
         {std::string(character), StoredValue{defaultCharacter}},
@@ -111,7 +115,7 @@ std::vector<KeyInfo> catalogue() {
             out.push_back({k, StoredValue{1}});
         out.push_back({shipPowerUp(c), StoredValue{0}});
     }
-    for (const std::string& L : campaignLevels()) {
+    for (const std::string& L : levels) {
         out.push_back({levelUnlocked(L), StoredValue{0}});
         for (Difficulty d : {Difficulty::Normal, Difficulty::Hard, Difficulty::Insane}) {
             out.push_back({levelBestKills(L, d), StoredValue{0}});
@@ -130,7 +134,8 @@ namespace {
 const std::map<std::string, eng::StoredValue, std::less<>>& index() {
     static const auto byName = [] {
         std::map<std::string, eng::StoredValue, std::less<>> out;
-        for (KeyInfo& k : catalogue())
+        // The first level's keys stand for every level's: the pattern is looked up by suffix.
+        for (KeyInfo& k : catalogue({levelName(0, 1)}))
             if (k.fixedFallback)
                 out.emplace(std::move(k.name), std::move(k.fallback));
         return out;

@@ -54,8 +54,9 @@ std::string levelBestPercent(std::string_view L, Difficulty d); // ... + "BestSc
 std::string levelStarQuota(std::string_view L, Difficulty d, int stars); // L"_NormalVC1S", 1
 std::string levelNormalQuota(std::string_view L);                        // L"_NormalVC", int, 100
 
-// The levels of the campaign: 7, 5 and 5 in the three chapters.
-std::vector<std::string> campaignLevels();
+// The highest difficulty, at most `wanted`, that L has earned: Hard by three stars on Normal,
+// Insane by three stars on Hard; Normal always.
+int earnedDifficulty(const eng::PreferenceStore& store, std::string_view L, int wanted);
 
 struct KeyInfo {
     std::string name;
@@ -63,11 +64,12 @@ struct KeyInfo {
     // False for the volume keys, whose fallback is the slider's current value.
     bool fixedFallback = true;
 };
-// Every key of the catalogue with its type (the fallback's) and the default its readers pass.
-std::vector<KeyInfo> catalogue();
+// Every key of the catalogue with its type (the fallback's) and the default its readers pass,
+// the per-level ones for each of `levels` (the campaign's, from its table).
+std::vector<KeyInfo> catalogue(const std::vector<std::string>& levels);
 
-// The catalogue's default for `key`, or null for a key it does not know. A per-level key of a
-// level outside the campaign ("Level19", "Level08_") has the default of its pattern. The
+// The catalogue's default for `key`, or null for a key it does not know. A per-level key
+// ("Level19", "Level08_") has the default of its pattern, whatever levels the campaign holds. The
 // volume keys have none of their own: their readers pass the slider's value.
 const eng::StoredValue* fallbackOf(std::string_view key);
 

@@ -22,13 +22,15 @@ protected:
     Campaign()
         : RuvuStoreFixture("ruvu-campaign-") {}
 
-    // A copy of the shipped data whose level table `edit` changes.
-    std::string dataWith(void (*edit)(json& levels)) {
+    // A copy of the shipped data whose level table and song table `edit` changes.
+    std::string dataWith(void (*edit)(json& table, json& songs)) {
         const std::filesystem::path data = dir / "data";
         ruvu_test::copyShippedData(data);
         json table = json::parse(ruvu_test::readText(data / "levels.json"));
-        edit(table["levels"]);
+        json songs = json::parse(ruvu_test::readText(data / "songs.json"));
+        edit(table, songs);
         std::ofstream(data / "levels.json") << table.dump(1);
+        std::ofstream(data / "songs.json") << songs.dump(1);
         return data.string();
     }
 
@@ -52,7 +54,8 @@ TEST_F(Campaign, NeedsTheLevelBotAndStartsAtTheStartUpScene) {
 
 // Level02 is the table's own row; a copy of Level01 stands in for it in a table without one.
 TEST_F(Campaign, NewStorePlaysLevel01ThenLevel02ThroughTheMenu) {
-    const std::string data = dataWith([](json& levels) {
+    const std::string data = dataWith([](json& table, json&) {
+        json& levels = table["levels"];
         for (const json& row : levels)
             if (row["name"] == "Level02")
                 return;
@@ -82,43 +85,94 @@ TEST_F(Campaign, NewStorePlaysLevel01ThenLevel02ThroughTheMenu) {
     EXPECT_EQ(prefs["Level03"]["value"], 1);
 }
 
-// With Level01 alone, the bot replays it a difficulty at a time, each earned by three stars on
-// the one below, until nothing may earn a star.
-TEST_F(Campaign, ReplaysForStarsUntilNothingIsLeft) {
-    const std::string data =
-        dataWith([](json& levels) { levels.erase(levels.begin() + 1, levels.end()); });
-    const json summary = campaign(" --data " + data);
+// The whole shipped campaign from a new store: every level won on Normal, every song open, and
+// the bot stops by itself. Some 160,000 frames, a few seconds here.
+TEST_F(Campaign, ANewStoreWinsEveryLevelOnNormalAndStops) {
+    const json summary = campaign("");
+    EXPECT_EQ(summary["stoppedBy"], "campaign") << summary.dump();
+    const json tableFile = json::parse(
+        ruvu_test::readText(std::filesystem::path(RUVU_SOURCE_DIR) / "data/levels.json"));
+    std::vector<std::string> levels;
+    for (const json& chapter : tableFile["campaign"]["chapters"]) {
+        for (const json& level : chapter["levels"])
+            levels.push_back(level);
+        levels.push_back(chapter["finale"]);
+    }
+    EXPECT_EQ(summary["won"], json(levels));
+    EXPECT_EQ(summary["songsOpen"].size(), 10u);
+    EXPECT_GT(summary["frames"].get<int>(), 0);
+    for (const json& run : summary["levels"])
+        EXPECT_EQ(run["difficulty"], "Normal") << run.dump();
 
-    EXPECT_EQ(summary["stoppedBy"], "campaign end");
-    const json& levels = summary["levels"];
-    ASSERT_FALSE(levels.empty());
-    const std::array<std::string, 3> names = {"Normal", "Hard", "Insane"};
-    int lastDifficulty = 0;
-    std::array<int, 3> best{};
-    for (const json& run : levels) {
-        SCOPED_TRACE(run.dump());
-        EXPECT_EQ(run["level"], "Level01");
-        const auto d = static_cast<std::size_t>(
-            std::find(names.begin(), names.end(), run["difficulty"].get<std::string>()) -
-            names.begin());
-        ASSERT_LT(d, 3u);
-        EXPECT_GE(static_cast<int>(d), lastDifficulty) << "a replay goes up, never down";
-        if (d > 0) {
-            EXPECT_EQ(best[d - 1], 3) << "a difficulty is earned by three stars on the one below";
-        }
-        best[d] = std::max(best[d], run["stars"].get<int>());
-        lastDifficulty = static_cast<int>(d);
-    }
-    // It stops once Insane has three stars, or when two runs in a row at the hardest
-    // difficulty it reached earned no new star.
-    const auto last = static_cast<std::size_t>(lastDifficulty);
-    if (best[last] == 3) {
-        EXPECT_EQ(names[last], "Insane") << "three stars earn the next difficulty";
-    } else {
-        ASSERT_GE(levels.size(), 2u);
-        EXPECT_EQ(levels[levels.size() - 2]["difficulty"], names[last]);
-    }
-    EXPECT_EQ(stored()["Level02"]["value"], 1);
+    const json prefs = stored();
+    EXPECT_EQ(prefs["Level21"]["value"], 1);
+    for (const std::string& level : levels)
+        EXPECT_EQ(prefs[level]["value"], 1) << level;
+}
+
+// A chapter changed in the data alone: Level09, a new row flying Level01's timeline, after
+// Level01 in a one-chapter campaign. The check follows the new shape and the bot plays it.
+TEST_F(Campaign, AChapterChangedInTheDataIsCheckedAndPlayed) {
+    const std::string data = dataWith([](json& table, json& songs) {
+        json first = table["levels"][0];
+        json added = first;
+        added["name"] = "Level09";
+        added["number"] = 9;
+        added.erase("nextLevel");
+        first["nextLevel"] = "Level09";
+        table["levels"] = json::array({first, added});
+        table["campaign"]["chapters"] =
+            json::array({{{"title", {{"en", "Chapter 1"}, {"fr", "Chapitre 1"}}},
+                          {"levels", {"Level01", "Level09"}}}});
+        for (json& song : songs["songs"])
+            if (song["unlockedBy"] != "")
+                song["unlockedBy"] = "Level09";
+    });
+    // The other chapters' briefings go with their levels.
+    const std::filesystem::path dialogs = std::filesystem::path(data) / "dialogs.json";
+    json briefings = json::parse(ruvu_test::readText(dialogs));
+    briefings["dialogs"].erase(
+        std::remove_if(briefings["dialogs"].begin(), briefings["dialogs"].end(),
+                       [](const json& d) { return d["level"] != "Level01"; }),
+        briefings["dialogs"].end());
+    std::ofstream(dialogs) << briefings.dump(1);
+    const RuvuRun check = runRuvu("--check-data " + data);
+    EXPECT_EQ(check.exitCode, 0) << check.out;
+
+    const json summary = campaign(" --data " + data);
+    EXPECT_EQ(summary["stoppedBy"], "campaign") << summary.dump();
+    EXPECT_EQ(summary["won"], json({"Level01", "Level09"}));
+    EXPECT_EQ(summary["songsOpen"].size(), 10u);
+
+    // Without Level01's unlock nothing reaches the new level.
+    std::string text = ruvu_test::readText(std::filesystem::path(data) / "levels.json");
+    const std::string from = "\"nextLevel\": \"Level09\"";
+    text.replace(text.find(from), from.size(), "\"nextLevel\": \"\"");
+    std::ofstream(std::filesystem::path(data) / "levels.json") << text;
+    const RuvuRun broken = runRuvu("--check-data " + data);
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.out.find("Level09 can never be chosen from a new store: it is unlocked by "
+                              "\"Level09\", which no level's win writes"),
+              std::string::npos)
+        << broken.out;
+}
+
+// A level the bot loses twice in a row on Normal stops the campaign, named.
+TEST_F(Campaign, ALevelItCannotWinStopsItAndIsNamed) {
+    const std::string data = dataWith([](json& table, json&) {
+        table["levels"][0]["quotas"]["Normal"] = json::array({99999, 99999, 99999});
+    });
+    const RuvuRun r =
+        runRuvu("--headless --autoplay --campaign --store " + store + " --data " + data, true);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("Campaign: cannot win Level01 on Normal: lost 2 runs in a row."),
+              std::string::npos)
+        << r.out;
+    const json summary = json::parse(r.out.substr(r.out.rfind("\n{") + 1));
+    EXPECT_EQ(summary["stoppedBy"], "cannot win");
+    EXPECT_EQ(summary["cannotWin"], "Level01");
+    EXPECT_EQ(summary["levels"].size(), 2u);
+    EXPECT_EQ(summary["won"], json::array());
 }
 
 } // namespace

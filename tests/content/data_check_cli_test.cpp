@@ -48,7 +48,7 @@ TEST_F(DataCheck, TheShippedDataIsClean) {
 
 TEST_F(DataCheck, AMisspeltKeyAndAnUnknownEnemyAreNamedWithTheirFiles) {
     const fs::path copy = copyOfData();
-    replaceFirst(copy / "levels.json", "\"nextLevel\"", "\"nextLevl\"");
+    replaceFirst(copy / "levels.json", "\"tracks\"", "\"tracs\"");
     replaceFirst(copy / "waves" / "Level01.json", "\"DidaRaider\"", "\"DidaRaidr\"");
     // The wave file is read only when a level names it.
     std::string table = readText(copy / "levels.json");
@@ -59,7 +59,7 @@ TEST_F(DataCheck, AMisspeltKeyAndAnUnknownEnemyAreNamedWithTheirFiles) {
     const std::string c = copy.string();
     const RuvuRun r = runRuvu("--data " + c + " --check-data " + c);
     EXPECT_EQ(r.exitCode, 1) << r.out;
-    EXPECT_THAT(r.out, HasSubstr(c + "/levels.json: levels[0].nextLevl: unknown key"));
+    EXPECT_THAT(r.out, HasSubstr(c + "/levels.json: levels[0].tracs: unknown key"));
     EXPECT_THAT(r.out, HasSubstr(c + "/waves/Level01.json"));
     EXPECT_THAT(r.out, HasSubstr("\"DidaRaidr\" names no enemy template"));
     const std::string last = r.out.substr(r.out.rfind('{'));
@@ -136,6 +136,20 @@ TEST_F(DataCheck, TheGamePlaysFromADataFolderAndListsItsScenes) {
                 std::to_string(kPastTheLoaderFrames) + " --store " + store);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(nlohmann::json::parse(run.out)["scene"], "Level27");
+}
+
+} // namespace
+
+namespace {
+
+// The hangar's tables are read as strictly as the rest.
+TEST_F(DataCheck, ADamagedShipTableIsNamed) {
+    const fs::path copy = copyOfData();
+    replaceFirst(copy / "ships.json", "\"code\": \"sd\"", "\"code\": \"xx\"");
+    const std::string c = copy.string();
+    const RuvuRun r = runRuvu("--check-data " + c);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_THAT(r.out, HasSubstr(c + "/ships.json: ships[0].code: must be \"sd\""));
 }
 
 } // namespace

@@ -96,7 +96,10 @@ TEST_F(HostileFiles, ADeepSectionsFileIsOneLineNamingWhatIsLost) {
     const RuvuRun play = flyLevel01();
     ::unsetenv("RUVU_AUDIO_DIR");
     EXPECT_EQ(check.exitCode, 1) << check.out;
-    EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), 2) << check.out;
+    // One line for the file; the campaign check adds that the stand-in's one enemy cannot meet
+    // the level's quotas, which is true.
+    EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), 3) << check.out;
+    EXPECT_THAT(check.out, testing::HasSubstr("Level01's Hard is never earned"));
     EXPECT_THAT(check.out, testing::HasSubstr("Level01.sections.json, can't be read (nested "
                                               "deeper than 64 levels): no waves will come; one "
                                               "enemy comes at 130 s of game time"));
@@ -119,7 +122,7 @@ TEST_F(HostileFiles, DataWarningsSayWhatIsWrongAndWhatFallsBack) {
         {"hints.json", R"({"hints": [], "hints": []})",
          "hints.json: holds the key \"hints\" twice in one object; the last one is used"},
         {"songs.json", "{\"a\": \"" + std::string(15 << 20, 'x'), "... (15728"},
-        {"levels.json", "SELF", "levels[0]: names itself as its nextLevel"},
+        {"levels.json", "SELF", "names itself as its nextLevel"},
         // Every event naming a kind that does not exist: one line, the rest counted (and the
         // level that cannot end).
         {"timelines/Level01.json", "NOBODY", "left out (and 71 more like it)"},
@@ -137,16 +140,18 @@ TEST_F(HostileFiles, DataWarningsSayWhatIsWrongAndWhatFallsBack) {
             std::ofstream(copy / c.file, std::ios::trunc) << timeline.dump();
         } else if (c.text == "SELF") {
             std::string text = ruvu_test::readText(copy / c.file);
-            const std::string next = "\"nextLevel\": \"Level02\"";
-            ASSERT_NE(text.find(next), std::string::npos);
-            text.replace(text.find(next), next.size(), "\"nextLevel\": \"Level01\"");
+            // The campaign's last level, which names no next one.
+            const std::string last = "\"name\": \"Level26\"";
+            ASSERT_NE(text.find(last), std::string::npos);
+            text.replace(text.find(last), last.size(), last + ", \"nextLevel\": \"Level26\"");
             std::ofstream(copy / c.file, std::ios::trunc) << text;
         } else {
             std::ofstream(copy / c.file, std::ios::trunc) << c.text;
         }
         const RuvuRun check = runRuvu("--check-data " + copy.string());
         EXPECT_EQ(check.exitCode, 1) << c.file;
-        const long lines = c.text == "NOBODY" ? 3 : 2; // the faults and the summary
+        // The faults and the summary; a timeline without enemies also cannot meet its quotas.
+        const long lines = c.text == "NOBODY" ? 4 : 2;
         EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), lines) << c.file << "\n"
                                                                                << check.out;
         EXPECT_THAT(check.out, testing::HasSubstr(c.line)) << c.file;

@@ -2,6 +2,7 @@
 
 #include "audio/audio_controller.hpp"
 #include "content/audio_assets.hpp"
+#include "content/ship_tables_file.hpp"
 #include "enemies/spawn_enemy.hpp"
 #include "flow/run_controls.hpp"
 #include "flow/singleton.hpp"
@@ -28,7 +29,7 @@ TEST_F(LevelRunControl, EmptyStoreStartsChariotOfTheGodsAtItsFirstUpgradeLevelsO
     load("Level01");
     frames(1);
     auto& init = on<LevelInitialization>("LevelInitialization");
-    const ships::RunValues first = ships::runValues(2, {});
+    const ships::RunValues first = ships::runValues(content::gameShips(), 2, {});
     ASSERT_GT(first.movement, 0.0f);
     ASSERT_GT(first.structure, 0);
     EXPECT_EQ(runState(world)._character, 2);
@@ -52,11 +53,11 @@ TEST_F(LevelRunControl, MissingRunValuesComeFromTheChosenShipsStoredLevels) {
     store().setFloat(keys::attackSpeed, 0.9f);
     load("Level01");
     frames(1);
-    const ships::RunValues levels = ships::runValues(0, {3, 1, 1, 4});
+    const ships::RunValues levels = ships::runValues(content::gameShips(), 0, {3, 1, 1, 4});
     EXPECT_EQ(runState(world)._structure, levels.structure);
     EXPECT_EQ(runState(world)._movement, levels.movement);
     EXPECT_EQ(runState(world)._attackSpeed, 0.9f);
-    EXPECT_NE(levels.structure, ships::runValues(0, {}).structure);
+    EXPECT_NE(levels.structure, ships::runValues(content::gameShips(), 0, {}).structure);
 }
 
 // A stored difficulty the game does not know leaves the flags as the level scene sets them: it

@@ -7,6 +7,7 @@
 #include "audio/archive_music.hpp"
 #include "audio/playlist_manager.hpp"
 #include "content/audio_assets.hpp"
+#include "content/levels/level_table.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/singleton.hpp"
 #include "flow_fixture.hpp"
@@ -18,6 +19,10 @@
 #include "run/store_keys.hpp"
 
 namespace {
+
+std::vector<std::string> campaignLevels() {
+    return content::levels::gameLevels().campaign.levels();
+}
 
 TEST(StoreKeys, NamesAreBuiltExactly) {
     using keys::Difficulty;
@@ -47,13 +52,13 @@ TEST(StoreKeys, NamesAreBuiltExactly) {
 }
 
 TEST(StoreKeys, CatalogueHoldsEachKeyOnceWithItsTypeAndDefault) {
-    const auto all = keys::catalogue();
+    const auto all = keys::catalogue(campaignLevels());
     std::set<std::string> names;
     for (const auto& k : all)
         EXPECT_TRUE(names.insert(k.name).second) << "twice: " << k.name;
     // 16 global keys (the finger and vibration options among them), 6 per ship, 17 per level
-    // of the 17.
-    EXPECT_EQ(all.size(), 16u + 5u * 6u + 17u * 17u);
+    // of the 20.
+    EXPECT_EQ(all.size(), 16u + 5u * 6u + 17u * 20u);
 
     const std::pair<std::string, eng::StoredValue> expected[] = {
         {"_character", 2},
@@ -79,13 +84,14 @@ TEST(StoreKeys, CatalogueHoldsEachKeyOnceWithItsTypeAndDefault) {
         ASSERT_NE(it, all.end()) << name;
         EXPECT_EQ(it->fallback, fallback) << name;
     }
-    EXPECT_FALSE(names.count("Level08")) << "there is no eighth level in chapter 0";
+    EXPECT_TRUE(names.count("Level08_HardVC3S")) << "a finale is a level of the campaign";
+    EXPECT_FALSE(names.count("Level17")) << "a chapter's listing key is no level";
 }
 
 TEST(StoreKeys, ReadersTakeTheCataloguesDefaults) {
     eng::MemoryStore store;
     eng::log::Capture log;
-    for (const auto& k : keys::catalogue()) {
+    for (const auto& k : keys::catalogue(campaignLevels())) {
         if (!k.fixedFallback)
             continue;
         std::visit(
@@ -129,7 +135,7 @@ TEST(StoreKeys, KeysOutsideTheCatalogueReadAsZeroWithAWarning) {
 TEST(StoreKeys, ResetBringsEveryKeyBackToItsDefault) {
     eng::World world;
     eng::PreferenceStore& store = world.store();
-    const auto all = keys::catalogue();
+    const auto all = keys::catalogue(campaignLevels());
     for (const auto& k : all)
         std::visit(
             [&](const auto& v) {

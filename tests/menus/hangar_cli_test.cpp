@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/ship_tables_file.hpp"
 #include "run/ship_tables.hpp"
 #include "support/ruvu_process.hpp"
 
@@ -59,7 +60,7 @@ TEST_F(HangarCommandLine, TheCampaignBotSpendsWhatItsLevelsEarned) {
         const int level = prefs[std::string("_scLevel_") + a]["value"].get<int>();
         highest = std::max(highest, level);
         if (level < ships::maxLevel)
-            cheapest = std::min(cheapest, ships::upgradePrice(level));
+            cheapest = std::min(cheapest, content::gameShips().upgradePrice(level));
     }
     EXPECT_GT(highest, 1);
     // The bot's last visit bought all it could before the level it was flying paid in.

@@ -1,11 +1,21 @@
 // The first chapter's level list, built as the main menu builds it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/data/data_files.hpp"
+#include "content/levels/level_table.hpp"
 #include "content/menu/level_selection_section.hpp"
 #include "menu_section_fixture.hpp"
 #include "menus/level_manager.hpp"
+#include "menus/level_selection_manager.hpp"
 #include "platform/core/log.hpp"
 #include "run/store_keys.hpp"
+#include "support/data_copy.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -72,6 +82,64 @@ TEST_F(LevelList, PressLoadsTheLevelDirectly) {
     EXPECT_EQ(eng::scenes(world).activeScene(), "Level03");
 }
 
+// The list is the campaign table's first chapter: a level added there is a button, with no
+// C++ of its own.
+TEST_F(LevelList, ALevelAddedToTheFirstChapterInTheDataIsAButton) {
+    ruvu_test::TempFolder folder("ruvu-level-list-");
+    const std::filesystem::path data = folder.path() / "data";
+    ruvu_test::copyShippedData(data);
+    nlohmann::json table = nlohmann::json::parse(ruvu_test::readText(data / "levels.json"));
+    nlohmann::json added = table["levels"][0];
+    added["name"] = "Level09";
+    added["number"] = 9;
+    table["levels"].push_back(added);
+    table["campaign"]["chapters"][0]["levels"] = {"Level01", "Level02", "Level09"};
+    std::ofstream(data / "levels.json") << table.dump();
+    content::useDataFolder(data.string());
+    content::levels::reloadGameLevels();
+    store().setInt("Level09", 1);
+    openMenu();
+    content::useDataFolder("");
+    content::levels::reloadGameLevels();
+
+    ASSERT_EQ(manager().buttons().size(), 3u);
+    EXPECT_EQ(button(3).getComponent<LevelButton>()->levelNumberLabel.get()->text, "9");
+    EXPECT_EQ(store().getInt("Level09", -1), 1);
+}
+
+// The level reads "DifficultySelected": the list stores the selected one lowered to what the
+// level pressed has earned, never raised.
+TEST_F(LevelList, LaunchesAtTheHighestDifficultyEarnedUpToTheSelectedOne) {
+    struct Case {
+        bool normalThreeStars, hardThreeStars;
+        int selected, flown;
+    };
+    const Case cases[] = {{false, false, 2, 0},
+                          {true, false, 2, 1},
+                          {true, true, 2, 2},
+                          {true, true, 1, 1},
+                          {true, true, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.normalThreeStars << c.hardThreeStars << c.selected);
+        store().deleteAll();
+        store().setInt("Level01", 1);
+        store().setInt("Level02", 1);
+        store().setInt(keys::difficultySelected, c.selected);
+        const std::pair<keys::Difficulty, bool> records[] = {
+            {keys::Difficulty::Normal, c.normalThreeStars},
+            {keys::Difficulty::Hard, c.hardThreeStars}};
+        for (const auto& [d, earned] : records) {
+            store().setInt(keys::levelStarQuota("Level02", d, 3), 30);
+            store().setInt(keys::levelBestKills("Level02", d), earned ? 30 : 29);
+        }
+        openMenu();
+        button(2).getComponent<eng::Button>()->click();
+        stepFrames(2);
+        EXPECT_EQ(eng::scenes(world).activeScene(), "Level02");
+        EXPECT_EQ(store().getInt(keys::difficultySelected, -1), c.flown);
+    }
+}
+
 TEST_F(LevelList, LevelWithoutASceneStaysShut) {
     for (int n = 1; n <= 4; ++n)
         store().setInt(keys::levelName(0, n), 1);
@@ -89,6 +157,48 @@ TEST_F(LevelList, LevelWithoutASceneStaysShut) {
     EXPECT_TRUE(world.find("LevelListPanel"));
     EXPECT_EQ(launchSounds(), 0);
     EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The level list and the chapter selection on one menu, as the main menu has them, with a
+// Level02 whose load takes some 200 frames.
+class ListBesideSelection : public MenuSectionFixture {
+protected:
+    ListBesideSelection() {
+        registerScenes("LevelsPanel",
+                       [](eng::World& w, eng::GameObject& levels) {
+                           content::menu::buildLevelList(w, levels);
+                           eng::GameObject& play = w.createObject("PlayPanel");
+                           play.addComponent<eng::PanelAlpha>();
+                           content::menu::buildLevelSelection(w, play);
+                       },
+                       {"Level01", "Level03"});
+        eng::scenes(world).add({"Level02",
+                                [this](eng::World&) { ++builds["Level02"]; },
+                                {[n = 0](eng::World&) mutable { return ++n / 200.0f; }}});
+    }
+};
+
+TEST_F(ListBesideSelection, NoOtherLaunchStartsWhileTheListsLoadIsPending) {
+    for (int n = 1; n <= 3; ++n)
+        store().setInt(keys::levelName(0, n), 1);
+    openMenu();
+    LevelManager& list = on<LevelManager>("_LevelManager");
+    list.buttons().at(1).get()->getComponent<eng::Button>()->click();
+    stepFrames(5);
+    // The Play section's arrow and launch, tapped while Level02 loads.
+    LevelSelectionManager& selection = on<LevelSelectionManager>("_LevelSelectionManager");
+    selection.OnSwipeRight();
+    on<eng::Button>("LaunchButton").click();
+    list.LoadLevels("Level03");
+    stepSeconds(5.0);
+    EXPECT_EQ(eng::scenes(world).activeScene(), "Level02");
+    EXPECT_EQ(builds["Level02"], 1);
+    EXPECT_EQ(builds["Loader"], 0);
+    EXPECT_EQ(builds["Level03"], 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The chapter-by-chapter level selection, built as the main menu builds it.
 #include <gtest/gtest.h>
 
+#include "content/levels/level_table.hpp"
 #include "content/menu/level_selection_section.hpp"
 #include "menu_section_fixture.hpp"
 #include "menus/level_selection_manager.hpp"
@@ -15,7 +16,7 @@ class LevelSelection : public MenuSectionFixture {
 protected:
     LevelSelection() {
         registerScenes("PlayPanel", content::menu::buildLevelSelection,
-                       {"Level01", "Level02", "Level08", "Level11", "Level15"});
+                       {"Level01", "Level02", "Level08", "Level11", "Level15", "Level21"});
     }
     LevelSelectionManager& manager() { return on<LevelSelectionManager>("_LevelSelectionManager"); }
     bool interactable(const char* button) { return on<eng::Button>(button).interactable; }
@@ -124,18 +125,19 @@ TEST_F(LevelSelection, ArrowsStepThroughUnlockedLevelsOnly) {
 TEST_F(LevelSelection, ChapterSwitchKeepsAnUnlockedLevel) {
     struct Case {
         const char* name;
-        bool level16;
+        const char* unlocked; // beside Level01 ... Level07
         int index;
         const char* header;
     };
-    for (const Case c : {Case{"finale locked", false, 0, "Niveau 2-1"},
-                         Case{"finale unlocked", true, 4, "Niveau 2-5"}}) {
+    // "Level17" lists the third chapter; the second has no seventh place, whatever it says.
+    for (const Case c : {Case{"finale locked", "Level11", 0, "Niveau 2-1"},
+                         Case{"finale unlocked", "Level16", 4, "Niveau 2-5"},
+                         Case{"a key past the finale", "Level17", 0, "Niveau 2-1"}}) {
         SCOPED_TRACE(c.name);
         store().deleteAll();
         for (int n = 1; n <= 7; ++n)
             unlock(keys::levelName(0, n).c_str());
-        if (c.level16)
-            unlock("Level16");
+        unlock(c.unlocked);
         store().setInt(keys::levelSelected, 6);
         openMenu();
         ASSERT_EQ(textOf("LevelHeader"), "Niveau 1-7");
@@ -147,6 +149,26 @@ TEST_F(LevelSelection, ChapterSwitchKeepsAnUnlockedLevel) {
         manager().ChapterSelection(3); // no such chapter: nothing changes
         EXPECT_EQ(stored(keys::chapterSelected), 1);
     }
+}
+
+// Every key the campaign's wins write, the last finale's among them: the arrows go from the
+// last chapter's finale back to its first level.
+TEST_F(LevelSelection, AfterTheLastFinaleTheLastChaptersFirstLevelIsReached) {
+    const run::Campaign& campaign = content::levels::gameLevels().campaign;
+    for (const std::string& key : run::reachFromNewStore(campaign).unlocked)
+        unlock(key.c_str());
+    ASSERT_EQ(stored("Level26"), 1);
+    store().setInt(keys::chapterSelected, 2);
+    store().setInt(keys::levelSelected, 5);
+    openMenu();
+    EXPECT_EQ(textOf("LevelHeader"), "Niveau 3-6");
+    manager().OnSwipeLeft();
+    for (int i = 0; i < 4; ++i)
+        manager().OnSwipeLeft();
+    EXPECT_EQ(textOf("LevelHeader"), "Niveau 3-1");
+    EXPECT_EQ(LoadingData::m_LoadData(world), "Level21");
+    EXPECT_TRUE(interactable("LaunchButton"));
+    EXPECT_FALSE(shown("SwipeLeft"));
 }
 
 TEST_F(LevelSelection, ChapterListShowsReachedChapters) {

@@ -1,14 +1,20 @@
-// The hangar's fixed ship tables and the run values they give a ship's attribute levels.
+// The hangar's ship tables as data/ships.json ships them, the run values they give a ship's
+// attribute levels, and the file's strict reader.
 #include <gmock/gmock.h>
 
 #include <string>
 #include <utility>
 
+#include "content/ship_tables_file.hpp"
 #include "platform/store/memory_store.hpp"
 #include "run/ship_tables.hpp"
 #include "run/store_keys.hpp"
 
 namespace {
+
+const ships::ShipTables& shipped() {
+    return content::gameShips();
+}
 
 struct ShipCase {
     const char* name;
@@ -24,7 +30,7 @@ TEST_P(ShipAtLevel, GivesItsTableValues) {
     const int l = c.level;
     // Whatever the previous ship left must not leak into this one.
     const ships::RunValues previous{99, 99, 99, 99, 99};
-    EXPECT_EQ(ships::runValues(c.ship, {l, l, l, l}, previous), c.values);
+    EXPECT_EQ(ships::runValues(shipped(), c.ship, {l, l, l, l}, previous), c.values);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,34 +49,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShipTables, EachAttributeFollowsItsOwnLevel) {
     // Thruster 2, fire rate 3, damage 4, hull 5 on the Chariot of the Gods.
-    EXPECT_EQ(ships::runValues(2, {2, 3, 4, 5}), (ships::RunValues{8.84f, 0.3672f, 10, 57, 52.5f}));
+    EXPECT_EQ(ships::runValues(shipped(), 2, {2, 3, 4, 5}),
+              (ships::RunValues{8.84f, 0.3672f, 10, 57, 52.5f}));
     // The Raging Pony's damage stays 2 up to level 3.
-    EXPECT_EQ(ships::runValues(4, {1, 1, 3, 1}).attackStrength, 2);
-    EXPECT_EQ(ships::runValues(4, {1, 1, 4, 1}).attackStrength, 3);
+    EXPECT_EQ(ships::runValues(shipped(), 4, {1, 1, 3, 1}).attackStrength, 2);
+    EXPECT_EQ(ships::runValues(shipped(), 4, {1, 1, 4, 1}).attackStrength, 3);
 }
 
 TEST(ShipTables, ALevelOutsideOneToFiveKeepsThatAttributesPreviousValue) {
     const ships::RunValues previous{1, 2, 3, 4, 5};
-    const ships::RunValues v = ships::runValues(2, {0, 6, -1, 1}, previous);
+    const ships::RunValues v = ships::runValues(shipped(), 2, {0, 6, -1, 1}, previous);
     EXPECT_EQ(v, (ships::RunValues{1, 2, 3, 21, 5}));
     // The nova ship never keeps a projectile speed, whatever its damage level.
-    EXPECT_EQ(ships::runValues(3, {1, 1, 9, 1}, previous).velocity, 0.0f);
-    EXPECT_EQ(ships::runValues(3, {1, 1, 9, 1}, previous).attackStrength, 3);
+    EXPECT_EQ(ships::runValues(shipped(), 3, {1, 1, 9, 1}, previous).velocity, 0.0f);
+    EXPECT_EQ(ships::runValues(shipped(), 3, {1, 1, 9, 1}, previous).attackStrength, 3);
 }
 
 TEST(ShipTables, NoShipOutsideZeroToFour) {
     const ships::RunValues previous{1, 2, 3, 4, 5};
     for (int ship : {-1, 5}) {
-        EXPECT_EQ(ships::table(ship), nullptr) << ship;
-        EXPECT_EQ(ships::runValues(ship, {}, previous), previous) << ship;
+        EXPECT_EQ(shipped().table(ship), nullptr) << ship;
+        EXPECT_EQ(ships::runValues(shipped(), ship, {}, previous), previous) << ship;
     }
 }
 
 TEST(ShipTables, CodesAndNamesMatchTheStoredKeys) {
     for (int ship = 0; ship < ships::shipCount; ++ship)
-        EXPECT_EQ(ships::table(ship)->code, keys::shipPrefix(ship)) << ship;
-    EXPECT_EQ(ships::table(2)->englishName, "Chariot of the Gods");
-    EXPECT_EQ(ships::table(4)->frenchName, "Poney Enragé");
+        EXPECT_EQ(shipped().table(ship)->code, keys::shipPrefix(ship)) << ship;
+    EXPECT_EQ(shipped().table(2)->englishName, "Chariot of the Gods");
+    EXPECT_EQ(shipped().table(4)->frenchName, "Poney Enragé");
 }
 
 // ------------------------------------------------------------ choosing a ship to fly
@@ -79,12 +86,12 @@ TEST(ShipTables, PriceOfTheNextLevel) {
     const std::pair<int, int> cases[] = {{1, 466}, {2, 1096}, {3, 1632}, {4, 2309},
                                          {5, 0},   {0, 0},    {6, 0}};
     for (const auto& [level, price] : cases)
-        EXPECT_EQ(ships::upgradePrice(level), price) << "level " << level;
+        EXPECT_EQ(shipped().upgradePrice(level), price) << "level " << level;
 }
 
 TEST(FlyShip, AnEmptyStoreFliesTheShipAtLevelOne) {
     eng::MemoryStore store;
-    ASSERT_TRUE(ships::flyShip(store, 2));
+    ASSERT_TRUE(ships::flyShip(shipped(), store, 2));
     EXPECT_EQ(store.getInt(keys::character, -1), 2);
     EXPECT_EQ(ships::storedRunValues(store), (ships::RunValues{8.05f, 0.5312f, 5, 21, 30.0f}));
     // Only the choice and the run values are written.
@@ -96,7 +103,7 @@ TEST(FlyShip, ReadsTheShipsStoredLevels) {
     store.setInt("_sdLevel_ThrusterSpeed", 5);
     store.setInt("_sdLevel_Hull", 3);
     store.setInt("_scLevel_AttackPower", 5); // another ship's level
-    ASSERT_TRUE(ships::flyShip(store, 0));
+    ASSERT_TRUE(ships::flyShip(shipped(), store, 0));
     EXPECT_EQ(ships::storedRunValues(store), (ships::RunValues{10.74f, 1.0f, 12, 51, 22.0f}));
 }
 
@@ -104,15 +111,53 @@ TEST(FlyShip, ASkippedLevelLeavesTheStoredRunValue) {
     eng::MemoryStore store;
     store.setInt("_cpLevel_Hull", 7);
     store.setInt(keys::structure, 44);
-    ASSERT_TRUE(ships::flyShip(store, 4));
+    ASSERT_TRUE(ships::flyShip(shipped(), store, 4));
     EXPECT_EQ(store.getInt(keys::structure), 44);
     EXPECT_EQ(store.getInt(keys::attackStrength), 2);
 }
 
 TEST(FlyShip, AnUnknownShipWritesNothing) {
     eng::MemoryStore store;
-    EXPECT_FALSE(ships::flyShip(store, 5));
+    EXPECT_FALSE(ships::flyShip(shipped(), store, 5));
     EXPECT_TRUE(store.entries().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Each fault is one line naming the file and key; what cannot be read stays 0.
+TEST(ShipTablesFile, AFaultIsOneLineAndTheValueStaysZero) {
+    const std::string good = R"({"upgradePrices": [1, 2, 3, 4], "ships": [
+        {"code": "sd", "name": {"en": "A", "fr": "B"}, "movement": [1, 2, 3, 4, 5],
+         "attackSpeed": [1, 2, 3, 4, 5], "attackStrength": [1, 2, 3, 4, 5],
+         "velocity": [1, 2, 3, 4, 5], "hull": [1, 2, 3, 4, 5]}]})";
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* fault;
+        std::size_t lines; // with the one every case shares: a list of one ship
+    };
+    const Case cases[] = {
+        {"", "", "ships.json: ships: must list the 5 ships, in the hangar's order", 1},
+        {"\"sd\"", "\"sc\"", "ships.json: ships[0].code: must be \"sd\"", 2},
+        {"\"hull\": [1, 2, 3, 4, 5]", "\"hull\": [1, 2]", "ships.json: ships[0].hull: must list 5",
+         2},
+        {"[1, 2, 3, 4]", "[1, 2]", "ships.json: upgradePrices: must list the 4 prices", 2},
+        // Misspelt, it is unknown and the row it names is missing.
+        {"\"velocity\"", "\"velocty\"", "ships.json: ships[0].velocty: unknown key", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        std::string text = good;
+        if (*c.from != 0)
+            text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+        eng::data::Problems problems;
+        const ships::ShipTables t = content::readShipTables(text, "ships.json", problems);
+        EXPECT_THAT(problems.lines, testing::Contains(testing::HasSubstr(c.fault)));
+        EXPECT_EQ(problems.lines.size(), c.lines) << testing::PrintToString(problems.lines);
+        EXPECT_EQ(t.table(1)->hull[0], 0);
+    }
 }
 
 } // namespace

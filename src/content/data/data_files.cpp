@@ -6,6 +6,8 @@
 #include "platform/data/file_read.hpp"
 #include "platform/data/json_reader.hpp"
 
+#include "platform/data/json_reader.hpp"
+
 namespace content {
 namespace {
 
@@ -112,6 +114,14 @@ std::string dataFileLabel(std::string_view path) {
     if (folderInUse().empty())
         return "data/" + std::string(path);
     return (fs::path(folderInUse()) / fs::path(path)).generic_string();
+}
+
+std::optional<std::string> requiredDataFile(std::string_view path, std::string_view consequence,
+                                            eng::data::Problems& problems) {
+    std::optional<std::string> text = dataFile(path);
+    if (!text)
+        problems.lines.push_back(dataFileLabel(path) + " is missing: " + std::string(consequence));
+    return text;
 }
 
 } // namespace content

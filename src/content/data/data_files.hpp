@@ -5,6 +5,10 @@
 #include <string_view>
 #include <vector>
 
+namespace eng::data {
+struct Problems;
+} // namespace eng::data
+
 // The designer's files of data/: the copy built into the game, or a folder given with
 // `ruvu --data DIR`, so a designer can edit them without rebuilding.
 namespace content {
@@ -30,6 +34,9 @@ std::optional<std::string> builtInDataFile(std::string_view path);
 std::vector<std::string> dataFileNames();
 // How messages name the file: "data/levels.json", or the folder's path.
 std::string dataFileLabel(std::string_view path);
+// dataFile(path), or nothing with the line "<label> is missing: <consequence>" in `problems`.
+std::optional<std::string> requiredDataFile(std::string_view path, std::string_view consequence,
+                                            eng::data::Problems& problems);
 
 namespace detail {
 struct EmbeddedFile {

@@ -20,6 +20,7 @@ void fillLevelEnd(const levels::LevelRow& row, levelEnd& end) {
     end.vDuration = row.vDuration;
     // The last level names none: a won Normal run then unlocks nothing.
     end.nextLevel = row.nextLevel;
+    end.alsoUnlocks = row.alsoUnlocks;
     end.thisLevelNormal = keys::levelBestKills(row.name, keys::Difficulty::Normal);
     end.thisLevelHard = keys::levelBestKills(row.name, keys::Difficulty::Hard);
     end.thisLevelInsane = keys::levelBestKills(row.name, keys::Difficulty::Insane);

@@ -13,6 +13,7 @@
 #include "content/player_kit.hpp"
 #include "content/scene_handles.hpp"
 #include "content/scene_kit.hpp"
+#include "content/ship_tables_file.hpp"
 #include "flow/game_ready.hpp"
 #include "flow/hud_widgets.hpp"
 #include "flow/level_initialization.hpp"
@@ -49,6 +50,7 @@ eng::ClipRef levelTrack(const std::string& name) {
 void buildLevel(eng::World& world, const levels::LevelRow& row) {
     // The control object comes first, so it is awake before anything reads the difficulty.
     eng::GameObject& control = kit::object(world, "LevelInitialization");
+    shareShips(world); // the run values of a ship the hangar never wrote
     auto& init = control.addComponent<LevelInitialization>();
     // A stored difficulty the game does not know keeps this one, so the waves still come.
     init.isNormal = true;

@@ -20,6 +20,9 @@ constexpr int kMaxWaypointDepth = 8;
 constexpr int kMaxQuota = 100000;
 constexpr float kMaxSeconds = 600.0f;
 constexpr float kMaxMultiplier = 100.0f;
+constexpr std::size_t kMaxUnlocks = 8;
+constexpr std::size_t kMaxChapters = 9;
+constexpr std::size_t kMaxChapterLevels = 9;
 
 std::string textOf(Value v, std::string fallback) {
     return v.present() ? v.text(std::move(fallback)) : fallback;
@@ -230,10 +233,78 @@ bool readRow(const Value& value, const LevelRow& defaults, const LevelTable& tab
                    "the campaign instead");
         row.nextLevel.clear();
     }
+    for (const Value& key : (*o)["alsoUnlocks"].items(kMaxUnlocks))
+        if (std::string k = key.text(""); !k.empty())
+            row.alsoUnlocks.push_back(std::move(k));
     if (!o->has("quotas"))
         o->problem("has no quotas; every quota stays 0");
     readQuotas((*o)["quotas"], row.quotas);
     return true;
+}
+
+void readChapter(const Value& value, const LevelTable& table, run::Campaign& campaign) {
+    std::optional<Object> o = value.object();
+    if (!o)
+        return;
+    run::Chapter chapter;
+    if (std::optional<Object> title = (*o)["title"].object()) {
+        chapter.english = (*title)["en"].text("");
+        chapter.french = (*title)["fr"].text(chapter.english);
+    }
+    chapter.listedBy = textOf((*o)["listedBy"], "");
+    const auto isLevel = [&](const Value& v, const std::string& name) {
+        if (table.find(name) != nullptr && campaign.chapterOf(name) < 0 &&
+            chapter.positionOf(name) < 0)
+            return true;
+        v.problem("\"" + name + "\" is " +
+                  (table.find(name) == nullptr ? "no level of the table"
+                                               : "already a place of the campaign") +
+                  "; left out");
+        return false;
+    };
+    for (const Value& item : (*o)["levels"].items(kMaxChapterLevels))
+        if (std::string name = item.text(""); !name.empty() && isLevel(item, name))
+            chapter.levels.push_back(std::move(name));
+    if (chapter.levels.empty()) {
+        o->problem("lists no level; the chapter is left out");
+        o->keys();
+        return;
+    }
+    const Value finale = (*o)["finale"];
+    if (std::string name = textOf(finale, ""); !name.empty() && isLevel(finale, name))
+        chapter.finale = std::move(name);
+    campaign.chapters.push_back(std::move(chapter));
+}
+
+// Without a campaign block every row's chapter is one, its levels in table order, untitled.
+run::Campaign campaignOfRows(const LevelTable& table) {
+    run::Campaign out;
+    for (const LevelRow& row : table.rows) {
+        const auto c = static_cast<std::size_t>(row.chapter);
+        // Untitled: the menu names them "Chapter N" from the texts table.
+        if (out.chapters.size() <= c)
+            out.chapters.resize(c + 1);
+        out.chapters[c].levels.push_back(row.name);
+    }
+    std::erase_if(out.chapters, [](const run::Chapter& c) { return c.levels.empty(); });
+    return out;
+}
+
+void readCampaign(Object& root, LevelTable& table) {
+    if (!root.has("campaign"))
+        table.campaign = campaignOfRows(table);
+    else if (std::optional<Object> block = root["campaign"].object()) {
+        for (const Value& c : (*block)["chapters"].items(kMaxChapters))
+            readChapter(c, table, table.campaign);
+        if (table.campaign.chapters.empty())
+            block->problem("has no chapter: no level can be chosen");
+    }
+    for (const LevelRow& row : table.rows) {
+        std::vector<std::string>& keys = table.campaign.unlocks[row.name];
+        if (!row.nextLevel.empty())
+            keys.push_back(row.nextLevel);
+        keys.insert(keys.end(), row.alsoUnlocks.begin(), row.alsoUnlocks.end());
+    }
 }
 
 } // namespace
@@ -260,6 +331,7 @@ LevelTable readLevelTable(std::string_view table, std::string_view defaults,
     Value list = root["levels"];
     if (!list.isList()) {
         root.problem("has no \"levels\" list: no level can be played");
+        root.allow("campaign");
         return out;
     }
     for (const Value& item : list.items(kMaxLevels)) {
@@ -267,6 +339,7 @@ LevelTable readLevelTable(std::string_view table, std::string_view defaults,
         if (readRow(item, base, out, row))
             out.rows.push_back(std::move(row));
     }
+    readCampaign(root, out);
     return out;
 }
 

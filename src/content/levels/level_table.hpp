@@ -8,6 +8,7 @@
 #include "content/levels/power_up_settings.hpp"
 #include "platform/core/math.hpp"
 #include "platform/data/json_reader.hpp"
+#include "run/campaign.hpp"
 #include "run/difficulty_modifier.hpp"
 
 // The campaign's levels as data: data/levels.json lists one row per level scene, and
@@ -50,7 +51,8 @@ struct LevelRow {
     // Where the waves come from: a timeline (compiled when the level is built) or a wave file.
     std::string timeline;
     std::string waveFile;
-    std::string nextLevel; // the key a won Normal run unlocks; empty for none
+    std::string nextLevel; // the level a won Normal run unlocks (and Next plays); empty for none
+    std::vector<std::string> alsoUnlocks; // further keys a won Normal run writes
     float vDuration = 3.0f;
     std::array<Quotas, 3> quotas{}; // Normal, Hard, Insane
     std::vector<eng::Vec3> spawnPoints;
@@ -64,6 +66,8 @@ struct LevelRow {
 
 struct LevelTable {
     std::vector<LevelRow> rows; // in build order
+    // The "campaign" block: chapters and their levels, with the rows' unlock keys.
+    run::Campaign campaign;
     const LevelRow* find(std::string_view name) const;
 };
 

@@ -7,6 +7,7 @@
 #include "content/menu/menu_sections.hpp"
 #include "content/menu/progress_controls.hpp"
 #include "content/models/ship_models.hpp"
+#include "content/ship_tables_file.hpp"
 #include "menus/character_selection.hpp"
 #include "menus/player_level_manager.hpp"
 #include "menus/progress_reset.hpp"
@@ -205,6 +206,7 @@ Upgrades buildHangarSection(Layer panel, eng::GameObject& manager, const Notice&
                 kBackdrop);
     panel.image("AttributeBackdrop", {p.x, p.y, p.width, iconRow().y - 10 - p.y}, kBackdrop);
 
+    shareShips(world); // what the hangar shows and sells
     auto& hangar = manager.addComponent<PlayerLevelManager>();
     manager.addComponent<LevelManagerAdds>();
     auto& admin = manager.addComponent<AdminPanelControl>();

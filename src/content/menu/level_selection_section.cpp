@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "content/levels/level_table.hpp"
 #include "content/menu/loading_screen.hpp"
 #include "content/menu/menu_kit.hpp"
 #include "content/menu/menu_sections.hpp"
@@ -60,6 +61,7 @@ void buildLevelSelection(eng::World& world, eng::GameObject& playPanel) {
     auto& manager =
         screen(world, "_LevelSelectionManager").object().addComponent<LevelSelectionManager>();
     manager.menuPanel = playPanel;
+    manager.campaign = levels::gameLevels().campaign;
     Layer play{world, playPanel};
 
     // The chapter: its title and the list of the chapters reached.
@@ -156,8 +158,15 @@ void buildLevelList(eng::World& world, eng::GameObject& levelsPanel) {
     scroll.rect = sectionContent();
     manager.spacer = scroll.gameObject();
     manager.rowPitch = 160;
-    for (int n = 1; n <= 7; ++n)
-        manager.levelList.push_back({"Level", "Niveau", std::to_string(n), n == 1 ? 1 : 0, n == 1});
+    // The first chapter's levels; a button's number makes its level's name with the chapter.
+    const levels::LevelTable& table = levels::gameLevels();
+    if (!table.campaign.chapters.empty())
+        for (const std::string& name : table.campaign.chapters.front().levels) {
+            const bool first = name == table.campaign.firstLevel();
+            const levels::LevelRow* row = table.find(name);
+            manager.levelList.push_back(
+                {"Level", "Niveau", std::to_string(row ? row->number : 0), first ? 1 : 0, first});
+        }
 
     // One row: the level's name and number, its first star, and a note while it has no scene.
     manager.levelButton = {

@@ -86,6 +86,9 @@ public:
     void reloadActive();
 
     const std::string& activeScene() const { return active_; }
+    // A scene load asked for and not yet built (a load at the end of the frame, or a
+    // background one).
+    bool loading() const { return pending_.has_value() || !loads_.empty(); }
     int activeBuildIndex() const { return buildIndexOf(active_); }
     // Builds a scene now, replacing the current one (start-up and tests).
     void loadNow(World& world, int buildIndex);

@@ -27,18 +27,24 @@ namespace {
 using content::menu::readSongs;
 using content::menu::Song;
 
-TEST(SongTable, EverySongIsOpenedByALevelOfTheCampaignInCampaignOrder) {
+// Each song's key is one that Normal wins from a new store write, the campaign's table
+// followed as the selection lets a player follow it.
+TEST(SongTable, EverySongIsOpenedByWinsOnNormalInCampaignOrder) {
     eng::data::Problems problems;
     const std::vector<Song> songs = readSongs(problems);
     EXPECT_TRUE(problems.empty()) << problems.lines.front();
     ASSERT_EQ(songs.size(), 10u);
     EXPECT_EQ(songs[0].unlockedBy, "");
     EXPECT_EQ(songs[2].unlockedBy, "Level08");
-    const auto& rows = content::levels::gameLevels().rows;
+    EXPECT_EQ(songs[9].unlockedBy, "Level21");
+    const run::Campaign& campaign = content::levels::gameLevels().campaign;
+    const run::Reach reach = run::reachFromNewStore(campaign);
+    for (std::size_t s = 1; s < songs.size(); ++s)
+        EXPECT_TRUE(reach.has(songs[s].unlockedBy)) << "song " << s << ": " << songs[s].unlockedBy;
+    const std::vector<std::string> order = campaign.levels();
     auto position = [&](const std::string& name) {
-        const auto it = std::find_if(rows.begin(), rows.end(),
-                                     [&](const auto& row) { return row.name == name; });
-        return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
+        const auto it = std::find(order.begin(), order.end(), name);
+        return it == order.end() ? -1 : static_cast<int>(it - order.begin());
     };
     // The old keys in their own order (Level19, Level28, Level36 ...) keep that order on the
     // campaign's levels.
@@ -148,8 +154,12 @@ TEST(SongTable, TheDataCheckNamesAnUnlockOrDialogLevelTheTableLacks) {
     const content::DataCheck check = content::checkData();
     content::useDataFolder("");
     ASSERT_EQ(check.faults.size(), 2u);
-    EXPECT_NE(check.faults[0].find("Level28"), std::string::npos) << check.faults[0];
-    EXPECT_NE(check.faults[1].find("Level29"), std::string::npos) << check.faults[1];
+    const auto names = [&](const char* level) {
+        return std::count_if(check.faults.begin(), check.faults.end(),
+                             [level](const auto& f) { return f.find(level) != std::string::npos; });
+    };
+    EXPECT_EQ(names("Song4.ogg is unlocked by \"Level28\""), 1);
+    EXPECT_EQ(names("the dialog of Level29"), 1);
 }
 
 } // namespace
