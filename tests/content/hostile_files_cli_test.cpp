@@ -66,7 +66,8 @@ TEST_F(HostileFiles, DeepNestingAnywhereIsOneLineAndLevel01StillPlays) {
     const std::string deep = std::string(55000, '[') + std::string(55000, ']');
     for (const char* file :
          {"levels.json", "level_defaults.json", "enemies.json", "formations.json", "songs.json",
-          "hints.json", "dialogs.json", "timelines/Level01.json", "waves/Level01.json"}) {
+          "hints.json", "dialogs.json", "ships.json", "texts.json", "timelines/Level01.json",
+          "waves/Level01.json"}) {
         const fs::path copy = dir / "data";
         fs::remove_all(copy);
         ruvu_test::copyShippedData(copy);

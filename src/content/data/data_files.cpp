@@ -118,9 +118,10 @@ std::string dataFileLabel(std::string_view path) {
 
 std::optional<std::string> requiredDataFile(std::string_view path, std::string_view consequence,
                                             eng::data::Problems& problems) {
-    std::optional<std::string> text = dataFile(path);
+    std::optional<std::string> text = dataFileOrBuiltIn(path, problems.lines);
     if (!text)
-        problems.lines.push_back(dataFileLabel(path) + " is missing: " + std::string(consequence));
+        problems.lines.push_back(dataFileLabel(path) + " " + dataFileFault(path) + ": " +
+                                 std::string(consequence));
     return text;
 }
 

@@ -34,7 +34,8 @@ std::optional<std::string> builtInDataFile(std::string_view path);
 std::vector<std::string> dataFileNames();
 // How messages name the file: "data/levels.json", or the folder's path.
 std::string dataFileLabel(std::string_view path);
-// dataFile(path), or nothing with the line "<label> is missing: <consequence>" in `problems`.
+// dataFileOrBuiltIn(path), or nothing with the line "<label> <fault>: <consequence>" (e.g.
+// "is missing: ...") in `problems`.
 std::optional<std::string> requiredDataFile(std::string_view path, std::string_view consequence,
                                             eng::data::Problems& problems);
 
