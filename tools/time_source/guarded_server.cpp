@@ -15,6 +15,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr std::size_t kRequestsPerConnection = 100;
+
 bool isControl(unsigned char c) {
     return c < 0x20 || c == 0x7f;
 }
@@ -227,6 +229,10 @@ GuardedServer::GuardedServer(Limits limits)
     new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     set_read_timeout(std::chrono::duration_cast<std::chrono::seconds>(limits_.headTime).count());
     set_payload_max_length(0);
+    // What httplib announces in its Keep-Alive header; serve() keeps to the same.
+    set_keep_alive_max_count(kRequestsPerConnection);
+    set_keep_alive_timeout(
+        std::chrono::duration_cast<std::chrono::seconds>(limits_.idleTime).count());
 }
 
 void GuardedServer::deepenBacklog() {
@@ -269,7 +275,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
 void GuardedServer::serve(socket_t sock) {
     std::string held;
     char buffer[4096];
-    for (std::size_t served = 0; served < 100; ++served) {
+    for (std::size_t served = 0; served < kRequestsPerConnection; ++served) {
         // The first byte of a request within the idle time, the whole head soon after it.
         auto deadline = Clock::now() + limits_.idleTime;
         std::size_t end = headEnd(held);
@@ -304,7 +310,8 @@ void GuardedServer::serve(socket_t sock) {
         held.replace(0, end, head);
         HeldStream stream(sock, held, limits_.headTime);
         bool closed = false;
-        if (!process_request(stream, served + 1 == 100, closed, nullptr) || closed)
+        if (!process_request(stream, served + 1 == kRequestsPerConnection, closed, nullptr) ||
+            closed)
             return;
         stream.keepRest();
     }
