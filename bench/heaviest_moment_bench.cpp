@@ -1,35 +1,35 @@
 // The heaviest moment of an Insane level, built from the game's own templates inside Level01:
-// 64 enemies with two shots each on their way down, 2,048 player shots going up and 2,048
-// stones flying to the ship. Each run builds the moment afresh, lets three frames settle the
-// starts, then times ten frames of the game step alone and of the step with the CPU side of
-// the picture (the scene gathered, the effects' billboards and the interface painted).
-// Reports per frame: the time, the heap allocations, and the objects alive.
-// Target: under 1 ms a frame; a tenth of the counts costing at most an eleventh as much.
+// 64 enemies inside the ship's stream of 2,048 shots going up (so hits and kills come every
+// step), two enemy shots each on their way down, and 2,048 stones flying to the ship. Each run
+// builds the moment afresh, lets three frames settle the starts, then times ten frames of the
+// game step alone and of the step with the CPU side of the picture (the scene gathered, the
+// meshes batched, the particles' records, the ribbons and the interface painted).
+// Reports per frame: the mean time, the worst frame (`worst_ms`), the heap allocations, and the
+// objects alive. `/10` is the moment, `/1` a tenth of its counts and `/40` four times them.
+// Target: under 1 ms a frame; the cost growing from /10 to /40 with an exponent of at most
+// 1.05 (log(time40 / time10) / log 4).
 #include <benchmark/benchmark.h>
 
-#include <array>
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "alloc_count.hpp"
-#include "content/drop_templates.hpp"
 #include "content/game_content.hpp"
-#include "content/player_kit.hpp"
+#include "content/heaviest_moment.hpp"
 #include "flow/game_ready.hpp"
 #include "platform/core/world.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/particle_system.hpp"
 #include "platform/render/scene_draw.hpp"
 #include "platform/render/ui_draw.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/ui/widgets.hpp"
-#include "player/player_controller.hpp"
 #include "run/store_keys.hpp"
 
 namespace {
@@ -40,16 +40,15 @@ constexpr int kSettleFrames = 3;
 constexpr int kTimedFrames = 10;
 constexpr double kFrame = 1.0 / 60.0;
 
-struct Counts {
-    int enemies, enemyShotsEach, playerShots, stones;
-};
-constexpr Counts kFull{64, 2, 2048, 2048};
+using Counts = content::MomentCounts;
+constexpr Counts kFull = content::kHeaviestMoment;
 constexpr Counts kTenth{6, 2, 205, 205};
+constexpr Counts kFourfold{256, 2, 8192, 8192};
 
-// Kinds from the roster: flyers and the three that shoot.
-constexpr std::array kEnemyKinds{"DidaScout",  "DidaRaider",  "DidaWarden",
-                                 "DidaGunner", "DidaFrigate", "DidaPulsar"};
-constexpr std::array kEnemyShots{"EnemyShotCanon", "EnemyShotGun", "EnemyShotPulse"};
+// The benchmark's argument: 10 the moment, 1 a tenth, 40 four times.
+Counts countsFor(std::int64_t arg) {
+    return arg == 40 ? kFourfold : arg == 10 ? kFull : kTenth;
+}
 
 class Level {
 public:
@@ -74,43 +73,11 @@ public:
         world.step(kFrame);
     }
 
-    // The moment, spread over the field with a fixed seed.
-    void fill(const Counts& n) {
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<float> x(-9, 9), lower(-12, 0), upper(2, 12), unit(0, 1);
-        const float y = playerController::kFlightHeight;
-        auto make = [&](std::string_view name, eng::Vec3 at, eng::Quat facing, eng::Vec3 velocity) {
-            // The ship's shots are not in the library (its weapon keeps its own copy).
-            const eng::Template* t =
-                name == content::kPlayerBullet ? &playerBullet_ : world.templates().find(name);
-            if (t == nullptr || !*t) {
-                std::fprintf(stderr, "heaviestMoment: no template %.*s\n",
-                             static_cast<int>(name.size()), name.data());
-                std::abort();
-            }
-            eng::GameObject& o = world.instantiate(*t, at, facing);
-            if (velocity != eng::Vec3::zero())
-                if (auto* body = o.getComponent<eng::Rigidbody>())
-                    body->velocity = velocity;
-        };
-        const eng::Quat up = eng::Quat::identity(), down = eng::Quat::euler(0, 180, 0);
-        for (int i = 0; i < n.enemies; ++i) {
-            const eng::Vec3 at{x(rng), y, upper(rng)};
-            make(kEnemyKinds[static_cast<std::size_t>(i) % kEnemyKinds.size()], at, down, {});
-            for (int s = 0; s < n.enemyShotsEach; ++s)
-                make(kEnemyShots[static_cast<std::size_t>(i + s) % kEnemyShots.size()],
-                     {x(rng), y, lower(rng) + 6}, down, {0, 0, -8});
-        }
-        for (int i = 0; i < n.playerShots; ++i)
-            make(content::kPlayerBullet, {x(rng), y, lower(rng)}, up, {0, 0, 14 + 4 * unit(rng)});
-        for (int i = 0; i < n.stones; ++i)
-            make(content::kStoneTemplate, {x(rng), y, upper(rng) - 4 * unit(rng)}, up, {});
-    }
+    void fill(const Counts& n) { content::fillHeaviestMoment(world, n); }
 
     eng::World world;
 
 private:
-    eng::Template playerBullet_ = content::playerTemplate(content::kPlayerBullet);
     eng::SceneManager* scenes_ = nullptr;
     int level_ = -1;
 };
@@ -120,17 +87,25 @@ class Picture {
 public:
     void prepare(eng::World& world) {
         eng::gatherScene(world, items_);
-        for (const eng::Camera* camera : items_.cameras)
-            eng::buildEffects(items_, *camera, effects_);
+        for (const eng::Camera* camera : items_.cameras) {
+            const eng::Transform& t = camera->transform();
+            eng::batchMeshes(items_, t.position(), t.forward(), batches_);
+            eng::buildParticles(items_, particles_);
+            eng::buildRibbons(items_, *camera, ribbons_);
+        }
         painter_.paint(world, 1080, 1920, ui_);
-        benchmark::DoNotOptimize(effects_.data());
+        benchmark::DoNotOptimize(batches_.instances.data());
+        benchmark::DoNotOptimize(particles_.data());
+        benchmark::DoNotOptimize(ribbons_.data());
         benchmark::DoNotOptimize(ui_.data());
     }
 
 private:
     eng::UiPainter painter_{nullptr};
     eng::SceneItems items_;
-    std::vector<eng::EffectVertex> effects_;
+    eng::MeshBatches batches_;
+    std::vector<eng::ParticleInstance> particles_;
+    std::vector<eng::EffectVertex> ribbons_;
     std::vector<eng::UiVertex> ui_;
 };
 
@@ -146,7 +121,7 @@ template <bool WithPicture> void heaviestMoment(benchmark::State& state, Counts 
         if (WithPicture)
             picture.prepare(level->world);
     }
-    double allocations = 0, objects = 0, frames = 0;
+    double allocations = 0, objects = 0, frames = 0, worst = 0, particles = 0, events = 0;
     for (auto _ : state) {
         level->reload();
         level->fill(counts);
@@ -158,34 +133,45 @@ template <bool WithPicture> void heaviestMoment(benchmark::State& state, Counts 
         objects += static_cast<double>(level->world.liveObjectCount());
         const std::uint64_t allocatedBefore = bench::allocations();
         bench::watch(true);
-        const Clock::time_point start = Clock::now();
+        double seconds = 0;
         for (int i = 0; i < kTimedFrames; ++i) {
+            const Clock::time_point start = Clock::now();
             level->world.step(kFrame);
             if (WithPicture)
                 picture.prepare(level->world);
+            const double frame = std::chrono::duration<double>(Clock::now() - start).count();
+            seconds += frame;
+            worst = std::max(worst, frame);
+            events += static_cast<double>(eng::physics(level->world).lastStep().events);
         }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         bench::watch(false);
         allocations += static_cast<double>(bench::allocations() - allocatedBefore);
+        eng::SceneItems drawn;
+        eng::gatherScene(level->world, drawn);
+        for (const eng::ParticleSystem* p : drawn.particles)
+            particles += p->particleCount();
         frames += kTimedFrames;
         state.SetIterationTime(seconds / kTimedFrames);
     }
     state.counters["allocs_per_frame"] = allocations / frames;
+    state.counters["worst_ms"] = worst * 1000.0;
     state.counters["objects"] = objects / static_cast<double>(state.iterations());
+    state.counters["particles"] = particles / static_cast<double>(state.iterations());
+    state.counters["events_per_frame"] = events / frames;
     state.counters["time_scale"] = level->world.time().timeScale;
 }
 
 void BM_HeaviestMoment(benchmark::State& state) {
-    heaviestMoment<false>(state, state.range(0) == 10 ? kFull : kTenth);
+    heaviestMoment<false>(state, countsFor(state.range(0)));
 }
 void BM_HeaviestMomentDrawn(benchmark::State& state) {
-    heaviestMoment<true>(state, state.range(0) == 10 ? kFull : kTenth);
+    heaviestMoment<true>(state, countsFor(state.range(0)));
 }
-// Argument 10: the full counts; 1: a tenth of them.
 BENCHMARK(BM_HeaviestMoment)
     ->Name("heaviestMoment")
     ->Arg(10)
     ->Arg(1)
+    ->Arg(40)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
@@ -193,6 +179,7 @@ BENCHMARK(BM_HeaviestMomentDrawn)
     ->Name("heaviestMoment/drawn")
     ->Arg(10)
     ->Arg(1)
+    ->Arg(40)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // CPU side of a frame's picture, which the phone pays for before the GPU sees a vertex.
 // Targets, on the desktop: a thousand particles simulated in under 50 us, their billboards
-// built in under 100 us, and the main menu's interface (40 widgets) painted in under 200 us.
+// records built in under 100 us, and the main menu's interface (40 widgets) painted in under 200
+// us.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -40,11 +41,11 @@ void particleBillboards(benchmark::State& state) {
     emitter(world, static_cast<int>(state.range(0)));
     eng::GameObject& cam = world.createObject("Camera");
     cam.transform().localRotation = eng::Quat::euler(90, 0, 0);
-    auto& camera = cam.addComponent<eng::Camera>();
+    cam.addComponent<eng::Camera>();
     const eng::SceneItems items = eng::gatherScene(world);
-    std::vector<eng::EffectVertex> out;
+    std::vector<eng::ParticleInstance> out;
     for (auto _ : state) {
-        eng::buildEffects(items, camera, out);
+        eng::buildParticles(items, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -146,9 +146,12 @@ struct ClipPreload {
     std::string location; // where the clip was fetched from; empty when read from the disk
     long long waited = 0; // calls spent waiting for the fetch
 
+    bool skipped = false; // not wanted by this load (see preloadTracks)
+
     // Asks for the clip now when it has to be fetched, so that its step finds it on its way.
     void ask(eng::World& world) {
-        if (decoding || fetch.valid() || !location.empty() || siteSetting().empty() || cached(name))
+        if (skipped || decoding || fetch.valid() || !location.empty() || siteSetting().empty() ||
+            cached(name))
             return;
         std::error_code ec;
         const fs::path path = clipPath(name);
@@ -159,6 +162,8 @@ struct ClipPreload {
     }
 
     float step(eng::World& world) {
+        if (skipped)
+            return 1.0f;
         // Still there (a scene about to go may hold it): held again for the scene to come.
         if (eng::ClipRef c = cached(name))
             return done(std::move(c));
@@ -188,7 +193,7 @@ struct ClipPreload {
         }
         {
             eng::log::Capture quiet;
-            decodeForAWhile(*decoding);
+            decodeForAWhile(*decoding, owner);
             held.insert(held.end(), quiet.lines().begin(), quiet.lines().end());
         }
         // A fetched clip has used the bar's first half coming.
@@ -236,16 +241,19 @@ struct ClipPreload {
 
 #ifdef __EMSCRIPTEN__
     // In the browser, quarter seconds of sound until a few milliseconds have gone, so a fast
-    // machine gets to the menu sooner and a slow phone still keeps its frames short.
-    static void decodeForAWhile(eng::OggVorbisDecoding& d) {
+    // machine gets to the menu sooner and a slow phone still keeps its frames short. A level's
+    // tracks are decoded behind the Loader's screen, where nothing moves but its bar: they take
+    // longer slices, so the level comes sooner and a frame still stays well under 50 ms.
+    static void decodeForAWhile(eng::OggVorbisDecoding& d, Owner owner) {
         using Clock = std::chrono::steady_clock;
-        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(10);
+        const Clock::time_point until =
+            Clock::now() + std::chrono::milliseconds(owner == Owner::Level ? 25 : 10);
         while (!d.decodeSome(kFramesPerStep / 4) && Clock::now() < until) {
         }
     }
 #else
     // Headless runs count frames: a fixed share per call keeps them the same on any machine.
-    static void decodeForAWhile(eng::OggVorbisDecoding& d) {
+    static void decodeForAWhile(eng::OggVorbisDecoding& d, Owner) {
         d.decodeSome(kFramesPerStep);
     }
 #endif
@@ -303,7 +311,8 @@ std::function<float(eng::World&)> preloadClip(std::string name) {
     return [state](eng::World& world) { return state->step(world); };
 }
 
-std::vector<std::function<float(eng::World&)>> preloadTracks(std::vector<std::string> names) {
+std::vector<std::function<float(eng::World&)>>
+preloadTracks(std::vector<std::string> names, std::function<bool(const std::string&)> wanted) {
     std::vector<std::shared_ptr<ClipPreload>> states;
     for (std::string& name : names) {
         // A name given twice is one clip: one fetch, one step.
@@ -317,10 +326,12 @@ std::vector<std::function<float(eng::World&)>> preloadTracks(std::vector<std::st
     std::vector<std::function<float(eng::World&)>> steps;
     for (std::size_t i = 0; i < states.size(); ++i) {
         if (i == 0)
-            steps.emplace_back([states, asked = false](eng::World& world) mutable {
+            steps.emplace_back([states, wanted, asked = false](eng::World& world) mutable {
                 if (!asked)
-                    for (const std::shared_ptr<ClipPreload>& state : states)
+                    for (const std::shared_ptr<ClipPreload>& state : states) {
+                        state->skipped = wanted && !wanted(state->name);
                         state->ask(world);
+                    }
                 const float share = states.front()->step(world);
                 // Asked again on the scene's next load, its tracks gone by then.
                 asked = share < 1.0f;

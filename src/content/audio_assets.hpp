@@ -42,8 +42,12 @@ std::function<float(eng::World&)> preloadClip(std::string name);
 
 // preloadClip() for each of a level's tracks, a step each, to be run in turn, each track then
 // waiting for track() or clip(). The first call of the first step asks for every track that has to
-// be fetched, so they come at once while the earlier ones decode.
-std::vector<std::function<float(eng::World&)>> preloadTracks(std::vector<std::string> names);
+// be fetched, so they come at once while the earlier ones decode. When given, `wanted` is asked
+// then, once a load, of each name: a track it turns down is neither fetched nor decoded, and its
+// step ends at once.
+std::vector<std::function<float(eng::World&)>>
+preloadTracks(std::vector<std::string> names,
+              std::function<bool(const std::string&)> wanted = nullptr);
 
 // Where preloadClip() fetches a clip that is not in audioFolder(): "<site>/<name>.ogg" through
 // the world's HTTP client. On the web "tracks" (beside the page), where the level tracks are

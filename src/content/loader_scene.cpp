@@ -1,6 +1,11 @@
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "content/audio_assets.hpp"
 #include "content/game_content.hpp"
 #include "content/levels/level_table.hpp"
+#include "content/levels/level_waves.hpp"
 #include "content/menu/loading_screen.hpp"
 #include "flow/scene_loading.hpp"
 
@@ -19,13 +24,21 @@ std::vector<eng::PreloadStep> levelPreload(const levels::LevelRow& row) {
     // The tracks are the long part: each is decoded a second of sound per frame. On the web
     // they are all asked for as the load begins, then decoded in turn. The level's own track
     // goes when the level ends and its next load decodes it again; the run keeps those that
-    // every level plays (see buildLevel).
+    // every level plays (see buildLevel). The boss music only where a boss comes: whether one
+    // does is read from the waves when the load begins, not at start-up for every level.
     std::vector<std::string> tracks;
     for (const std::string* track : {&row.tracks.level, &row.tracks.boss, &row.tracks.victory})
         if (!track->empty())
             tracks.push_back(*track);
+    auto wanted = [row, boss = std::optional<bool>()](const std::string& name) mutable {
+        if (name != row.tracks.boss || name == row.tracks.level || name == row.tracks.victory)
+            return true;
+        if (!boss)
+            boss = level::wavesHaveBoss(row);
+        return *boss;
+    };
     std::vector<eng::PreloadStep> steps;
-    for (auto& step : content::preloadTracks(std::move(tracks)))
+    for (auto& step : content::preloadTracks(std::move(tracks), std::move(wanted)))
         steps.emplace_back(std::move(step));
     // The sounds of the ship, the enemies and the pickups, each a step, so that building the
     // level decodes nothing.

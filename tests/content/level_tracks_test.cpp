@@ -1,7 +1,7 @@
 // A level's own track is the level's: decoded by its load through the "Loader", freed when the
 // level is left, decoded again by its next load. The tracks every level plays (the boss music,
 // the victory track), the menu theme and the sound effects stay for the run, and a jukebox song
-// is let go once the level's run starts.
+// is let go once the level's run starts. A level without a boss leaves the boss music alone.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,12 +42,13 @@ protected:
     }
 };
 
-// Index 0 of tracks() is the level's own; the others every level plays.
-constexpr const char* kTrackNames[] = {"Level01", "Boss", "Victory"};
+// Index 0 of tracks() is the level's own; the others every level plays. Level08 is a finale,
+// whose boss plays the boss music.
+constexpr const char* kTrackNames[] = {"Level08", "Boss", "Victory"};
 
 TEST_F(LevelTrackLife, LeavingALevelFreesItsOwnTrackAndKeepsTheSharedOnesTheThemeAndTheEffects) {
     const Clip theme = content::clip("MenuTheme"); // kept by the cache alone from here on
-    ASSERT_TRUE(enter("Level01"));
+    ASSERT_TRUE(enter("Level08"));
     const std::vector<Clip> played = tracks();
     for (std::size_t i = 0; i < played.size(); ++i) {
         const eng::ClipRef clip = played[i].lock();
@@ -61,13 +62,22 @@ TEST_F(LevelTrackLife, LeavingALevelFreesItsOwnTrackAndKeepsTheSharedOnesTheThem
     load("MainMenu");
     frames(2);
     EXPECT_TRUE(played[0].expired()) << "the level's own track outlived it";
-    EXPECT_FALSE(content::clipIsCached("Level01"));
+    EXPECT_FALSE(content::clipIsCached("Level08"));
     for (std::size_t i = 1; i < played.size(); ++i)
         EXPECT_FALSE(played[i].expired()) << kTrackNames[i] << ", which every level plays";
     EXPECT_FALSE(theme.expired());
     EXPECT_FALSE(laser.expired());
     for (const char* shared : {"MenuTheme", "Boss", "Victory", "Laser", "Explosion", "Death"})
         EXPECT_TRUE(content::clipIsCached(shared)) << shared;
+}
+
+TEST_F(LevelTrackLife, ALevelWithoutABossNeitherLoadsNorHoldsTheBossMusic) {
+    ASSERT_TRUE(enter("Level01"));
+    const std::vector<Clip> played = tracks();
+    EXPECT_FALSE(played[0].expired()) << "its own track";
+    EXPECT_TRUE(played[1].expired()) << "the boss music";
+    EXPECT_FALSE(played[2].expired()) << "the victory track";
+    EXPECT_FALSE(content::clipIsCached("Boss"));
 }
 
 TEST_F(LevelTrackLife, ARetryThroughTheLoaderDecodesItsOwnTrackAgainAndOnlyThat) {
@@ -80,8 +90,7 @@ TEST_F(LevelTrackLife, ARetryThroughTheLoaderDecodesItsOwnTrackAgainAndOnlyThat)
     ASSERT_FALSE(second[0].expired());
     EXPECT_FALSE(second[0].lock()->pcm.empty());
     EXPECT_EQ(second[0].lock()->length(), length);
-    for (std::size_t i = 1; i < first.size(); ++i)
-        EXPECT_EQ(second[i].lock(), first[i].lock()) << kTrackNames[i] << " was decoded again";
+    EXPECT_EQ(second[2].lock(), first[2].lock()) << "the victory track was decoded again";
 }
 
 TEST_F(LevelTrackLife, AJukeboxSongPlaysUntilTheRunStartsThenGoes) {

@@ -2,6 +2,8 @@
 // canvas, with its preferences in the browser's localStorage.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "audio/audio_visual.hpp"
 #include "audio/playlist_manager.hpp"
 #include "content/game_content.hpp"
+#include "content/heaviest_moment.hpp"
 #include "content/menu/ad_video.hpp"
 #include "content/scene_handles.hpp"
 #include "flow/hud_widgets.hpp"
@@ -30,6 +33,7 @@
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/scenes/scene_manager.hpp"
+#include "platform/store/memory_store.hpp"
 #include "platform/store/preference_store.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_health.hpp"
@@ -52,6 +56,10 @@ EM_JS(double, ruvu_address_seed, (), {
 EM_JS(int, ruvu_address_autoplay, (), {
     var v = new URLSearchParams(location.search).get("autoplay");
     return v !== null && v !== "0" ? 1 : 0;
+});
+// Whether the address asks for the heaviest moment's measurement (?bench=heaviest).
+EM_JS(int, ruvu_address_bench, (), {
+    return new URLSearchParams(location.search).get("bench") === "heaviest" ? 1 : 0;
 });
 // clang-format on
 
@@ -201,11 +209,108 @@ std::string levelState(eng::World& world) {
 // Lives as long as the page: main returns while the browser runs the frames.
 eng::WebApp page;
 
+// The ?bench=heaviest page: once Level01's ready panel is up it taps GO, puts the heaviest
+// moment into the level, lets it settle and measures its frames (fixed steps of 1/60 s, each
+// waiting for the GPU), then reports them in ruvu_state's "bench".
+class MomentBench : public eng::Component {
+public:
+    static constexpr int kSettleFrames = 3;
+    static constexpr int kFrames = 60;
+
+    void update() override {
+        eng::World& w = world();
+        switch (phase_) {
+        case Phase::Waiting: {
+            // Only while the level is up, so the menu's and the Loader's frames walk nothing.
+            if (eng::scenes(w).activeScene() != "Level01")
+                return;
+            const auto* level = w.findObjectOfType<content::LevelHandles>();
+            if (level == nullptr || !content::shown(level->readyPanel))
+                return;
+            if (auto* go = level->readyPanel->getComponentInChildren<eng::Button>())
+                go->click();
+            phase_ = Phase::Filling;
+            return;
+        }
+        case Phase::Filling:
+            content::fillHeaviestMoment(w, content::kHeaviestMoment);
+            phase_ = Phase::Settling;
+            return;
+        case Phase::Settling:
+            if (++frame_ >= kSettleFrames) {
+                frame_ = 0;
+                phase_ = Phase::Measuring;
+            }
+            return;
+        case Phase::Measuring:
+            record(); // the frame before this one, the moment's
+            if (++frame_ >= kFrames)
+                phase_ = Phase::Done;
+            return;
+        case Phase::Done:
+            return;
+        }
+    }
+
+    // ",\"bench\":{...}" once measured, else nothing.
+    std::string state() const {
+        if (phase_ != Phase::Done)
+            return "";
+        const double n = kFrames;
+        nlohmann::json j;
+        const auto ms = [](double seconds) { return std::round(seconds * 1e5) / 100.0; };
+        j["frames"] = kFrames;
+        j["step_ms"] = ms(step_ / n);
+        j["picture_ms"] = ms(picture_ / n);
+        j["gl_submission_ms"] = ms(submission_ / n);
+        j["gpu_wait_ms"] = ms(gpuWait_ / n);
+        j["step_render_ms"] = ms((step_ + picture_ + submission_) / n);
+        j["frame_ms"] = ms((step_ + picture_ + submission_ + gpuWait_) / n);
+        j["worst_frame_ms"] = ms(worst_);
+        j["draws"] = draws_;
+        j["meshes"] = meshes_;
+        j["particles"] = particles_;
+        j["particle_bytes"] = particleBytes_;
+        j["objects"] = world().liveObjectCount();
+        return ",\"bench\":" + j.dump();
+    }
+
+private:
+    enum class Phase { Waiting, Filling, Settling, Measuring, Done };
+
+    void record() {
+        const eng::WebApp::FrameTimes& t = page.lastFrameTimes();
+        const eng::GlRenderer::FrameCounts& c = page.renderer()->lastFrame();
+        step_ += t.step - c.seconds;
+        picture_ += c.pictureSeconds;
+        submission_ += c.seconds - c.pictureSeconds;
+        gpuWait_ += t.gpuWait;
+        worst_ = std::max(worst_, t.step + t.gpuWait);
+        draws_ = std::max(draws_, c.draws);
+        meshes_ = std::max(meshes_, c.meshes);
+        particles_ = std::max(particles_, c.particles);
+        particleBytes_ = std::max(particleBytes_, c.particleBytes);
+    }
+
+    Phase phase_ = Phase::Waiting;
+    int frame_ = 0;
+    double step_ = 0, picture_ = 0, submission_ = 0, gpuWait_ = 0, worst_ = 0;
+    std::size_t draws_ = 0, meshes_ = 0, particles_ = 0, particleBytes_ = 0;
+};
+
 // The game's tables and its first scene, in a task of their own after the context's: on a
 // slow phone each is tens of milliseconds, and together they would hold the page's first frame.
 void startGame(void*) {
     eng::World& world = *page.world();
     content::registerGame(world);
+    if (ruvu_address_bench() != 0) {
+        eng::GameObject& bench = world.createObject("MomentBench");
+        world.dontDestroyOnLoad(bench);
+        bench.addComponent<MomentBench>();
+        content::startAt(world, eng::scenes(world).buildIndexOf("Level01"));
+        page.run();
+        return;
+    }
     if (ruvu_address_autoplay() != 0) {
         // The bot's finger goes in where the page's touches do.
         eng::GameObject& bot = world.createObject("Autoplay");
@@ -223,14 +328,22 @@ int main() {
     // The browser's language, which Emscripten puts in LANG, picks the decimal separator.
     eng::NumberFormat::detectFromEnvironment();
 
+    const bool bench = ruvu_address_bench() != 0;
     // A player's game differs from launch to launch; ?seed=N, or the bot's ?autoplay (the
-    // browser tests' runs), replays from a fixed seed.
+    // browser tests' runs) and the benchmark, replays from a fixed seed.
     const double asked = ruvu_address_seed();
-    const std::uint64_t seed = asked >= 0                ? static_cast<std::uint64_t>(asked)
-                               : ruvu_address_autoplay() ? 1
-                                                         : eng::seedFromClock();
+    const std::uint64_t seed = asked >= 0 ? static_cast<std::uint64_t>(asked)
+                               : ruvu_address_autoplay() || bench ? 1
+                                                                  : eng::seedFromClock();
     auto world = std::make_unique<eng::World>(seed);
-    world->setStore(eng::openLocalStorageStore());
+    if (bench) {
+        // A store of its own, so measuring leaves the player's preferences as they were.
+        auto store = std::make_unique<eng::MemoryStore>();
+        store->setInt(keys::difficultySelected, static_cast<int>(keys::Difficulty::Insane));
+        world->setStore(std::move(store));
+    } else {
+        world->setStore(eng::openLocalStorageStore());
+    }
     // HTTP through the browser's fetch; the day is asked of the page's own site.
     eng::useFetchHttp(*world);
     daydate::detectCulture();
@@ -238,7 +351,16 @@ int main() {
     std::string error;
     eng::WebSettings settings;
     // The page's own world, which the taps are judged in.
-    settings.moreState = [](const eng::World&) { return levelState(*page.world()); };
+    settings.moreState = [](const eng::World&) {
+        std::string out = levelState(*page.world());
+        if (const MomentBench* b = page.world()->findObjectOfType<MomentBench>())
+            out += b->state();
+        return out;
+    };
+    if (bench) {
+        settings.fixedStep = 1.0 / 60.0;
+        settings.waitForGpu = true;
+    }
     if (!page.open(std::move(world), settings, error)) {
         eng::log::warning("ruvu: " + error);
         return 1;

@@ -7,6 +7,7 @@
 #include "content/levels/level_dialog.hpp"
 #include "content/levels/level_kit.hpp"
 #include "content/levels/level_table.hpp"
+#include "content/levels/level_waves.hpp"
 #include "content/menu/menu_kit.hpp"
 #include "content/menu/progress_controls.hpp"
 #include "content/pickup_templates.hpp"
@@ -66,7 +67,9 @@ void buildLevel(eng::World& world, const levels::LevelRow& row) {
     track.outputGroup = "Music";
     auto& controller = music.addComponent<audioController>();
     controller.mainMusic = track.clip;
-    controller.bossMusic = levelTrack(row.tracks.boss);
+    // A level without a boss neither loads nor holds the boss music.
+    if (level::wavesHaveBoss(row))
+        controller.bossMusic = levelTrack(row.tracks.boss);
     music.addComponent<audioFade>();
 
     eng::GameObject& endObject = kit::object(world, "Level End");

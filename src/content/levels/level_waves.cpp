@@ -1,5 +1,7 @@
 #include "content/levels/level_waves.hpp"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "content/data/data_files.hpp"
@@ -92,6 +94,16 @@ std::optional<TextAsset> levelWaves(eng::World& world, const levels::LevelRow& r
     for (const std::string& line : problems.lines)
         eng::log::warning(line);
     return out;
+}
+
+bool wavesHaveBoss(const levels::LevelRow& row) {
+    eng::data::Problems ignored;
+    const WaveSource source = readLevelWaves(
+        row, [](std::string_view) { return true; }, ignored);
+    if (!source.waves)
+        return false;
+    const WaveList list = readWaveFile(source.waves->text, source.waves->name, {}).list;
+    return std::any_of(list.wave.begin(), list.wave.end(), [](const Wave& w) { return w.isBoss; });
 }
 
 } // namespace content::level

@@ -29,4 +29,8 @@ WaveSource readLevelWaves(const levels::LevelRow& row,
 // over as it is, since the spawner reports its faults itself.
 std::optional<TextAsset> levelWaves(eng::World& world, const levels::LevelRow& row);
 
+// Whether a boss comes in the row's schedule, so that its level needs the boss music. Faults
+// are left to the level's build and --check-data.
+bool wavesHaveBoss(const levels::LevelRow& row);
+
 } // namespace content::level

@@ -17,14 +17,6 @@ constexpr float kShortestCycle = 0.01f;
 // however many sparks are on screen.
 std::uint32_t nextSeed = 0x9e3779b9u;
 
-Color mul(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
-Color mix(Color a, Color b, float t) {
-    return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
-}
-
 } // namespace
 
 template <class F> void ParticleSystem::forEach(bool withChildren, F&& f) {
@@ -226,14 +218,6 @@ void ParticleSystem::spawn(int count) {
         p.color = {startColor.r * k, startColor.g * k, startColor.b * k, startColor.a};
         particles_.push_back(p);
     }
-}
-
-Color ParticleSystem::colorOf(const Particle& p) const {
-    return mul(p.color, mix(colorOverLifetimeStart, colorOverLifetimeEnd, p.life()));
-}
-
-float ParticleSystem::sizeOf(const Particle& p) const {
-    return p.size * lerp(sizeOverLifetimeStart, sizeOverLifetimeEnd, p.life());
 }
 
 } // namespace eng

@@ -101,9 +101,17 @@ public:
     // Advances by dt seconds; the engine calls it each frame with the game time step.
     void simulate(float dt);
 
-    // A particle's colour and size at its age, for drawing.
-    Color colorOf(const Particle& p) const;
-    float sizeOf(const Particle& p) const;
+    // A particle's colour and size at its age, for drawing; inline, since the renderer asks
+    // for every particle of every frame.
+    Color colorOf(const Particle& p) const {
+        const float t = p.life();
+        const Color &a = colorOverLifetimeStart, &b = colorOverLifetimeEnd;
+        return {p.color.r * lerp(a.r, b.r, t), p.color.g * lerp(a.g, b.g, t),
+                p.color.b * lerp(a.b, b.b, t), p.color.a * lerp(a.a, b.a, t)};
+    }
+    float sizeOf(const Particle& p) const {
+        return p.size * lerp(sizeOverLifetimeStart, sizeOverLifetimeEnd, p.life());
+    }
 
     void onEnable() override;
     // A deactivated effect stops and its particles vanish, as if it had never played.

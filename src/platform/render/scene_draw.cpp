@@ -1,6 +1,9 @@
 #include "platform/render/scene_draw.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
 
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
@@ -132,39 +135,152 @@ void gatherScene(World& world, SceneItems& items) {
     });
 }
 
-void buildEffects(const SceneItems& items, const Camera& camera, std::vector<EffectVertex>& out) {
+void buildRibbons(const SceneItems& items, const Camera& camera, std::vector<EffectVertex>& out) {
     out.clear();
+    const Vec3 forward = camera.transform().rotation() * Vec3::forward();
+    for (const LineRenderer* l : items.lines)
+        ribbon(*l, camera.transform().position(), camera.orthographic, forward, out);
+}
+
+void buildParticles(const SceneItems& items, std::vector<ParticleInstance>& out) {
     std::size_t count = 0;
     for (const ParticleSystem* p : items.particles)
         count += static_cast<std::size_t>(p->particleCount());
     // Grown by doubling: a crowd of effects that swells a little each frame finds room.
-    if (out.capacity() < count * 6)
-        out.reserve(std::max(count * 6, out.capacity() * 2));
-    out.resize(count * 6);
-    EffectVertex* v = out.data();
-    const Quat r = camera.transform().rotation();
-    const Vec3 right = r * Vec3::right(), up = r * Vec3::up(), forward = r * Vec3::forward();
+    if (out.capacity() < count)
+        out.reserve(std::max(count, out.capacity() * 2));
+    out.resize(count);
+    ParticleInstance* v = out.data();
     for (const ParticleSystem* p : items.particles) {
         const bool local = p->simulationSpace == ParticleSystem::Space::Local;
         const Mat4 m = local ? worldMatrix(p->transform()) : Mat4::identity();
         for (const Particle& q : p->particles()) {
-            const Vec3 c = local ? m.transformPoint(q.position) : q.position;
-            const float h = p->sizeOf(q) * 0.5f;
-            const Color col = p->colorOf(q);
-            const Vec3 dx = right * h, dy = up * h;
-            const EffectVertex a{c - dx - dy, {-1, -1}, col}, b{c - dx + dy, {-1, 1}, col};
-            const EffectVertex e{c + dx + dy, {1, 1}, col}, d{c + dx - dy, {1, -1}, col};
-            v[0] = a;
-            v[1] = b;
-            v[2] = e;
-            v[3] = a;
-            v[4] = e;
-            v[5] = d;
-            v += 6;
+            const Color c = p->colorOf(q);
+            *v++ = {local ? m.transformPoint(q.position) : q.position,
+                    {toHalf(c.r * c.a), toHalf(c.g * c.a), toHalf(c.b * c.a)},
+                    toHalf(p->sizeOf(q))};
         }
     }
-    for (const LineRenderer* l : items.lines)
-        ribbon(*l, camera.transform().position(), camera.orthographic, forward, out);
+}
+
+std::uint16_t toHalf(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto sign = static_cast<std::uint16_t>((bits >> 16) & 0x8000u);
+    const std::uint32_t magnitude = bits & 0x7fffffffu;
+    if (magnitude > 0x7f800000u) // NaN stays NaN
+        return static_cast<std::uint16_t>(sign | 0x7e00u);
+    if (magnitude >= 0x477ff000u) // rounds past 65504, the largest half
+        return static_cast<std::uint16_t>(sign | 0x7c00u);
+    if (magnitude >= 0x38800000u) // a normal half: rebias, round the 13 bits dropped to even
+        return static_cast<std::uint16_t>(
+            sign | ((magnitude - 0x38000000u + 0xfffu + ((magnitude >> 13) & 1u)) >> 13));
+    if (magnitude < 0x33000000u) // under half the smallest subnormal
+        return sign;
+    // A subnormal half: the significand with its leading bit, shifted down, rounded to even.
+    const std::uint32_t significand = (magnitude & 0x7fffffu) | 0x800000u;
+    const std::uint32_t shift = 126u - (magnitude >> 23);
+    std::uint32_t h = significand >> shift;
+    const std::uint32_t rest = significand & ((1u << shift) - 1u), halfway = 1u << (shift - 1u);
+    if (rest > halfway || (rest == halfway && (h & 1u) != 0))
+        ++h;
+    return static_cast<std::uint16_t>(sign | h);
+}
+
+float fromHalf(std::uint16_t half) {
+    const std::uint32_t sign = (half & 0x8000u) << 16;
+    const std::uint32_t exponent = (half >> 10) & 0x1fu, mantissa = half & 0x3ffu;
+    if (exponent == 0) {
+        const float v = std::ldexp(static_cast<float>(mantissa), -24);
+        return sign != 0 ? -v : v;
+    }
+    const std::uint32_t bits =
+        sign | (exponent == 31 ? 0x7f800000u : (exponent + 112u) << 23) | (mantissa << 13);
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+namespace {
+
+MeshInstance instanceOf(const MeshItem& item) {
+    const Material& m = item.renderer->material;
+    MeshInstance i;
+    for (int r = 0; r < 3; ++r)
+        i.row[r] = {item.model.at(r, 0), item.model.at(r, 1), item.model.at(r, 2),
+                    item.model.at(r, 3)};
+    i.color = m.color;
+    i.emission = {m.emissionColor.r, m.emissionColor.g, m.emissionColor.b, m.edgeWidth};
+    i.edge = {m.edgeColor.r, m.edgeColor.g, m.edgeColor.b, 1};
+    i.texTransform = {m.textureOffset.x, m.textureOffset.y, m.textureScale.x, m.textureScale.y};
+    return i;
+}
+
+bool sameBatch(const MeshItem& a, const MeshItem& b) {
+    const MeshRenderer &x = *a.renderer, &y = *b.renderer;
+    return x.mesh->id() == y.mesh->id() && x.material.blend == y.material.blend &&
+           x.material.texture == y.material.texture;
+}
+
+// Items of one batch side by side, otherwise in gathering order (the items are contiguous).
+bool batchBefore(const MeshOrder& a, const MeshOrder& b) {
+    if (a.mesh != b.mesh)
+        return a.mesh < b.mesh;
+    const std::string &ta = a.item->renderer->material.texture,
+                      &tb = b.item->renderer->material.texture;
+    if (!ta.empty() || !tb.empty())
+        if (const int t = ta.compare(tb); t != 0)
+            return t < 0;
+    return a.item < b.item;
+}
+
+void addBatches(const std::vector<MeshOrder>& order, MeshBatches& out) {
+    const MeshItem* last = nullptr;
+    for (const MeshOrder& o : order) {
+        const MeshItem* item = o.item;
+        if (last != nullptr && sameBatch(*last, *item))
+            ++out.batches.back().count;
+        else
+            out.batches.push_back(
+                {item->renderer, item->renderer->material.blend, out.instances.size(), 1});
+        out.instances.push_back(instanceOf(*item));
+        last = item;
+    }
+}
+
+} // namespace
+
+void batchMeshes(const SceneItems& items, Vec3 eye, Vec3 forward, MeshBatches& out) {
+    out.instances.clear();
+    out.batches.clear();
+    std::vector<MeshOrder>& order = out.order;
+    order.clear();
+    for (const MeshItem& item : items.opaque)
+        order.push_back({0.0f, item.renderer->mesh->id(), &item});
+    std::sort(order.begin(), order.end(), batchBefore);
+    addBatches(order, out);
+    out.opaqueBatches = out.batches.size();
+
+    // Far to near, so alpha layers blend in order; ties keep the gathering order (a stable
+    // sort without the buffer std::stable_sort would allocate every frame).
+    order.clear();
+    for (const MeshItem& item : items.blended) {
+        const Vec3 p{item.model.at(0, 3), item.model.at(1, 3), item.model.at(2, 3)};
+        order.push_back({Vec3::dot(p - eye, forward), item.renderer->mesh->id(), &item});
+    }
+    std::sort(order.begin(), order.end(), [](const MeshOrder& a, const MeshOrder& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.item < b.item;
+    });
+    const auto additive = [](const MeshOrder& o) {
+        return o.item->renderer->material.blend == BlendMode::Additive;
+    };
+    for (auto run = order.begin(); run != order.end();) {
+        run = std::find_if(run, order.end(), additive);
+        const auto end = std::find_if_not(run, order.end(), additive);
+        std::sort(run, end, batchBefore);
+        run = end;
+    }
+    addBatches(order, out);
 }
 
 } // namespace eng

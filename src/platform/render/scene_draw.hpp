@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math.hpp"
 #include "platform/render/mat4.hpp"
+#include "platform/render/material.hpp"
 
 namespace eng {
 
@@ -46,14 +48,63 @@ void gatherScene(World& world, SceneItems& out);
 // Light added to a scene with no lights of its own: soft light from above and behind.
 LightItem defaultLight();
 
-// Corners of the glowing effects, three per triangle. `uv` runs from -1 to 1 across a dot
-// (both axes) or across a ribbon (y only), so the shader can fade their edges.
+// Corners of the ribbons, three per triangle. `uv.y` runs from -1 to 1 across a ribbon, so
+// the shader can fade its edges.
 struct EffectVertex {
     Vec3 position;
     Vec2 uv;
     Color color;
 };
-// Particles as camera-facing squares, lines as camera-facing ribbons.
-void buildEffects(const SceneItems& items, const Camera& camera, std::vector<EffectVertex>& out);
+// Lines as camera-facing ribbons.
+void buildRibbons(const SceneItems& items, const Camera& camera, std::vector<EffectVertex>& out);
+
+// One particle as the GPU reads it, a tenth of the six corners it once took: the vertex shader
+// makes the camera-facing square. Colour and size are already taken along the particle's
+// life, so every system's particles share one draw.
+struct ParticleInstance {
+    Vec3 position; // world space
+    // The light it adds, rgb times alpha, as half floats: bright effects go past 1.
+    std::uint16_t light[3];
+    std::uint16_t size; // half float: the square's edge
+};
+void buildParticles(const SceneItems& items, std::vector<ParticleInstance>& out);
+
+// IEEE half floats, as GL_HALF_FLOAT attributes read them; rounds to nearest.
+std::uint16_t toHalf(float value);
+float fromHalf(std::uint16_t half);
+
+// A mesh's place and material for an instanced draw: the model matrix's top three rows, the
+// colour, the emission with the crease width in w, the crease colour and the texture's offset
+// and scale.
+struct MeshInstance {
+    Vec4 row[3];
+    Color color;
+    Vec4 emission;
+    Vec4 edge;
+    Vec4 texTransform;
+};
+// Instances drawn with one call: one mesh, one texture, one blend mode.
+struct MeshBatch {
+    const MeshRenderer* renderer; // the first one: its mesh and texture stand for the batch
+    BlendMode blend;
+    std::size_t first, count; // a range of MeshBatches::instances
+};
+// A mesh's place in the drawing order.
+struct MeshOrder {
+    float depth;        // along the view, for the blended ones
+    std::uint64_t mesh; // its mesh's id, the first key of a batch
+    const MeshItem* item;
+};
+struct MeshBatches {
+    std::vector<MeshInstance> instances;
+    std::vector<MeshBatch> batches; // the opaque ones first, then the blended far to near
+    std::size_t opaqueBatches = 0;
+    // Kept from frame to frame, so a steady frame allocates nothing.
+    std::vector<MeshOrder> order;
+};
+// Groups the frame's meshes for a camera at `eye` looking along `forward`. Opaque meshes go by
+// mesh and texture; blended ones keep their far-to-near order, except that a run of additive
+// ones between alpha ones is grouped too, since adding light does not care about order.
+void batchMeshes(const SceneItems& items, Vec3 eye, Vec3 forward, MeshBatches& out);
 
 } // namespace eng

@@ -1,7 +1,7 @@
 #include "platform/backend/gl/gl_renderer.hpp"
 
 #include <algorithm>
-#include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -25,47 +25,79 @@ enum Slot : GLuint {
     kUv = 3,
     kEdge = 4,
     kShape = 5,
-    kKind = 6
+    kKind = 6,
+    // Per mesh instance.
+    kRow0 = 7, // then kRow0 + 1, kRow0 + 2
+    kTint = 10,
+    kEmission = 11,
+    kEdgeTint = 12,
+    kTexTransform = 13
 };
 
-constexpr const char* kMeshAttributes[] = {"aPosition", "aNormal", "aColor",
-                                           "aUv",       "aEdge",   nullptr};
+constexpr const char* kMeshAttributes[] = {
+    "aPosition", "aNormal", "aColor",    "aUv",   "aEdge",         "",     "", "iRow0", "iRow1",
+    "iRow2",     "iTint",   "iEmission", "iEdge", "iTexTransform", nullptr};
+constexpr const char* kParticleAttributes[] = {"aCentre", "",      "aLight",
+                                               "aCorner", "aSize", nullptr};
+constexpr const char* kRibbonAttributes[] = {"aPosition", "", "aColor", "aUv", nullptr};
 constexpr const char* kUiAttributes[] = {"aPosition", "",       "aColor", "aUv",
                                          "",          "aShape", "aKind",  nullptr};
+
+// A particle's square as two triangles, corners from -1 to 1.
+constexpr float kQuadCorners[] = {-1, -1, -1, 1, 1, 1, 1, -1};
+constexpr std::uint8_t kQuadIndices[] = {0, 1, 2, 0, 2, 3};
 
 // The hemisphere ambient: the night sky above, a faint violet bounce below.
 constexpr float kAmbientTop[] = {0.3f, 0.34f, 0.48f};
 constexpr float kAmbientBottom[] = {0.08f, 0.06f, 0.12f};
 
+using SteadyClock = std::chrono::steady_clock;
+
+double since(SteadyClock::time_point start) {
+    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
 const void* offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
-void attribute(GLuint slot, GLint size, GLenum type, GLsizei stride, std::size_t at) {
+void attribute(GLuint slot, GLint size, GLenum type, GLsizei stride, std::size_t at,
+               GLuint divisor = 0) {
     const GlApi& gl = glApi();
     gl.EnableVertexAttribArray(slot);
     gl.VertexAttribPointer(slot, size, type, GL_FALSE, stride, offset(at));
+    gl.VertexAttribDivisor(slot, divisor);
 }
 
-std::array<float, 9> normalMatrix(const Mat4& model) {
-    const Mat4 inv = model.affineInverse();
-    std::array<float, 9> n{};
-    // Transpose of the inverse; column-major like every GL matrix.
-    for (int col = 0; col < 3; ++col)
-        for (int row = 0; row < 3; ++row)
-            n[static_cast<std::size_t>(col * 3 + row)] = inv.at(col, row);
-    return n;
+// The mesh instances from the `first` one on, read by the bound vertex array.
+void pointInstances(std::size_t first) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    const std::size_t base = first * sizeof(MeshInstance);
+    const GlApi& gl = glApi();
+    for (GLuint r = 0; r < 3; ++r)
+        gl.VertexAttribPointer(kRow0 + r, 4, GL_FLOAT, GL_FALSE, stride,
+                               offset(base + offsetof(MeshInstance, row) + r * sizeof(Vec4)));
+    gl.VertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, stride,
+                           offset(base + offsetof(MeshInstance, color)));
+    gl.VertexAttribPointer(kEmission, 4, GL_FLOAT, GL_FALSE, stride,
+                           offset(base + offsetof(MeshInstance, emission)));
+    gl.VertexAttribPointer(kEdgeTint, 4, GL_FLOAT, GL_FALSE, stride,
+                           offset(base + offsetof(MeshInstance, edge)));
+    gl.VertexAttribPointer(kTexTransform, 4, GL_FLOAT, GL_FALSE, stride,
+                           offset(base + offsetof(MeshInstance, texTransform)));
 }
 
 } // namespace
 
-GLint GlRenderer::Program::at(const char* name) {
-    auto it = uniforms.find(name);
-    if (it != uniforms.end())
-        return it->second;
-    const GLint loc = glApi().GetUniformLocation(id, name);
-    uniforms.emplace(name, loc);
-    return loc;
+void GlRenderer::StreamBuffer::write(GLenum target, const void* data, std::size_t bytes) {
+    const GlApi& gl = glApi();
+    gl.BindBuffer(target, id);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        gl.BufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0)
+        gl.BufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 GLuint GlRenderer::compile(const char* vertex, const char* fragment,
@@ -123,25 +155,68 @@ bool GlRenderer::init(const Settings& settings) {
     }
     sky_.id = compile(shaders::kSkyVertex, shaders::kSkyFragment, nullptr);
     mesh_.id = compile(shaders::kMeshVertex, shaders::kMeshFragment, kMeshAttributes);
-    effect_.id = compile(shaders::kEffectVertex, shaders::kEffectFragment, kMeshAttributes);
+    particle_.id = compile(shaders::kParticleVertex, shaders::kEffectFragment, kParticleAttributes);
+    ribbon_.id = compile(shaders::kEffectVertex, shaders::kEffectFragment, kRibbonAttributes);
     ui_.id = compile(shaders::kUiVertex, shaders::kUiFragment, kUiAttributes);
-    if (sky_.id == 0 || mesh_.id == 0 || effect_.id == 0 || ui_.id == 0)
+    if (sky_.id == 0 || mesh_.id == 0 || particle_.id == 0 || ribbon_.id == 0 || ui_.id == 0)
         return false;
+    const auto at = [&](GLuint program, const char* name) {
+        return gl.GetUniformLocation(program, name);
+    };
+    sky_.origin = at(sky_.id, "uOrigin");
+    sky_.size = at(sky_.id, "uSize");
+    sky_.scale = at(sky_.id, "uScale");
+    sky_.time = at(sky_.id, "uTime");
+    sky_.top = at(sky_.id, "uTop");
+    sky_.bottom = at(sky_.id, "uBottom");
+    mesh_.viewProj = at(mesh_.id, "uViewProj");
+    mesh_.eye = at(mesh_.id, "uEye");
+    mesh_.ambientTop = at(mesh_.id, "uAmbientTop");
+    mesh_.ambientBottom = at(mesh_.id, "uAmbientBottom");
+    mesh_.lightCount = at(mesh_.id, "uLightCount");
+    mesh_.lightVec = at(mesh_.id, "uLightVec");
+    mesh_.lightColor = at(mesh_.id, "uLightColor");
+    mesh_.texture = at(mesh_.id, "uTexture");
+    mesh_.textured = at(mesh_.id, "uTextured");
+    mesh_.edgeScale = at(mesh_.id, "uEdgeScale");
+    for (EffectProgram* p : {&particle_, &ribbon_}) {
+        p->viewProj = at(p->id, "uViewProj");
+        p->right = at(p->id, "uRight");
+        p->up = at(p->id, "uUp");
+    }
+    ui_.projection = at(ui_.id, "uProjection");
+    ui_.atlas = at(ui_.id, "uAtlas");
 
+    for (StreamBuffer* b : {&instanceVbo_, &particleVbo_, &ribbonVbo_, &uiVbo_})
+        gl.GenBuffers(1, &b->id);
     gl.GenVertexArrays(1, &skyVao_);
-    gl.GenVertexArrays(1, &effectVao_);
-    gl.GenBuffers(1, &effectVbo_);
-    gl.BindVertexArray(effectVao_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+
+    gl.GenVertexArrays(1, &quadVao_);
+    gl.GenBuffers(1, &quadVbo_);
+    gl.GenBuffers(1, &quadIbo_);
+    gl.BindVertexArray(quadVao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    gl.BufferData(GL_ARRAY_BUFFER, sizeof kQuadCorners, kQuadCorners, GL_STATIC_DRAW);
+    attribute(kUv, 2, GL_FLOAT, 2 * sizeof(float), 0);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kQuadIndices, kQuadIndices, GL_STATIC_DRAW);
+    gl.BindBuffer(GL_ARRAY_BUFFER, particleVbo_.id);
+    constexpr auto ps = static_cast<GLsizei>(sizeof(ParticleInstance));
+    attribute(kPosition, 3, GL_FLOAT, ps, offsetof(ParticleInstance, position), 1);
+    attribute(kColor, 3, GL_HALF_FLOAT, ps, offsetof(ParticleInstance, light), 1);
+    attribute(kEdge, 1, GL_HALF_FLOAT, ps, offsetof(ParticleInstance, size), 1);
+
+    gl.GenVertexArrays(1, &ribbonVao_);
+    gl.BindVertexArray(ribbonVao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, ribbonVbo_.id);
     constexpr auto es = static_cast<GLsizei>(sizeof(EffectVertex));
     attribute(kPosition, 3, GL_FLOAT, es, offsetof(EffectVertex, position));
     attribute(kUv, 2, GL_FLOAT, es, offsetof(EffectVertex, uv));
     attribute(kColor, 4, GL_FLOAT, es, offsetof(EffectVertex, color));
 
     gl.GenVertexArrays(1, &uiVao_);
-    gl.GenBuffers(1, &uiVbo_);
     gl.BindVertexArray(uiVao_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, uiVbo_.id);
     constexpr auto us = static_cast<GLsizei>(sizeof(UiVertex));
     attribute(kPosition, 2, GL_FLOAT, us, offsetof(UiVertex, position));
     attribute(kUv, 2, GL_FLOAT, us, offsetof(UiVertex, uv));
@@ -181,13 +256,14 @@ GlRenderer::~GlRenderer() {
     for (auto& [name, t] : textures_)
         gl.DeleteTextures(1, &t.id);
     gl.DeleteTextures(1, &atlas_);
-    gl.DeleteBuffers(1, &effectVbo_);
-    gl.DeleteBuffers(1, &uiVbo_);
-    gl.DeleteVertexArrays(1, &skyVao_);
-    gl.DeleteVertexArrays(1, &effectVao_);
-    gl.DeleteVertexArrays(1, &uiVao_);
-    for (Program* p : {&sky_, &mesh_, &effect_, &ui_})
-        gl.DeleteProgram(p->id);
+    for (StreamBuffer* b : {&instanceVbo_, &particleVbo_, &ribbonVbo_, &uiVbo_})
+        gl.DeleteBuffers(1, &b->id);
+    gl.DeleteBuffers(1, &quadVbo_);
+    gl.DeleteBuffers(1, &quadIbo_);
+    for (GLuint* vao : {&skyVao_, &quadVao_, &ribbonVao_, &uiVao_})
+        gl.DeleteVertexArrays(1, vao);
+    for (GLuint program : {sky_.id, mesh_.id, particle_.id, ribbon_.id, ui_.id})
+        gl.DeleteProgram(program);
 }
 
 void GlRenderer::render(World& world, int width, int height) {
@@ -196,8 +272,10 @@ void GlRenderer::render(World& world, int width, int height) {
     const GlApi& gl = glApi();
     world_ = &world;
     ++frame_;
-    triangles_ = 0;
+    counts_ = {};
+    const SteadyClock::time_point start = SteadyClock::now();
     gatherScene(world, items_);
+    counts_.pictureSeconds += since(start);
     const SceneItems& items = items_;
     lights_ = items.lights;
     if (lights_.empty())
@@ -253,6 +331,7 @@ void GlRenderer::render(World& world, int width, int height) {
     gl.BindVertexArray(0);
     if (frame_ % 300 == 0)
         prune();
+    counts_.seconds = since(start);
 }
 
 void GlRenderer::drawSky(const Camera* camera, float x, float y, float w, float h, double time) {
@@ -263,18 +342,19 @@ void GlRenderer::drawSky(const Camera* camera, float x, float y, float w, float 
     gl.Disable(GL_CULL_FACE);
     gl.DepthMask(GL_FALSE);
     gl.UseProgram(sky_.id);
-    gl.Uniform2f(sky_.at("uOrigin"), x, y);
-    gl.Uniform2f(sky_.at("uSize"), w, h);
-    gl.Uniform1f(sky_.at("uScale"), std::max(0.05f, std::min(w / UiLayout::kReferenceWidth,
-                                                             h / UiLayout::kReferenceHeight)));
-    gl.Uniform1f(sky_.at("uTime"), static_cast<float>(time));
+    gl.Uniform2f(sky_.origin, x, y);
+    gl.Uniform2f(sky_.size, w, h);
+    gl.Uniform1f(sky_.scale, std::max(0.05f, std::min(w / UiLayout::kReferenceWidth,
+                                                      h / UiLayout::kReferenceHeight)));
+    gl.Uniform1f(sky_.time, static_cast<float>(time));
     const float top[] = {bg.r * 1.6f, bg.g * 1.6f + 0.01f, bg.b * 1.6f + 0.05f};
     const float bottom[] = {bg.r * 0.3f, bg.g * 0.3f, bg.b * 0.35f};
-    gl.Uniform3fv(sky_.at("uTop"), 1, top);
-    gl.Uniform3fv(sky_.at("uBottom"), 1, bottom);
+    gl.Uniform3fv(sky_.top, 1, top);
+    gl.Uniform3fv(sky_.bottom, 1, bottom);
     gl.BindVertexArray(skyVao_);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
-    triangles_ += 1;
+    counts_.triangles += 1;
+    ++counts_.draws;
     gl.DepthMask(GL_TRUE);
 }
 
@@ -328,6 +408,11 @@ GlRenderer::GpuMesh* GlRenderer::upload(const std::shared_ptr<Mesh>& mesh) {
     attribute(kColor, 4, GL_FLOAT, bytes, 6 * sizeof(float));
     attribute(kUv, 2, GL_FLOAT, bytes, 10 * sizeof(float));
     attribute(kEdge, 3, GL_FLOAT, bytes, 12 * sizeof(float));
+    // The instance attributes' places are set for each batch (pointInstances).
+    for (GLuint slot = kRow0; slot <= kTexTransform; ++slot) {
+        gl.EnableVertexAttribArray(slot);
+        gl.VertexAttribDivisor(slot, 1);
+    }
     gl.BindVertexArray(0);
     g.count = static_cast<GLsizei>(indices.size());
     return &g;
@@ -361,14 +446,20 @@ void GlRenderer::drawMeshes(const SceneItems& items, const Camera& camera, const
     if (items.opaque.empty() && items.blended.empty())
         return;
     const GlApi& gl = glApi();
-    gl.UseProgram(mesh_.id);
-    gl.UniformMatrix4fv(mesh_.at("uViewProj"), 1, GL_FALSE, viewProj.m.data());
     const Vec3 eye = camera.transform().position();
-    gl.Uniform4f(mesh_.at("uTexTransform"), 0, 0, 1, 1);
+    const SteadyClock::time_point start = SteadyClock::now();
+    batchMeshes(items, eye, camera.transform().forward(), batches_);
+    counts_.pictureSeconds += since(start);
+    instanceVbo_.write(GL_ARRAY_BUFFER, batches_.instances.data(),
+                       batches_.instances.size() * sizeof(MeshInstance));
+    counts_.meshes += batches_.instances.size();
+
+    gl.UseProgram(mesh_.id);
+    gl.UniformMatrix4fv(mesh_.viewProj, 1, GL_FALSE, viewProj.m.data());
     const float eyeV[] = {eye.x, eye.y, eye.z};
-    gl.Uniform3fv(mesh_.at("uEye"), 1, eyeV);
-    gl.Uniform3fv(mesh_.at("uAmbientTop"), 1, kAmbientTop);
-    gl.Uniform3fv(mesh_.at("uAmbientBottom"), 1, kAmbientBottom);
+    gl.Uniform3fv(mesh_.eye, 1, eyeV);
+    gl.Uniform3fv(mesh_.ambientTop, 1, kAmbientTop);
+    gl.Uniform3fv(mesh_.ambientBottom, 1, kAmbientBottom);
     const int count = static_cast<int>(std::min<std::size_t>(lights_.size(), 4));
     float vec[16] = {}, col[16] = {};
     for (int i = 0; i < count; ++i) {
@@ -384,10 +475,13 @@ void GlRenderer::drawMeshes(const SceneItems& items, const Camera& camera, const
         col[k + 2] = l.color.b;
         col[k + 3] = std::max(l.range, 1e-3f);
     }
-    gl.Uniform1i(mesh_.at("uLightCount"), count);
-    gl.Uniform4fv(mesh_.at("uLightVec"), 4, vec);
-    gl.Uniform4fv(mesh_.at("uLightColor"), 4, col);
-    gl.Uniform1i(mesh_.at("uTexture"), 1);
+    gl.Uniform1i(mesh_.lightCount, count);
+    gl.Uniform4fv(mesh_.lightVec, 4, vec);
+    gl.Uniform4fv(mesh_.lightColor, 4, col);
+    gl.Uniform1i(mesh_.texture, 1);
+    // Thin lines vanish on a small window; keep them about as wide on every screen.
+    gl.Uniform1f(mesh_.edgeScale,
+                 std::max(1.0f, static_cast<float>(world_->input().screenHeight) / 960.0f));
 
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
@@ -396,102 +490,104 @@ void GlRenderer::drawMeshes(const SceneItems& items, const Camera& camera, const
     gl.FrontFace(GL_CW); // clockwise seen from outside, as the meshes are made
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
-    for (const MeshItem& item : items.opaque)
-        drawMesh(item);
+    const std::vector<MeshBatch>& batches = batches_.batches;
+    for (std::size_t i = 0; i < batches_.opaqueBatches; ++i)
+        drawBatch(batches[i]);
 
-    if (items.blended.empty())
+    if (batches_.opaqueBatches == batches.size())
         return;
-    // Far to near, so alpha layers blend in order.
-    std::vector<std::pair<float, const MeshItem*>>& order = blendOrder_;
-    order.clear();
-    const Vec3 forward = camera.transform().forward();
-    for (const MeshItem& item : items.blended) {
-        const Vec3 p{item.model.at(0, 3), item.model.at(1, 3), item.model.at(2, 3)};
-        order.emplace_back(Vec3::dot(p - eye, forward), &item);
-    }
-    // Ties keep the gathering order (the items are contiguous): a stable sort without the
-    // buffer std::stable_sort would allocate every frame.
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
-    });
     gl.DepthMask(GL_FALSE);
     gl.Enable(GL_BLEND);
-    for (const auto& [depth, item] : order) {
-        if (item->renderer->material.blend == BlendMode::Additive)
+    for (std::size_t i = batches_.opaqueBatches; i < batches.size(); ++i) {
+        if (batches[i].blend == BlendMode::Additive)
             gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
         else
             gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        drawMesh(*item);
+        drawBatch(batches[i]);
     }
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);
 }
 
-void GlRenderer::drawMesh(const MeshItem& item) {
+void GlRenderer::drawBatch(const MeshBatch& batch) {
     const GlApi& gl = glApi();
-    const MeshRenderer& r = *item.renderer;
-    GpuMesh* g = upload(r.mesh);
+    GpuMesh* g = upload(batch.renderer->mesh);
     if (g == nullptr || g->count == 0)
         return;
-    const Material& m = r.material;
-    gl.UniformMatrix4fv(mesh_.at("uModel"), 1, GL_FALSE, item.model.m.data());
-    const auto n = normalMatrix(item.model);
-    gl.UniformMatrix3fv(mesh_.at("uNormalMatrix"), 1, GL_FALSE, n.data());
-    gl.Uniform4f(mesh_.at("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-    gl.Uniform4f(mesh_.at("uEmission"), m.emissionColor.r, m.emissionColor.g, m.emissionColor.b, 1);
-    gl.Uniform4f(mesh_.at("uEdgeColor"), m.edgeColor.r, m.edgeColor.g, m.edgeColor.b, 1);
-    // Thin lines vanish on a small window; keep them about as wide on every screen.
-    const float pixelScale =
-        std::max(1.0f, static_cast<float>(world_->input().screenHeight) / 960.0f);
-    gl.Uniform1f(mesh_.at("uEdgeWidth"), m.edgeWidth * pixelScale);
-    GLuint tex = m.texture.empty() ? 0 : texture(*world_, m.texture);
-    gl.Uniform1i(mesh_.at("uTextured"), tex != 0 ? 1 : 0);
+    const Material& m = batch.renderer->material;
+    const GLuint tex = m.texture.empty() ? 0 : texture(*world_, m.texture);
+    gl.Uniform1i(mesh_.textured, tex != 0 ? 1 : 0);
     if (tex != 0) {
         gl.ActiveTexture(GL_TEXTURE1);
         gl.BindTexture(GL_TEXTURE_2D, tex);
         gl.ActiveTexture(GL_TEXTURE0);
-        gl.Uniform4f(mesh_.at("uTexTransform"), m.textureOffset.x, m.textureOffset.y,
-                     m.textureScale.x, m.textureScale.y);
     }
     gl.BindVertexArray(g->vao);
-    gl.DrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
-    triangles_ += static_cast<std::size_t>(g->count / 3);
+    gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_.id);
+    pointInstances(batch.first);
+    gl.DrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr,
+                             static_cast<GLsizei>(batch.count));
+    counts_.triangles += static_cast<std::size_t>(g->count / 3) * batch.count;
+    ++counts_.draws;
 }
 
 void GlRenderer::drawEffects(const SceneItems& items, const Camera& camera, const Mat4& viewProj) {
     if (items.particles.empty() && items.lines.empty())
         return;
-    buildEffects(items, camera, effectVertices_);
-    if (effectVertices_.empty())
+    const SteadyClock::time_point start = SteadyClock::now();
+    buildParticles(items, particles_);
+    buildRibbons(items, camera, ribbons_);
+    counts_.pictureSeconds += since(start);
+    if (particles_.empty() && ribbons_.empty())
         return;
     const GlApi& gl = glApi();
-    gl.UseProgram(effect_.id);
-    gl.UniformMatrix4fv(effect_.at("uViewProj"), 1, GL_FALSE, viewProj.m.data());
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthMask(GL_FALSE);
     gl.Disable(GL_CULL_FACE);
     gl.Enable(GL_BLEND);
-    gl.BlendFunc(GL_ONE, GL_ONE);
-    gl.BindVertexArray(effectVao_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, effectVbo_);
-    gl.BufferData(GL_ARRAY_BUFFER,
-                  static_cast<GLsizeiptr>(effectVertices_.size() * sizeof(EffectVertex)),
-                  effectVertices_.data(), GL_STREAM_DRAW);
-    gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(effectVertices_.size()));
-    triangles_ += effectVertices_.size() / 3;
+    gl.BlendFunc(GL_ONE, GL_ONE); // added light: the order of the dots does not matter
+    if (!particles_.empty()) {
+        const std::size_t bytes = particles_.size() * sizeof(ParticleInstance);
+        particleVbo_.write(GL_ARRAY_BUFFER, particles_.data(), bytes);
+        counts_.particles += particles_.size();
+        counts_.particleBytes += bytes;
+        const Quat r = camera.transform().rotation();
+        const Vec3 right = r * Vec3::right(), up = r * Vec3::up();
+        const float rightV[] = {right.x, right.y, right.z}, upV[] = {up.x, up.y, up.z};
+        gl.UseProgram(particle_.id);
+        gl.UniformMatrix4fv(particle_.viewProj, 1, GL_FALSE, viewProj.m.data());
+        gl.Uniform3fv(particle_.right, 1, rightV);
+        gl.Uniform3fv(particle_.up, 1, upV);
+        gl.BindVertexArray(quadVao_);
+        gl.DrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_BYTE, nullptr,
+                                 static_cast<GLsizei>(particles_.size()));
+        counts_.triangles += particles_.size() * 2;
+        ++counts_.draws;
+    }
+    if (!ribbons_.empty()) {
+        ribbonVbo_.write(GL_ARRAY_BUFFER, ribbons_.data(), ribbons_.size() * sizeof(EffectVertex));
+        gl.UseProgram(ribbon_.id);
+        gl.UniformMatrix4fv(ribbon_.viewProj, 1, GL_FALSE, viewProj.m.data());
+        gl.BindVertexArray(ribbonVao_);
+        gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ribbons_.size()));
+        counts_.triangles += ribbons_.size() / 3;
+        ++counts_.draws;
+    }
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);
 }
 
 void GlRenderer::drawUi(World& world, int width, int height) {
+    const SteadyClock::time_point start = SteadyClock::now();
     UiPainter(font_.get()).paint(world, width, height, uiVertices_);
+    counts_.pictureSeconds += since(start);
     if (uiVertices_.empty())
         return;
     const GlApi& gl = glApi();
     gl.UseProgram(ui_.id);
     const Mat4 projection = uiProjection(width, height);
-    gl.UniformMatrix4fv(ui_.at("uProjection"), 1, GL_FALSE, projection.m.data());
-    gl.Uniform1i(ui_.at("uAtlas"), 0);
+    gl.UniformMatrix4fv(ui_.projection, 1, GL_FALSE, projection.m.data());
+    gl.Uniform1i(ui_.atlas, 0);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, atlas_);
     gl.Disable(GL_DEPTH_TEST);
@@ -499,11 +595,10 @@ void GlRenderer::drawUi(World& world, int width, int height) {
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl.BindVertexArray(uiVao_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
-                  uiVertices_.data(), GL_STREAM_DRAW);
+    uiVbo_.write(GL_ARRAY_BUFFER, uiVertices_.data(), uiVertices_.size() * sizeof(UiVertex));
     gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size()));
-    triangles_ += uiVertices_.size() / 3;
+    counts_.triangles += uiVertices_.size() / 3;
+    ++counts_.draws;
     gl.Disable(GL_BLEND);
 }
 

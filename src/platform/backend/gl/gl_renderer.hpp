@@ -21,7 +21,9 @@ class World;
 // Draws a world with OpenGL ES 3.0 / WebGL 2 (or desktop GL 3.3 core, same shaders with
 // another version line): every active camera in depth order into its viewport - the sky,
 // flat-shaded meshes with glowing creases, then additive particles and lines - and the
-// interface on top. A context must be current for every call, destruction included.
+// interface on top. Meshes of one kind and texture are one instanced draw, all particles
+// another; the per-frame data goes into buffers kept from frame to frame. A context must be
+// current for every call, destruction included.
 class GlRenderer {
 public:
     struct Settings {
@@ -42,14 +44,45 @@ public:
     // The framebuffer as RGBA rows from the top, after render().
     std::vector<std::uint8_t> readPixels(int width, int height) const;
 
-    // Triangles drawn in the last frame, for measurements.
-    std::size_t lastTriangleCount() const { return triangles_; }
+    // What the last frame drew, for measurements.
+    struct FrameCounts {
+        std::size_t triangles = 0;
+        std::size_t draws = 0;
+        std::size_t meshes = 0, particles = 0;
+        std::size_t particleBytes = 0; // the particles' data sent to the GPU
+        double seconds = 0;            // the whole of render()
+        // Of which the CPU's side of the picture: the scene gathered, the meshes batched,
+        // the particles' records, the ribbons and the interface painted. The rest is GL calls.
+        double pictureSeconds = 0;
+    };
+    const FrameCounts& lastFrame() const { return counts_; }
+    std::size_t lastTriangleCount() const { return counts_.triangles; }
 
 private:
-    struct Program {
+    // Uniform locations, looked up once when the programs are linked.
+    struct SkyProgram {
         GLuint id = 0;
-        std::unordered_map<std::string, GLint> uniforms;
-        GLint at(const char* name);
+        GLint origin = -1, size = -1, scale = -1, time = -1, top = -1, bottom = -1;
+    };
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint viewProj = -1, eye = -1, ambientTop = -1, ambientBottom = -1, lightCount = -1,
+              lightVec = -1, lightColor = -1, texture = -1, textured = -1, edgeScale = -1;
+    };
+    struct EffectProgram {
+        GLuint id = 0;
+        GLint viewProj = -1, right = -1, up = -1;
+    };
+    struct UiProgram {
+        GLuint id = 0;
+        GLint projection = -1, atlas = -1;
+    };
+    // A buffer written every frame: grown by doubling when short, otherwise overwritten in
+    // place.
+    struct StreamBuffer {
+        GLuint id = 0;
+        std::size_t capacity = 0;
+        void write(GLenum target, const void* data, std::size_t bytes);
     };
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
@@ -66,7 +99,7 @@ private:
     GLuint compile(const char* vertex, const char* fragment, const char* const* attributes);
     void drawSky(const Camera* camera, float x, float y, float w, float h, double time);
     void drawMeshes(const SceneItems& items, const Camera& camera, const Mat4& viewProj);
-    void drawMesh(const MeshItem& item);
+    void drawBatch(const MeshBatch& batch);
     void drawEffects(const SceneItems& items, const Camera& camera, const Mat4& viewProj);
     void drawUi(World& world, int width, int height);
     GpuMesh* upload(const std::shared_ptr<Mesh>& mesh);
@@ -76,20 +109,25 @@ private:
     bool ready_ = false;
     Settings settings_;
     std::unique_ptr<Font> font_;
-    Program sky_, mesh_, effect_, ui_;
+    SkyProgram sky_;
+    MeshProgram mesh_;
+    EffectProgram particle_, ribbon_;
+    UiProgram ui_;
     GLuint skyVao_ = 0;
-    GLuint effectVao_ = 0, effectVbo_ = 0;
-    GLuint uiVao_ = 0, uiVbo_ = 0;
+    GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0; // a particle's corners
+    GLuint ribbonVao_ = 0, uiVao_ = 0;
+    StreamBuffer instanceVbo_, particleVbo_, ribbonVbo_, uiVbo_;
     GLuint atlas_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::string, GpuTexture> textures_;
-    std::vector<EffectVertex> effectVertices_;
-    std::vector<UiVertex> uiVertices_;
-    std::vector<LightItem> lights_;
     // Kept from frame to frame, so a steady frame allocates nothing.
     SceneItems items_;
-    std::vector<std::pair<float, const MeshItem*>> blendOrder_;
-    std::size_t triangles_ = 0;
+    MeshBatches batches_;
+    std::vector<ParticleInstance> particles_;
+    std::vector<EffectVertex> ribbons_;
+    std::vector<UiVertex> uiVertices_;
+    std::vector<LightItem> lights_;
+    FrameCounts counts_;
     std::uint64_t frame_ = 0;
     World* world_ = nullptr;
 };

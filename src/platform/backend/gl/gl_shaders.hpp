@@ -59,27 +59,46 @@ void main() {
 }
 )";
 
+// One instance per mesh drawn: the model matrix's top rows and the material come as
+// attributes, so every mesh of a kind and texture is one draw.
 inline constexpr const char* kMeshVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec4 aColor;
 in vec2 aUv;
 in vec3 aEdge;
-uniform mat4 uModel;
+in vec4 iRow0;
+in vec4 iRow1;
+in vec4 iRow2;
+in vec4 iTint;
+in vec4 iEmission;
+in vec4 iEdge;
+in vec4 iTexTransform;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vEdge;
 out vec3 vWorld;
+flat out vec4 vEmission;
+flat out vec3 vEdgeTint;
 void main() {
-    vec4 w = uModel * vec4(aPosition, 1.0);
+    vec4 p = vec4(aPosition, 1.0);
+    vec4 w = vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
     vWorld = w.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
-    vUv = aUv;
+    // The inverse transpose up to a factor, which the fragment's normalize takes away: the
+    // cofactors of the model's turn and scale, reversed when it mirrors.
+    vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
+    vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
+    vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
+    vec3 x = cross(c1, c2);
+    float mirror = dot(c0, x) < 0.0 ? -1.0 : 1.0;
+    vNormal = mat3(x, cross(c2, c0), cross(c0, c1)) * aNormal * mirror;
+    vColor = aColor * iTint;
+    vUv = aUv * iTexTransform.zw + iTexTransform.xy;
     vEdge = aEdge;
+    vEmission = iEmission;
+    vEdgeTint = iEdge.rgb;
     gl_Position = uViewProj * w;
 }
 )";
@@ -92,10 +111,9 @@ in vec4 vColor;
 in vec2 vUv;
 in vec3 vEdge;
 in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec4 uEmission;
-uniform vec4 uEdgeColor;
-uniform float uEdgeWidth;
+flat in vec4 vEmission; // w: the crease width in pixels
+flat in vec3 vEdgeTint;
+uniform float uEdgeScale;
 uniform int uLightCount;
 uniform vec4 uLightVec[4];
 uniform vec4 uLightColor[4];
@@ -104,14 +122,13 @@ uniform vec3 uAmbientBottom;
 uniform vec3 uEye;
 uniform sampler2D uTexture;
 uniform int uTextured;
-uniform vec4 uTexTransform;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing)
         n = -n;
-    vec4 albedo = vColor * uColor;
-    vec4 texel = texture(uTexture, vUv * uTexTransform.zw + uTexTransform.xy);
+    vec4 albedo = vColor;
+    vec4 texel = texture(uTexture, vUv);
     if (uTextured == 1)
         albedo *= texel;
     vec3 light = mix(uAmbientBottom, uAmbientTop, n.y * 0.5 + 0.5);
@@ -134,16 +151,37 @@ void main() {
     vec3 toEye = normalize(uEye - vWorld);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
     vec3 fw = max(fwidth(vEdge), vec3(1e-6));
-    vec3 a = smoothstep(vec3(0.0), fw * uEdgeWidth, vEdge);
-    vec3 b = smoothstep(vec3(0.0), fw * uEdgeWidth * 4.0, vEdge);
+    float width = vEmission.w * uEdgeScale;
+    vec3 a = smoothstep(vec3(0.0), fw * width, vEdge);
+    vec3 b = smoothstep(vec3(0.0), fw * width * 4.0, vEdge);
     float edge = 1.0 - min(min(a.x, a.y), a.z);
     float halo = 1.0 - min(min(b.x, b.y), b.z);
-    vec3 col = albedo.rgb * light + uEmission.rgb +
-               uEdgeColor.rgb * (edge + 0.35 * halo + 0.25 * rim);
+    vec3 col = albedo.rgb * light + vEmission.rgb +
+               vEdgeTint * (edge + 0.35 * halo + 0.25 * rim);
     fragColor = vec4(col, albedo.a);
 }
 )";
 
+// A particle's camera-facing square, from its centre, size and light per instance.
+inline constexpr const char* kParticleVertex = R"(
+in vec2 aCorner;
+in vec3 aCentre;
+in vec3 aLight;
+in float aSize;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aCorner;
+    vColor = vec4(aLight, 1.0);
+    vec3 p = aCentre + (uRight * aCorner.x + uUp * aCorner.y) * (aSize * 0.5);
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+// The ribbons' corners, made on the CPU.
 inline constexpr const char* kEffectVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;

@@ -427,7 +427,9 @@ void WebApp::frame() {
         return;
     const double now = emscripten_get_now();
     // The world caps a long frame (a tab left in the background) by itself.
-    const double dt = lastFrameMs_ > 0 ? (now - lastFrameMs_) / 1000.0 : 1.0 / 60.0;
+    const double dt = settings_.fixedStep > 0 ? settings_.fixedStep
+                      : lastFrameMs_ > 0      ? (now - lastFrameMs_) / 1000.0
+                                              : 1.0 / 60.0;
     lastFrameMs_ = now;
     fitCanvas();
     Input& in = world_->input();
@@ -436,6 +438,12 @@ void WebApp::frame() {
     pollPads();
     world_->pollInput();
     world_->step(dt);
+    const double stepped = emscripten_get_now();
+    times_.step = (stepped - now) / 1000.0;
+    if (settings_.waitForGpu) {
+        glApi().Finish();
+        times_.gpuWait = (emscripten_get_now() - stepped) / 1000.0;
+    }
     if (!announced_) {
         announced_ = true;
         ruvu_page_notify("started", "");

@@ -17,6 +17,10 @@ struct WebSettings {
     std::string fontPath = defaultFontPath(); // the atlas packaged with the build
     double maxPixelRatio = 2.0;               // see drawingBufferSize
     bool audio = true; // the sound device opens on the first tap, click or key
+    // For measurements: each frame steps the world by this many seconds whatever the clock
+    // (0: by the clock), and waits for the GPU to finish the frame's drawing.
+    double fixedStep = 0;
+    bool waitForGpu = false;
     // More members for stateJson ("\"name\":value,..." or empty): the game's own report,
     // which this backend knows nothing of.
     std::function<std::string(const World&)> moreState;
@@ -45,6 +49,14 @@ public:
     // Null once the app has shut down.
     World* world() { return world_.get(); }
 
+    // The last frame's times in seconds: the world's step (its render included), the wait
+    // for the GPU (with WebSettings::waitForGpu), and the renderer's own counts.
+    struct FrameTimes {
+        double step = 0, gpuWait = 0;
+    };
+    const FrameTimes& lastFrameTimes() const { return times_; }
+    const GlRenderer* renderer() const { return renderer_.get(); }
+
     // Hands the frames to the browser and returns at once; the page keeps the app alive.
     void run();
     // Stops the frames, ends the world, lets go of the page's events. Safe to call twice.
@@ -72,6 +84,7 @@ private:
     CanvasBox box_;
     PixelSize size_;
     double lastFrameMs_ = 0;
+    FrameTimes times_;
     bool audioOpened_ = false;
     bool announced_ = false;
     static constexpr int kPads = 4;
