@@ -22,6 +22,7 @@ set(ruvu_window_tests
 set(ruvu_slow_tests
     "SynthTool.TwoRunsWriteTheSameBytes" 4.5
     "LevelTracks.NoTwoShareTheirSound" 3
+    "SqliteStore.ALockHeldPastTheExitNamesWhatWasNotSaved" 3
     "GeneratedMusic.OneShotsEndInSilence" 3
     "*HeldRun.*" 2.5
     "LateReply.*" 1.5

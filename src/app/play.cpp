@@ -1,4 +1,5 @@
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/core/random.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scenes/scene_manager.hpp"
+#include "platform/store/progress_code.hpp"
 #include "run/ship_tables.hpp"
 #include "run/store_keys.hpp"
 
@@ -89,11 +91,15 @@ CampaignPilot* addBot(eng::World& world, const Options& options) {
 
 int play(const Options& options) {
     auto store = openStore(options);
+    // Options' progress export and import go through a file beside the store.
+    const std::filesystem::path folder = store->path().parent_path();
     // A player's window game differs from launch to launch (its first hint, its drops); a
     // headless or fixed-step run replays from its seed.
     const bool replayable = options.seedGiven || options.headless || options.fixedStep;
     eng::World world(replayable ? options.seed : eng::seedFromClock());
     world.setStore(std::move(store));
+    world.system<eng::ProgressExchange>().setPort(
+        std::make_unique<eng::ProgressFile>(folder.empty() ? "." : folder));
     content::registerGame(world);
     // Sound only in a window timed by the real clock: a headless or fixed-step run stays
     // silent, its audio clock alone, since its frames do not keep the device's pace.

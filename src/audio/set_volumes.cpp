@@ -37,12 +37,18 @@ void SetVolumes::SetSoundLevel(float sliderValue) {
     apply(eng::AudioMixer::effectsParameter, sliderValue);
 }
 
+void SetVolumes::start() {
+    if (const eng::Slider* slider = m_Slider.get())
+        shown_ = slider->value();
+}
+
 void SetVolumes::onDisable() {
     const eng::Slider* slider = m_Slider.get();
     if (slider == nullptr)
         return;
-    if (std::isnan(slider->value()))
+    if (std::isnan(slider->value()) || slider->value() == shown_)
         return;
     const bool music = slider->gameObject().name() == "MusicSlider";
     world().store().setFloat(music ? keys::optionVolume : keys::soundVolume, slider->value());
+    shown_ = slider->value();
 }

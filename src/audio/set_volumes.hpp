@@ -19,9 +19,14 @@ public:
     void SetMusicLevel(float sliderValue);
     void SetSoundLevel(float sliderValue);
 
+    void start() override;
     void onDisable() override;
 
 private:
+    // The value the menu showed: left there, it is not written, so the store keeps what it
+    // holds (even a row it could not read).
+    float shown_ = 0.0f;
+
     eng::AudioMixer& mixer();
     void apply(std::string_view parameter, float sliderValue);
 };

@@ -163,7 +163,7 @@ void GameAds::onAdFinished(const std::string&, eng::ShowResult result) {
     const auto day = manager != nullptr ? daydate::parseRecordDate(manager->_currentDate)
                                         : std::optional<daydate::Day>{};
     if (day)
-        world().store().setString(keys::recordedTime, daydate::formatDeviceDate(*day));
+        world().store().setString(keys::recordedTime, daydate::claimRecord(*day));
     else
         eng::log::warning("No day from the time source: the claim is not recorded.");
     if (eng::GameObject* reward = m_DailyReward.get())

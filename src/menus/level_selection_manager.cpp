@@ -154,9 +154,9 @@ void LevelSelectionManager::FillList() {
     setInteractable(launchButton, exists);
     setActive(comingSoon, !exists);
 
-    store.setInt(keys::chapterSelected, chapterSelected);
-    store.setInt(keys::levelSelected, levelSelected);
-    store.setInt(keys::difficultySelected, difficultySelected);
+    keys::keepInt(store, keys::chapterSelected, chapterSelected);
+    keys::keepInt(store, keys::levelSelected, levelSelected);
+    keys::keepInt(store, keys::difficultySelected, difficultySelected);
     LoadingData::m_LoadData(world()) = L;
 }
 

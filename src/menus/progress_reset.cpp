@@ -59,8 +59,10 @@ void Reset::ResetButton() {
 }
 
 void Reset::ResetToDefault() {
-    world().store().deleteAll();
     eng::SceneManager& scenes = eng::scenes(world());
+    // After the menu's objects are gone: what they save on the way out (the volumes) would
+    // otherwise outlive the erase.
+    scenes.betweenScenes([](eng::World& w) { w.store().deleteAll(); });
     const std::string again = scenes.activeScene();
     scenes.load(again);
 }

@@ -107,23 +107,71 @@ std::string formatDeviceDate(Day day) {
     return text;
 }
 
-std::optional<Day> parseDeviceDate(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    const std::size_t space = text.find(' ');
-    const std::string_view date = text.substr(0, space);
-    const std::vector<std::string_view> parts = splitAny(date, "/-.");
-    if (parts.size() != 3)
-        return std::nullopt;
+std::string claimRecord(Day day) {
+    const std::string mdy = recordDate(day); // "MM-dd-yyyy"
+    return mdy.substr(6) + "-" + mdy.substr(0, 5);
+}
+
+namespace {
+
+// A "h:mm:ss" or "hh:mm:ss" time with hours up to `maxHour`; `padded` asks for two hour digits.
+bool timeWithin(std::string_view t, int minHour, int maxHour, bool padded) {
+    const std::vector<std::string_view> parts = splitAny(t, ":");
+    if (parts.size() != 3 || (padded && parts[0].size() != 2) || parts[0].size() > 2 ||
+        parts[1].size() != 2 || parts[2].size() != 2)
+        return false;
     for (std::string_view p : parts)
-        if (!allDigits(p) || p.size() > 4)
+        if (!allDigits(p))
+            return false;
+    const int h = toInt(parts[0]);
+    return h >= minHour && h <= maxHour && toInt(parts[1]) < 60 && toInt(parts[2]) < 60;
+}
+
+} // namespace
+
+bool isTimeOfDay(std::string_view text) {
+    return timeWithin(text, 0, 23, true);
+}
+
+bool believableDay(Day day) {
+    const std::chrono::year y = std::chrono::year_month_day{day}.year();
+    return y >= std::chrono::year{2020} && y <= std::chrono::year{2099};
+}
+
+std::optional<Day> parseClaimRecord(std::string_view text) {
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+        const std::string_view y = text.substr(0, 4), m = text.substr(5, 2), d = text.substr(8, 2);
+        if (!allDigits(y) || !allDigits(m) || !allDigits(d))
             return std::nullopt;
-    if (parts[0].size() == 4)
-        return makeDay(toInt(parts[0]), toInt(parts[1]), toInt(parts[2]));
-    if (parts[2].size() != 4 || parts[0].size() > 2 || parts[1].size() > 2)
+        return makeDay(toInt(y), toInt(m), toInt(d));
+    }
+    if (const auto record = parseRecordDate(text))
+        return record;
+    // The culture texts: "<date> <time>[ AM|PM]", or the date alone.
+    const std::vector<std::string_view> words = splitAny(text, " ");
+    if (words.empty() || words.size() > 3)
         return std::nullopt;
-    const int a = toInt(parts[0]), b = toInt(parts[1]), year = toInt(parts[2]);
-    return g_culture == Culture::French ? makeDay(year, b, a) : makeDay(year, a, b);
+    const std::vector<std::string_view> date = splitAny(words[0], "/");
+    if (date.size() != 3 || date[0].empty() || date[0].size() > 2 || date[1].empty() ||
+        date[1].size() > 2 || date[2].size() != 4)
+        return std::nullopt;
+    for (std::string_view p : date)
+        if (!allDigits(p))
+            return std::nullopt;
+    const int a = toInt(date[0]), b = toInt(date[1]), year = toInt(date[2]);
+    bool monthFirst = false;
+    if (words.size() == 3) { // English: a twelve-hour time
+        if ((words[2] != "AM" && words[2] != "PM") || !timeWithin(words[1], 1, 12, false))
+            return std::nullopt;
+        monthFirst = true;
+    } else if (words.size() == 2) { // French: a 24-hour time, two digits each
+        if (!isTimeOfDay(words[1]))
+            return std::nullopt;
+        monthFirst = false;
+    } else {
+        monthFirst = a > 12 ? false : b > 12 ? true : g_culture == Culture::English;
+    }
+    return monthFirst ? makeDay(year, a, b) : makeDay(year, b, a);
 }
 
 } // namespace daydate
@@ -197,19 +245,30 @@ eng::Routine TimeManager::getTime() {
                                   "); the daily reward stays as it was.");
                 return;
             }
-            const std::size_t slash = r.body.find('/');
-            const std::string date = r.body.substr(0, slash);
-            if (slash == std::string::npos || !daydate::parseRecordDate(date)) {
+            // A line end after the record is fine, any other text after the time is not.
+            std::string_view record = r.body;
+            while (!record.empty() && (record.back() == '\n' || record.back() == '\r'))
+                record.remove_suffix(1);
+            const std::size_t slash = record.find('/');
+            const std::string_view date = record.substr(0, slash);
+            const std::string_view time =
+                slash == std::string_view::npos ? std::string_view{} : record.substr(slash + 1);
+            const std::optional<daydate::Day> day = daydate::parseRecordDate(date);
+            if (!day || !daydate::isTimeOfDay(time)) {
                 eng::log::warning("The time source's reply " + quoted(r.body) +
-                                  " is no \"MM-dd-yyyy/time\" record; the daily reward stays "
-                                  "as it was.");
+                                  " is no \"MM-dd-yyyy/HH:mm:ss\" record; the daily reward "
+                                  "stays as it was.");
                 return;
             }
-            const std::size_t next = r.body.find('/', slash + 1);
+            if (!daydate::believableDay(*day)) {
+                eng::log::warning("The time source's day " + std::string(date) +
+                                  " lies outside the years 2020 to 2099; the daily reward "
+                                  "stays as it was.");
+                return;
+            }
             t->_timeData = r.body;
-            t->_currentDate = date;
-            t->_currentTime = r.body.substr(
-                slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+            t->_currentDate = std::string(date);
+            t->_currentTime = std::string(time);
         });
     }
     const eng::HttpCall call = inFlight_;
@@ -251,12 +310,16 @@ void DailyReward::updateTime() {
         return;
     m_CurrentDate = *current;
     const std::string stored = keys::readString(world().store(), keys::recordedTime);
-    std::optional<daydate::Day> last = daydate::parseDeviceDate(stored);
+    std::optional<daydate::Day> last = daydate::parseClaimRecord(stored);
     if (!last) {
+        // Read as an old day it would open the reward again; as a day far ahead, never. Taken
+        // as a claim today, it closes the reward until the source reports the next day.
+        const std::string today = daydate::claimRecord(m_CurrentDate);
         eng::log::warning("\"RecordedTime\" holds " + quoted(stored) +
-                          ", which is no date; read as " + std::string(keys::defaultRecordedTime) +
-                          ".");
-        last = daydate::parseDeviceDate(keys::defaultRecordedTime);
+                          ", which is no claim day; the daily reward stays closed today and " +
+                          "the record now says " + today + ".");
+        world().store().setString(keys::recordedTime, today);
+        last = m_CurrentDate;
     }
     m_LastDateRecorded = *last;
     CheckBool();

@@ -30,10 +30,23 @@ void setCulture(Culture c);
 void detectCulture();
 
 // A day as the culture's default date-time text: "5/14/2024 12:00:00 AM", "14/05/2024 00:00:00".
+// For the log only: the claim is recorded with claimRecord.
 std::string formatDeviceDate(Day day);
-// The culture's general date reading: its own default text, its short date, the day with '-'
-// or '.' between the parts, or ISO "yyyy-MM-dd"; the time of day, if any, is dropped.
-std::optional<Day> parseDeviceDate(std::string_view text);
+
+// The claim's record, "yyyy-MM-dd": the same text whatever the device's language.
+std::string claimRecord(Day day);
+// A claim record as any version of the game wrote it: "yyyy-MM-dd"; "MM-dd-yyyy" (the store's
+// default); and the culture texts of earlier versions, English "M/d/yyyy h:mm:ss AM" and French
+// "dd/MM/yyyy HH:mm:ss", told apart by the form of their time, so a record reads the same day
+// whatever the language is now (a bare "a/b/yyyy" goes by a part above 12, else the culture).
+// Nothing after the time.
+std::optional<Day> parseClaimRecord(std::string_view text);
+
+// A day the time source may believably report: the years 2020 to 2099. A reply outside them
+// would record a claim that closes the reward for good, or open it every day.
+bool believableDay(Day day);
+// "HH:mm:ss" exactly, a real time of day.
+bool isTimeOfDay(std::string_view text);
 
 } // namespace daydate
 

@@ -193,4 +193,9 @@ std::string readString(const eng::PreferenceStore& store, std::string_view key) 
     return store.getString(key, fallbackFor<std::string>(key, "a text"));
 }
 
+void keepInt(eng::PreferenceStore& store, std::string_view key, std::int32_t value) {
+    if (readInt(store, key) != value)
+        store.setInt(key, value);
+}
+
 } // namespace keys

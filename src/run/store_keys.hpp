@@ -79,4 +79,8 @@ std::int32_t readInt(const eng::PreferenceStore& store, std::string_view key);
 float readFloat(const eng::PreferenceStore& store, std::string_view key);
 std::string readString(const eng::PreferenceStore& store, std::string_view key);
 
+// Stores `value` unless `key` already reads as it: a choice the game only shows again is not
+// written, so a row the store could not read (read as its default) keeps its bytes.
+void keepInt(eng::PreferenceStore& store, std::string_view key, std::int32_t value);
+
 } // namespace keys

@@ -72,8 +72,19 @@ TEST_F(DailyRewardCli, AForgedReplyReachesTheLogEscaped) {
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
 }
 
+TEST_F(DailyRewardCli, AnOldFrenchClaimReadsTheSameDayInEnglish) {
+    TimeSourceProcess may14({"--date", "05-14-2024/10:30:00"});
+    TimeSourceProcess may15({"--date", "05-15-2024/00:01:00"});
+    recordClaim("14/05/2024 00:00:00"); // as a French device wrote it before
+    EXPECT_EQ(summary(menu(may14.url()))["dailyReward"], "closed");
+    EXPECT_EQ(summary(menu(may15.url()))["dailyReward"], "open");
+}
+
 TEST_F(DailyRewardCli, TheCampaignBotClaimsTheRewardOnANewStore) {
     TimeSourceProcess may14({"--date", "05-14-2024/10:30:00"});
+    TimeSourceProcess may15({"--date", "05-15-2024/00:01:00"});
+    // Claimed under French, read under English.
+    ::setenv("LC_ALL", "fr_FR.UTF-8", 1);
     // The video plays 15 s; the budget ends before the first level pays anything.
     const RuvuRun run = runRuvu("--headless --autoplay --campaign --frames 1300 --store " + store +
                                 " --time-source " + may14.url());
@@ -83,7 +94,10 @@ TEST_F(DailyRewardCli, TheCampaignBotClaimsTheRewardOnANewStore) {
     const int count = stored["_count"]["value"];
     EXPECT_GE(count, 54);
     EXPECT_LE(count, 67);
-    EXPECT_EQ(stored["RecordedTime"]["value"], "5/14/2024 12:00:00 AM");
+    EXPECT_EQ(stored["RecordedTime"]["value"], "2024-05-14");
+    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    EXPECT_EQ(summary(menu(may14.url()))["dailyReward"], "closed");
+    EXPECT_EQ(summary(menu(may15.url()))["dailyReward"], "open");
 }
 
 TEST_F(DailyRewardCli, ATimeSourceMustBeAWebAddressOfTheRecord) {

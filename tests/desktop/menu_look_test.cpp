@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every section of the main menu, the credits and the loading screen, in English and in French,
+// Every section of the main menu, the credits, the progress panel and the loading screen, in
+// English and in French,
 // drawn by the game's renderer in a window of a phone's shape (412 x 915) on a private X display.
 // Pictures are kept in $RUVU_SCREENSHOT_DIR when it is set.
 using DesktopMenu = desktop::DisplayTest;
@@ -60,6 +61,9 @@ TEST(DesktopShowcaseMenu, EachSectionTheCreditsAndTheLoadingScreen) {
         w.click("Canvas/SectionBar/OptionsSection");
         w.click("Canvas/OptionsPanel/CreditsButton");
         w.shoot(std::string("menu_") + code + "_Credits");
+        w.click("Canvas/OptionsPanel/CreditsPanel/CloseCredits");
+        w.click("Canvas/OptionsPanel/ProgressButton");
+        w.shoot(std::string("menu_") + code + "_Progress");
 
         content::clearClipCache(); // so the loading screen is still up below
         LoadingData::m_LoadData(w.world) = "Level01";

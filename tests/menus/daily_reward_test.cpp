@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,24 +31,40 @@ TEST(DayDates, TheRecordsDateIsReadStrictly) {
     EXPECT_EQ(daydate::recordDate(*daydate::parseRecordDate("05-04-2024")), "05-04-2024");
 }
 
-TEST(DayDates, EachCultureReadsBackWhatItWrites) {
+TEST(DayDates, AClaimRecordReadsTheSameDayInEitherLanguage) {
     const daydate::Day may14 = *daydate::parseRecordDate("05-14-2024");
+    const daydate::Day june5 = *daydate::parseRecordDate("06-05-2024");
+    EXPECT_EQ(daydate::claimRecord(may14), "2024-05-14");
     struct Case {
-        Culture culture;
-        const char* written;
-        const char* defaultDay; // how "03-07-2022" reads
+        const char* text;
+        std::optional<daydate::Day> english, french; // read under each culture
     };
-    const Case cases[] = {{Culture::English, "5/14/2024 12:00:00 AM", "03-07-2022"},
-                          {Culture::French, "14/05/2024 00:00:00", "07-03-2022"}};
+    const std::optional<daydate::Day> none;
+    const Case cases[] = {
+        {"2024-05-14", may14, may14},
+        {"03-07-2022", daydate::parseRecordDate("03-07-2022"),
+         daydate::parseRecordDate("03-07-2022")},
+        // What earlier versions wrote under each language.
+        {"5/14/2024 12:00:00 AM", may14, may14},
+        {"14/05/2024 00:00:00", may14, may14},
+        {"6/5/2024 12:00:00 AM", june5, june5},
+        {"05/06/2024 00:00:00", june5, june5},
+        // A bare date: a part above 12 decides, else the culture.
+        {"14/05/2024", may14, may14},
+        {"6/5/2024", june5, *daydate::parseRecordDate("05-06-2024")},
+        {"5/14/2024 12:00:00 AM trailing", none, none},
+        {"14/05/2024 00:00:00x", none, none},
+        {"5/14/2024 13:00:00 AM", none, none},
+        {"14/05/2024 0:00:00", none, none},
+        {"2024-02-30", none, none},
+        {"yesterday", none, none},
+        {"", none, none},
+    };
     for (const Case& c : cases) {
-        daydate::setCulture(c.culture);
-        EXPECT_EQ(daydate::formatDeviceDate(may14), c.written);
-        EXPECT_EQ(daydate::parseDeviceDate(c.written), may14) << c.written;
-        EXPECT_EQ(daydate::parseDeviceDate("2024-05-14"), may14);
-        EXPECT_EQ(daydate::parseDeviceDate(keys::defaultRecordedTime),
-                  daydate::parseRecordDate(c.defaultDay));
-        EXPECT_FALSE(daydate::parseDeviceDate("yesterday"));
-        EXPECT_FALSE(daydate::parseDeviceDate("31/31/2024"));
+        daydate::setCulture(Culture::English);
+        EXPECT_EQ(daydate::parseClaimRecord(c.text), c.english) << c.text;
+        daydate::setCulture(Culture::French);
+        EXPECT_EQ(daydate::parseClaimRecord(c.text), c.french) << c.text;
     }
     daydate::setCulture(Culture::English);
 }
@@ -101,14 +118,32 @@ TEST_F(DailyRewardTest, ANewStoreOpensOnTheSourcesDayAndAClaimClosesItUntilTheNe
     EXPECT_EQ(manager->_currentTime, "10:30:00");
     EXPECT_EQ(manager->_timeData, "05-14-2024/10:30:00");
 
-    // A claim stores the day as the device writes it: the same day keeps it closed.
-    world.store().setString(keys::recordedTime, "5/14/2024 12:00:00 AM");
+    // A claim of the same day keeps it closed.
+    world.store().setString(keys::recordedTime, "2024-05-14");
     daily->updateTime();
     expectOpen(false);
     check();
     expectOpen(false);
 
     // One minute past midnight the next day opens it again.
+    TimeSourceProcess may15({"--date", "05-15-2024/00:01:00"});
+    manager->_url = may15.url();
+    check();
+    expectOpen(true);
+}
+
+TEST_F(DailyRewardTest, AnUnreadableClaimKeepsTheRewardClosedUntilTheNextDay) {
+    world.store().setString(keys::recordedTime, "14.05.2024 um Mitternacht");
+    TimeSourceProcess may14({"--date", "05-14-2024/10:30:00"});
+    build(may14.url());
+    eng::log::Capture log;
+    stepFrames(3);
+    expectOpen(false);
+    check();
+    expectOpen(false);
+    EXPECT_EQ(log.warnings().size(), 1u);
+    EXPECT_EQ(world.store().getString(keys::recordedTime), "2024-05-14");
+
     TimeSourceProcess may15({"--date", "05-15-2024/00:01:00"});
     manager->_url = may15.url();
     check();
@@ -136,6 +171,10 @@ TEST_F(DailyRewardTest, EveryFailureLeavesButtonAndMarkerAsTheyWereWithOneWarnin
         {"no record", {"--record", "<html>moved</html>"}},
         {"an HTTP error", {"--date", "05-15-2024"}, "/missing.php"},
         {"a huge body", {"--record", "05-15-2024/" + std::string(70 * 1024, '0')}},
+        {"text after the time", {"--record", "05-15-2024/10:00:00 and more"}},
+        {"a bad time", {"--record", "05-15-2024/25:00:00"}},
+        {"a day past 2099", {"--record", "12-31-9999/10:00:00"}},
+        {"a day before 2020", {"--record", "01-01-1970/00:00:00"}},
         {"no server", {}},
     };
     for (const Failure& f : failures) {

@@ -113,7 +113,7 @@ TEST_F(GameAdsTest, AFinishedVideoCreditsTheDailyRewardAndRecordsTheDay) {
     EXPECT_EQ(provider->shows, 1);
     EXPECT_GE(balance(), 54);
     EXPECT_LE(balance(), 67);
-    EXPECT_EQ(keys::readString(world.store(), keys::recordedTime), "5/14/2024 12:00:00 AM");
+    EXPECT_EQ(keys::readString(world.store(), keys::recordedTime), "2024-05-14");
     EXPECT_EQ(daily->state(), DailyReward::State::Closed);
     EXPECT_FALSE(button->interactable);
     EXPECT_TRUE(panel->activeSelf());

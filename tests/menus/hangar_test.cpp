@@ -303,11 +303,28 @@ TEST_F(Hangar, NoOnTheResetChangesNothingAndYesErasesEverything) {
         EXPECT_EQ(store().entries().size(), storedBefore);
         EXPECT_EQ(stored(keys::count), 500);
     }
+    // Moved volumes are saved as the menu ends, which must not outlive the erase.
+    on<eng::Slider>("Canvas/OptionsPanel/MusicSlider").setValue(0.3f);
+    on<eng::Slider>("Canvas/OptionsPanel/SoundSlider").setValue(0.4f);
     click("Canvas/OptionsPanel/ResetButton");
     EXPECT_EQ(on<eng::Button>("YesButton").onClick.listenerCount(), 1u)
         << "however often it opened, one yes is one reset";
     click("YesButton");
     frames(2);
+    // Only what a menu writes on a new store: the volumes, saved as the old menu ended, are not.
+    eng::World fresh;
+    content::registerGame(fresh);
+    eng::scenes(fresh).loadNow(fresh, eng::scenes(fresh).buildIndexOf("MainMenu"));
+    fresh.step(1.0 / 60.0);
+    fresh.step(1.0 / 60.0);
+    const auto keysOf = [](const eng::PreferenceStore& s) {
+        std::vector<std::string> out;
+        for (const eng::StoredEntry& e : s.entries())
+            out.push_back(e.key);
+        return out;
+    };
+    EXPECT_EQ(keysOf(store()), keysOf(fresh.store()));
+    EXPECT_FALSE(store().hasKey(keys::optionVolume));
     EXPECT_EQ(text("Canvas/Header/RuvuruzavCount"), "0");
     EXPECT_EQ(stored(keys::count), -1);
     EXPECT_EQ(stored("Level02"), -1);
@@ -315,6 +332,17 @@ TEST_F(Hangar, NoOnTheResetChangesNothingAndYesErasesEverything) {
     EXPECT_EQ(stored(keys::character), -1);
     EXPECT_EQ(runValues(), (ships::RunValues{8.05f, 0.5312f, 5, 21, 30.0f})) << "ship 2 again";
     EXPECT_EQ(text("Canvas/PlayPanel/ChapterPanel/ChapterName"), "Chapitre 1") << "French again";
+}
+
+TEST_F(Hangar, AValueTheMenuCannotReadKeepsItsRowWhenTheMenuOnlyShowsItsDefault) {
+    // As the store leaves a row it cannot read: missing for the reader, bytes in the file.
+    store().setString(keys::difficultySelected, "from a newer game");
+    store().setString(keys::optionVolume, "from a newer game");
+    openMenu();
+    click("Canvas/SectionBar/OptionsSection");
+    openMenu(); // the menu ends, saving what it saves on the way out
+    EXPECT_EQ(store().getString(keys::difficultySelected), "from a newer game");
+    EXPECT_EQ(store().getString(keys::optionVolume), "from a newer game");
 }
 
 // The admin controls exist only when asked for.

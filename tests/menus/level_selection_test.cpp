@@ -47,7 +47,7 @@ TEST_F(LevelSelection, EmptyStoreShowsTheFirstLevelOnNormal) {
     EXPECT_FALSE(shown("ComingSoon"));
     EXPECT_TRUE(interactable("LaunchButton"));
     for (auto key : {keys::chapterSelected, keys::levelSelected, keys::difficultySelected})
-        EXPECT_EQ(stored(key), 0) << key;
+        EXPECT_EQ(keys::readInt(store(), key), 0) << key;
     EXPECT_EQ(LoadingData::m_LoadData(world), "Level01");
 
     unlock("Level02");
@@ -114,7 +114,7 @@ TEST_F(LevelSelection, ArrowsStepThroughUnlockedLevelsOnly) {
     unlock("Level02");
     openMenu();
     manager().OnSwipeLeft(); // at the first level: stays
-    EXPECT_EQ(stored(keys::levelSelected), 0);
+    EXPECT_EQ(keys::readInt(store(), keys::levelSelected), 0);
     manager().OnSwipeRight();
     EXPECT_EQ(textOf("LevelHeader"), "Niveau 1-2");
     EXPECT_EQ(LoadingData::m_LoadData(world), "Level02");

@@ -2,7 +2,7 @@
 // Chromium through playwright-core, the game's own state, touches and screenshot statistics.
 import { createServer } from "node:http";
 import { readFile, access } from "node:fs/promises";
-import { constants } from "node:fs";
+import { constants, mkdirSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -127,6 +127,14 @@ export async function openPhone(viewport, pixelRatio) {
     await server.close();
     throw e;
   }
+}
+
+// A picture of the page as `name`.png in RUVU_SHOTS, when it is set.
+export async function shot(page, name) {
+  if (!process.env.RUVU_SHOTS)
+    return;
+  mkdirSync(process.env.RUVU_SHOTS, { recursive: true });
+  await page.screenshot({ path: path.join(process.env.RUVU_SHOTS, `${name}.png`) });
 }
 
 // Closes what openPhone opened; any of them may be missing when it failed.

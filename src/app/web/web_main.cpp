@@ -20,9 +20,11 @@
 #include "content/scene_handles.hpp"
 #include "flow/hud_widgets.hpp"
 #include "menus/level_selection_manager.hpp"
+#include "menus/progress_transfer.hpp"
 #include "menus/time_manager.hpp"
 #include "outcome/level_end.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/backend/web/browser/browser_progress.hpp"
 #include "platform/backend/web/browser/browser_storage.hpp"
 #include "platform/backend/web/browser/console_log.hpp"
 #include "platform/backend/web/browser/fetch_transport.hpp"
@@ -114,6 +116,17 @@ std::string buttonsState(eng::World& world) {
     return out + "}";
 }
 
+// The options' progress panel, while it is built: its status and its last message.
+std::string progressState(const eng::World& world) {
+    const ProgressTransfer* panel = world.findObjectOfType<ProgressTransfer>();
+    if (panel == nullptr)
+        return "";
+    const eng::Text* status = panel->status.get();
+    const eng::Text* message = panel->message.get();
+    return ",\"progress\":{\"status\":" + quoted(status != nullptr ? status->text : "") +
+           ",\"message\":" + quoted(message != nullptr ? message->text : "") + "}";
+}
+
 // The Play section's level selection, while the menu has one.
 std::string selectionState(const eng::World& world) {
     const eng::GameObject* holder = world.find("_LevelSelectionManager");
@@ -169,7 +182,7 @@ std::string levelState(eng::World& world) {
         return level != nullptr && content::shown(level->*which) ? "true" : "false";
     };
     std::string out =
-        buttonsState(world) + selectionState(world) +
+        buttonsState(world) + selectionState(world) + progressState(world) +
         ",\"readyPanel\":" + panel(&content::LevelHandles::readyPanel) +
         ",\"endPanel\":" + panel(&content::LevelHandles::endPanel) + ",\"turnHint\":" +
         (screen != nullptr && content::shown(screen->turnHintText) ? "true" : "false");
@@ -344,6 +357,8 @@ int main() {
     } else {
         world->setStore(eng::openLocalStorageStore());
     }
+    // Options' progress export and import: a download, the clipboard, a picked file or a code.
+    world->system<eng::ProgressExchange>().setPort(eng::browserProgressPort());
     // HTTP through the browser's fetch; the day is asked of the page's own site.
     eng::useFetchHttp(*world);
     daydate::detectCulture();

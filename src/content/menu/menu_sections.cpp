@@ -12,6 +12,7 @@
 #include "interface/panel_fader.hpp"
 #include "interface/store_toggle.hpp"
 #include "interface/translation.hpp"
+#include "menus/progress_transfer.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/store/preference_store.hpp"
 #include "run/store_keys.hpp"
@@ -74,22 +75,31 @@ const Credit kLibraries[] = {
     {"credits.emscripten", "https://emscripten.org/"},
 };
 
+// A panel over the whole options, hidden until `open` is pressed. Opening and closing are the
+// menu's own section switch, over one panel: the routine returned closes it with an empty name.
+struct Overlay {
+    Layer layer;
+    OnClickRoutine& routine;
+};
+Overlay overlay(Layer& options, eng::Button& open, const std::string& name) {
+    Layer layer = options.panel(name + "Panel", panelArea(), false);
+    layer.backdrop()->raycastTarget = true;
+    layer.backdrop()->color = {0.02f, 0.03f, 0.09f, 0.97f};
+    eng::GameObject& nav = kit::object(options.world(), name + "Navigation", &options.object());
+    nav.addComponent<eng::AudioSource>().outputGroup = "Effects";
+    nav.addComponent<AudioButtonClick>().buttonPressed = {content::clip("Click1")};
+    auto& routine = nav.addComponent<OnClickRoutine>();
+    routine.m_UICanvas.emplace_back(layer.object());
+    bindClick(open, routine, &OnClickRoutine::ClickRoutine, name + "Panel");
+    return {layer, routine};
+}
+
 // Over the options, opened by their Credits button: the game's and its libraries' credits,
 // each library's line a link to its site.
 void buildCredits(Layer& options, eng::Button& open) {
     const eng::ScreenRect area = panelArea();
-    Layer credits = options.panel("CreditsPanel", area, false);
+    auto [credits, routine] = overlay(options, open, "Credits");
     credits.object().addComponent<CreditsPanel>();
-    credits.backdrop()->raycastTarget = true;
-    credits.backdrop()->color = {0.02f, 0.03f, 0.09f, 0.97f};
-
-    // Opening and closing are the menu's own section switch, over one panel.
-    eng::GameObject& nav = kit::object(options.world(), "CreditsNavigation", &options.object());
-    nav.addComponent<eng::AudioSource>().outputGroup = "Effects";
-    nav.addComponent<AudioButtonClick>().buttonPressed = {content::clip("Click1")};
-    auto& routine = nav.addComponent<OnClickRoutine>();
-    routine.m_UICanvas.emplace_back(credits.object());
-    bindClick(open, routine, &OnClickRoutine::ClickRoutine, std::string("CreditsPanel"));
 
     Stack rows(inset(area, 40), 20);
     credits.text("CreditsTitle", rows.take(90), "credits.title", 64);
@@ -125,6 +135,31 @@ void buildCredits(Layer& options, eng::Button& open) {
         .goesBack = true;
 }
 
+// Over the options, opened by their Progress button: export and import of every stored value,
+// and whether the place they live in is kept. Its buttons are taller than the menu's others, to
+// stay a finger's size on the smallest phones.
+void buildProgress(Layer& options, eng::Button& open) {
+    constexpr float kTall = 160.0f;
+    auto [progress, routine] = overlay(options, open, "Progress");
+    auto& transfer = progress.object().addComponent<ProgressTransfer>();
+    Stack rows(inset(panelArea(), 40), 20);
+    progress.text("ProgressTitle", rows.take(90), "progress.title", 64);
+    eng::Text& status = progress.text("ProgressStatus", rows.take(100), "progress.here", 36);
+    status.color = {0.75f, 0.8f, 0.95f, 1.0f};
+    transfer.status = status;
+    progress.button("ExportProgress", rows.take(kTall), "progress.export", transfer,
+                    &ProgressTransfer::ExportProgress);
+    progress.button("ImportProgress", rows.take(kTall), "progress.import", transfer,
+                    &ProgressTransfer::ImportProgress);
+    transfer.pasteButton = progress
+                               .button("PasteProgress", rows.take(kTall), "progress.paste",
+                                       transfer, &ProgressTransfer::PasteProgress)
+                               .gameObject();
+    transfer.message = progress.text("ProgressMessage", rows.take(130), "progress.why", 34);
+    progress.button("CloseProgress", centred(rows.take(kTall), 500, kTall), "credits.close",
+                    routine, &OnClickRoutine::ClickRoutine, std::string());
+}
+
 } // namespace
 
 eng::ScreenRect panelArea() {
@@ -153,7 +188,7 @@ void buildTitledSection(Layer panel, const char* title) {
 
 Volumes buildOptionsSection(Layer panel) {
     buildTitledSection(panel, "menu.options");
-    Stack rows(sectionContent(), 16);
+    Stack rows(sectionContent(), 13);
     Volumes out;
     panel.text("MusicLabel", rows.take(kLabelRow), "options.music", kLabelSize);
     out.music =
@@ -193,19 +228,24 @@ Volumes buildOptionsSection(Layer panel) {
     storedToggle(panel, "VibrationsButton", column(toggles, 1, 2), keys::vibrations,
                  "options.vibrationsOn", "options.vibrationsOff");
 
-    // The credits beside the progress reset, which asks before it erases anything.
-    const eng::ScreenRect lastRow = rows.take(kControlHeight);
+    // The credits, the progress's export and import, and its reset, which asks before it erases
+    // anything. A finger's size on the smallest phones (44 CSS px at 320 wide).
+    const eng::ScreenRect lastRow = rows.take(150);
     const kit::LabelledButton creditsLabelled =
-        panel.labelledButton("CreditsButton", column(lastRow, 0, 2), "options.credits");
-    creditsLabelled.label.fontSize = 40;
+        panel.labelledButton("CreditsButton", column(lastRow, 0, 3), "options.credits");
+    creditsLabelled.label.fontSize = 36;
     eng::Button& credits = creditsLabelled.button;
-    buildReset(panel, column(lastRow, 1, 2));
+    const kit::LabelledButton progressLabelled =
+        panel.labelledButton("ProgressButton", column(lastRow, 1, 3), "options.progress");
+    progressLabelled.label.fontSize = 36;
+    buildReset(panel, column(lastRow, 2, 3));
     eng::Text& tip = panel.plain("Tooltip", rows.take(64), "", 36);
     tip.color = {0.75f, 0.8f, 0.95f, 1.0f};
     auto& tooltip = tip.gameObject().addComponent<TooltipManager>();
     tooltip.tooltipText = tip;
     tooltip.textArea = inLanguage(panel, "options.tooltip");
     buildCredits(panel, credits);
+    buildProgress(panel, progressLabelled.button);
     return out;
 }
 

@@ -25,7 +25,7 @@ namespace menu {
 void buildReset(Layer& options, eng::ScreenRect rect) {
     const kit::LabelledButton labelled =
         options.labelledButton("ResetButton", rect, "reset.button");
-    labelled.label.fontSize = 40;
+    labelled.label.fontSize = 36;
     eng::Button& open = labelled.button;
 
     // Over the whole options panel, so nothing behind the question takes a tap.

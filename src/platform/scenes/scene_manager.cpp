@@ -1,6 +1,7 @@
 #include "platform/scenes/scene_manager.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -80,6 +81,8 @@ void SceneManager::reloadActive() {
 void SceneManager::loadNow(World& world, int buildIndex) {
     const SceneDefinition& def = scenes_.at(static_cast<std::size_t>(buildIndex));
     world.destroySceneObjects();
+    for (auto& task : std::exchange(between_, {}))
+        task(world);
     active_ = def.name;
     World::BuildScope scope(world);
     def.build(world);

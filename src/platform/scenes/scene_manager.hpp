@@ -85,6 +85,10 @@ public:
     std::shared_ptr<SceneLoad> loadAsync(int buildIndex);
     void reloadActive();
 
+    // Runs `task` once, at the next scene change, after the old scene's objects are gone (and
+    // whatever they saved on the way out is saved) and before the new one is built.
+    void betweenScenes(std::function<void(World&)> task) { between_.push_back(std::move(task)); }
+
     const std::string& activeScene() const { return active_; }
     // A scene load asked for and not yet built (a load at the end of the frame, or a
     // background one).
@@ -100,6 +104,7 @@ private:
     std::string active_;
     std::optional<int> pending_;
     std::vector<std::shared_ptr<SceneLoad>> loads_;
+    std::vector<std::function<void(World&)>> between_;
 };
 
 SceneManager& scenes(World& world);

@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -20,8 +22,10 @@
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -303,9 +307,21 @@ void writeBigStore(const fs::path& path) {
                          std::string(100, static_cast<char>('a' + i % 26)));
 }
 
+// A big store with pages in the middle overwritten.
+void overwritePage(const fs::path& path, std::size_t first = 2, std::size_t end = 3) {
+    writeBigStore(path);
+    std::string bytes = readBytes(path);
+    ASSERT_GT(bytes.size(), (end + 1) * 4096u);
+    for (size_t i = first * 4096; i < end * 4096; ++i)
+        bytes[i] = static_cast<char>(0xA5);
+    writeBytes(path, bytes);
+}
+
 struct DamageCase {
     const char* name;
     std::function<void(const fs::path&)> make;
+    // Values the rebuilt store holds; -1: some, not all of the 200.
+    int values;
 };
 
 void PrintTo(const DamageCase& damage, std::ostream* out) {
@@ -319,35 +335,39 @@ const DamageCase kDamageCases[] = {
          for (int i = 0; i < 5000; ++i)
              bytes.push_back(static_cast<char>((i * 7919 + 13) % 251));
          writeBytes(path, bytes);
-     }},
+     },
+     0},
+    // With the last-good backup beside it, nothing is lost.
     {"TruncatedDatabase",
      [](const fs::path& path) {
          writeBigStore(path);
          writeBytes(path, readBytes(path).substr(0, 1000));
-     }},
-    {"OverwrittenPage",
+     },
+     200},
+    {"OverwrittenPage", [](const fs::path& path) { overwritePage(path); }, 200},
+    // Without it, what the other pages hold.
+    {"OverwrittenPageWithoutBackup",
      [](const fs::path& path) {
-         writeBigStore(path);
-         std::string bytes = readBytes(path);
-         ASSERT_GT(bytes.size(), 3u * 4096u);
-         for (size_t i = 2 * 4096; i < 3 * 4096; ++i)
-             bytes[i] = static_cast<char>(0xA5);
-         writeBytes(path, bytes);
-     }},
+         overwritePage(path, 3, 5);
+         fs::remove(path.string() + ".last-good");
+     },
+     -1},
     {"AnotherProgramsDatabase",
      [](const fs::path& path) {
          RawDatabase(path).exec("CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('x')");
-     }},
+     },
+     0},
     {"OtherColumns",
      [](const fs::path& path) {
          RawDatabase(path).exec(
              "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('a', 1)");
-     }},
+     },
+     0},
 };
 
 class SqliteStoreDamaged : public SqliteStore, public testing::WithParamInterface<DamageCase> {};
 
-TEST_P(SqliteStoreDamaged, IsMovedAsideAndTheStoreStartsOver) {
+TEST_P(SqliteStoreDamaged, IsMovedAsideAndRebuiltFromWhatCanBeRead) {
     GetParam().make(path_);
     const std::string original = readBytes(path_);
     ASSERT_FALSE(original.empty());
@@ -362,17 +382,149 @@ TEST_P(SqliteStoreDamaged, IsMovedAsideAndTheStoreStartsOver) {
     EXPECT_THAT(capture.warnings()[0], HasSubstr(path_.string()));
     EXPECT_EQ(readBytes(damaged[0]), original);
     EXPECT_TRUE(store->persistent());
-    EXPECT_THAT(store->entries(), IsEmpty());
+    const int values = static_cast<int>(store->entries().size());
+    if (GetParam().values >= 0) {
+        EXPECT_EQ(values, GetParam().values);
+    } else {
+        EXPECT_GT(values, 0);
+        EXPECT_LT(values, 200);
+        EXPECT_THAT(capture.warnings()[0], HasSubstr("kept the " + std::to_string(values)));
+    }
+    if (values > 0) {
+        EXPECT_EQ(store->getString("key-199"), std::string(100, 'a' + 199 % 26));
+    }
 
     store->setString("pilot", "Poney Enragé");
     store.reset();
     capture.clear();
     EXPECT_EQ(open()->getString("pilot"), "Poney Enragé");
+    EXPECT_EQ(static_cast<int>(open()->entries().size()), values + 1);
     EXPECT_THAT(capture.warnings(), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreDamaged, testing::ValuesIn(kDamageCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A store of 101 keys, one of them a row the game cannot read, closed cleanly.
+void write101Keys(const fs::path& path) {
+    eng::log::Capture quiet;
+    auto store = eng::SqliteStore::open(path);
+    RawDatabase(path).exec("INSERT INTO prefs VALUES ('lives', 9, 3)");
+    for (int i = 0; i < 100; ++i)
+        store->setInt("key-" + std::to_string(i), i);
+}
+
+TEST_F(SqliteStore, OneInvertedByteLosesNoValueAndKeepsUnreadableRows) {
+    write101Keys(path_);
+    fs::remove(path_.string() + ".last-good"); // all from the file itself
+    std::string bytes = readBytes(path_);
+    bytes[36] = static_cast<char>(~bytes[36]); // the header's count of free pages
+    writeBytes(path_, bytes);
+    eng::log::Capture capture;
+
+    auto store = open();
+    EXPECT_THAT(damagedFiles(), SizeIs(1));
+    ASSERT_THAT(capture.warnings(), SizeIs(2)) << "the rebuild, and the unreadable row";
+    EXPECT_THAT(capture.warnings()[0], HasSubstr("kept the 101 values"));
+    EXPECT_THAT(store->entries(), SizeIs(100));
+    EXPECT_EQ(store->getInt("key-57"), 57);
+
+    store.reset();
+    capture.clear();
+    EXPECT_THAT(open()->entries(), SizeIs(100));
+    EXPECT_THAT(capture.warnings(), SizeIs(1)) << "the row came with its bytes";
+}
+
+// Closes a WAL database of one key without folding its -wal in, as a killed program leaves it.
+void walOfOneKey(const fs::path& path) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
+                     "type INTEGER NOT NULL, value) WITHOUT ROWID; "
+                     "INSERT INTO prefs VALUES('stranger', 1, 1)",
+                     nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+TEST_F(SqliteStore, TheLastGoodBackupStandsInForAFileThatCannotBeUsed) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&, const fs::path&)> spoil;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a foreign -wal",
+         [](const fs::path& store, const fs::path& dir) {
+             walOfOneKey(dir / "other.db");
+             fs::copy_file(dir / "other.db-wal", store.string() + "-wal");
+         },
+         "older state"},
+        {"nothing readable",
+         [](const fs::path& store, const fs::path&) { writeBytes(store, std::string(8192, 'Z')); },
+         "restored 101 values from the last-good backup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path path = dir.path() / "preferences.db";
+        write101Keys(path);
+        c.spoil(path, dir.path());
+        eng::log::Capture capture;
+        auto store = eng::SqliteStore::open(path);
+        EXPECT_THAT(store->entries(), SizeIs(100));
+        EXPECT_EQ(store->getInt("key-99"), 99);
+        EXPECT_FALSE(store->hasKey("stranger"));
+        ASSERT_THAT(capture.warnings(), testing::Not(IsEmpty()));
+        EXPECT_THAT(capture.warnings()[0], HasSubstr(c.says));
+        EXPECT_THAT(capture.warnings()[0], HasSubstr(".last-good"));
+        store.reset();
+        capture.clear();
+        EXPECT_THAT(eng::SqliteStore::open(path)->entries(), SizeIs(100));
+        EXPECT_THAT(capture.warnings(), SizeIs(1)) << "only the unreadable row";
+    }
+}
+
+TEST_F(SqliteStore, ALockedFileWarnsOnceAndTheSaveAtExitWaitsForIt) {
+    {
+        auto store = open();
+        WriteLock lock(path_);
+        eng::log::Capture capture;
+        for (int stones = 1; stones <= 16; ++stones)
+            store->setInt("_count", stones);
+        store->setInt("coins", 250);
+        EXPECT_THAT(capture.warnings(), SizeIs(1));
+        std::thread release([&lock] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            lock.release();
+        });
+        store.reset();
+        release.join();
+        EXPECT_THAT(capture.warnings(), SizeIs(1)) << "saved once the lock went";
+    }
+    auto reopened = open();
+    EXPECT_EQ(reopened->getInt("_count"), 16);
+    EXPECT_EQ(reopened->getInt("coins"), 250);
+}
+
+TEST_F(SqliteStore, ALockHeldPastTheExitNamesWhatWasNotSaved) {
+    open()->setInt("coins", 5);
+    WriteLock lock(path_); // from before the game starts
+    eng::log::Capture capture;
+    auto store = open();
+    EXPECT_TRUE(store->persistent()) << "a file another writer holds is still opened";
+    EXPECT_EQ(store->getInt("coins"), 5);
+    store->setInt("_count", 269);
+    store.reset();
+    ASSERT_THAT(capture.warnings(), SizeIs(2));
+    EXPECT_THAT(capture.warnings()[1], HasSubstr("'_count'"));
+    EXPECT_THAT(capture.warnings()[1], HasSubstr("at exit"));
+}
 
 // Rows our layout can hold but the game cannot read (a newer version's type, a value of the
 // wrong kind), and the key each warning names.
@@ -384,6 +536,7 @@ struct BadRow {
 const BadRow kBadRows[] = {
     {"('lives', 9, 3)", "'lives'"},          // unknown type
     {"('lives', 1, 5000000000)", "'lives'"}, // int out of 32-bit range
+    {"('lives', 1, 2.5)", "'lives'"},        // not a whole number
     {"('_count', 1, 'three')", "'_count'"},  // text in an int row
     {"('speed', 2, 0.1)", "'speed'"},        // a double no float equals
     {"('speed', 2, 1e300)", "'speed'"},      // beyond float range
@@ -418,6 +571,75 @@ TEST_P(SqliteStoreBadRow, IsSkippedWithAWarningNamingItsKeyAndLeftInTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SqliteStoreBadRow, testing::ValuesIn(kBadRows));
+
+TEST_F(SqliteStore, ANumberStoredAsTheOtherKindReadsAsItsValue) {
+    open()->setInt("coins", 5);
+    RawDatabase(path_).exec("INSERT INTO prefs VALUES ('_count', 1, 999.0), ('volume', 2, 1)");
+    eng::log::Capture capture;
+    auto store = open();
+    EXPECT_EQ(store->getInt("_count"), 999);
+    EXPECT_EQ(store->getFloat("volume"), 1.0f);
+    EXPECT_THAT(capture.warnings(), IsEmpty());
+}
+
+// Every name in the folder.
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(dir))
+        names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A store left as a killed game leaves it: its last sets in the -wal, no -shm.
+void leaveInTheWal(const fs::path& path) {
+    eng::SqliteStore::open(path)->setInt("coins", 5);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        auto store = eng::SqliteStore::open(path);
+        store->setInt("_count", 269);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fs::remove(path.string() + "-shm");
+}
+
+TEST_F(SqliteStore, PrintingCreatesNothingBesideTheFileAndReadsItsWal) {
+    leaveInTheWal(path_);
+    ASSERT_TRUE(fs::exists(path_.string() + "-wal"));
+    const auto before = namesIn(dir_.path());
+    eng::log::Capture capture;
+    EXPECT_EQ(eng::SqliteStore::openForReading(path_)->getInt("_count"), 269);
+    EXPECT_EQ(namesIn(dir_.path()), before);
+    EXPECT_THAT(capture.warnings(), IsEmpty());
+}
+
+TEST_F(SqliteStore, PrintingRefusesWhatIsNotARegularFile) {
+    ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+    eng::log::Capture capture;
+    EXPECT_THAT(eng::SqliteStore::openForReading(path_)->entries(), IsEmpty());
+    ASSERT_THAT(capture.warnings(), SizeIs(1));
+    EXPECT_THAT(capture.warnings()[0], HasSubstr("not a regular file"));
+}
+
+TEST_F(SqliteStore, PrintingWorksUnderAFileSizeLimit) {
+    leaveInTheWal(path_);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        rlimit limit{0, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        eng::log::Capture capture;
+        // The -wal cannot be copied: the file is read as it stands, with one warning.
+        const auto store = eng::SqliteStore::openForReading(path_);
+        _exit(store->getInt("coins") != 5 || capture.warnings().size() != 1 ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 
 TEST_F(SqliteStore, TwoCopiesOnOneFileKeepEachOthersValues) {
     auto first = open();

@@ -176,6 +176,16 @@ LocalStorageStore::LocalStorageStore(std::unique_ptr<StorageArea> area, std::str
     }
 }
 
+LocalStorageStore::~LocalStorageStore() {
+    if (!usable_ || pending_.empty() || catchUp())
+        return;
+    std::string keys;
+    for (const std::string& key : pending_)
+        keys += (keys.empty() ? "\"" : ", \"") + escapeStorageText(key) + "\"";
+    log::warning("Browser storage is still full as the page goes: " + keys +
+                 " could not be saved and are lost.");
+}
+
 void LocalStorageStore::put(std::string_view key, StoredValue value) {
     const std::string text = encodeStoredValue(value);
     values_.put(key, std::move(value));

@@ -47,6 +47,10 @@ public:
     // were refused are written again with the next change.
     explicit LocalStorageStore(std::unique_ptr<StorageArea> area,
                                std::string prefix = std::string(kDefaultPrefix));
+    // The save when the page goes away: what storage still refuses is named in one warning.
+    ~LocalStorageStore() override;
+    LocalStorageStore(const LocalStorageStore&) = delete;
+    LocalStorageStore& operator=(const LocalStorageStore&) = delete;
 
     const StoredValue* find(std::string_view key) const override { return values_.find(key); }
     void put(std::string_view key, StoredValue value) override;

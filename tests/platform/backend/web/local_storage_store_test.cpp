@@ -121,6 +121,24 @@ TEST_F(LocalStorage, AFullStorageCatchesUpOnTheNextWriteThatFits) {
     EXPECT_EQ(reloaded->getInt("Fourth", 0), 4);
 }
 
+TEST_F(LocalStorage, LeavingThePageSavesWhatFitsAndNamesWhatDoesNot) {
+    for (const bool roomAtTheEnd : {true, false}) {
+        SCOPED_TRACE(roomAtTheEnd ? "room at the end" : "still full");
+        log_.clear();
+        auto storage = std::make_shared<FakeStorage>();
+        auto store = openFakeLocalStorage(storage);
+        storage->refuseWrites = true;
+        store->setInt("_count", 269);
+        storage->refuseWrites = !roomAtTheEnd;
+        store.reset();
+        EXPECT_EQ(storage->items.count("ruvu:_count"), roomAtTheEnd ? 1u : 0u);
+        ASSERT_THAT(log_.warnings(), SizeIs(roomAtTheEnd ? 1 : 2));
+        if (!roomAtTheEnd) {
+            EXPECT_THAT(log_.warnings()[1], HasSubstr("\"_count\" could not be saved"));
+        }
+    }
+}
+
 TEST_F(LocalStorage, OneNoticeAVisitAndOnlyRefusedKeysAreWrittenAgain) {
     struct Case {
         const char* label;
