@@ -27,6 +27,13 @@ protected:
         return runRuvu(extra + " --headless --autoplay --scene Level01 --ship 2 --store " + store,
                        true);
     }
+    // A new store for the next run: the file and what the store keeps beside it (its backup).
+    void freshStore() {
+        const std::string name = fs::path(store).filename().string();
+        for (const auto& f : fs::directory_iterator(dir))
+            if (f.path().filename().string().rfind(name, 0) == 0)
+                fs::remove_all(f.path());
+    }
     static nlohmann::json summary(const RuvuRun& r) {
         const auto at = r.out.rfind("\n{");
         return nlohmann::json::parse(at == std::string::npos ? r.out : r.out.substr(at + 1),
@@ -50,7 +57,7 @@ TEST_F(HostileFiles, AFolderAPipeOrADeviceForLevel01sTrackPlaysSilenceToTheEnd) 
             if (f.path().filename() != "Level01.ogg")
                 fs::create_symlink(f.path(), audio / f.path().filename());
         c.make(audio / "Level01.ogg");
-        fs::remove(store);
+        freshStore();
         ::setenv("RUVU_AUDIO_DIR", audio.c_str(), 1);
         const RuvuRun r = flyLevel01();
         ::unsetenv("RUVU_AUDIO_DIR");
@@ -78,7 +85,7 @@ TEST_F(HostileFiles, DeepNestingAnywhereIsOneLineAndLevel01StillPlays) {
             << file << "\n"
             << check.out;
         EXPECT_THAT(check.out, testing::HasSubstr("nested deeper than 64 levels")) << file;
-        fs::remove(store);
+        freshStore();
         const RuvuRun play = flyLevel01("--data " + copy.string());
         EXPECT_EQ(summary(play).value("levelCompleted", false), true) << file << "\n" << play.out;
     }
