@@ -14,6 +14,7 @@ set(ruvu_window_tests
     "AutoplayWindow.*" 14
     "DesktopMenu.*" 8
     "DesktopHangar.*" 7
+    "DesktopFlashes.*" 25
     "DesktopPad.*" 4
     "Desktop*" 1.5)
 

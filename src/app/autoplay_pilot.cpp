@@ -7,6 +7,7 @@
 
 #include "app/boss_pilot.hpp"
 #include "app/bot_sight.hpp"
+#include "app/tap_targets.hpp"
 #include "content/enemies/enemy_shot_templates.hpp"
 #include "enemies/damage_by_collision.hpp"
 #include "flow/game_ready.hpp"
@@ -45,6 +46,10 @@ constexpr double kCrowdLookPause = 0.5;
 // The bot's finger, on a touch device no backend reports (SDL's mouse-made touches are -1).
 constexpr std::int64_t kBotDevice = -2;
 constexpr std::int64_t kBotFinger = 0;
+// Its second finger taps buttons (GO, the power-up), down one frame and up the next, then rests
+// this many frames: the button clicks when the lift is read, and a panel may take a frame to go.
+constexpr std::int64_t kTapFinger = 1;
+constexpr int kTapRest = 3;
 
 // The first T in the scene, on an active object or not: a part may wait hidden until its time.
 template <class T> T* findPart(const eng::World& world) {
@@ -77,6 +82,8 @@ const AutoplayPilot::LevelParts& AutoplayPilot::parts() {
 }
 
 void AutoplayPilot::update() {
+    if (tapFrames_ > 0 && tapFrames_-- == kTapRest + 1)
+        world().pointers().fingerUp(kBotDevice, kTapFinger, tapAt_);
     pressReady();
     if (const levelEnd* end = usable(parts().end); end && end->hasEnded()) {
         lift();
@@ -100,7 +107,7 @@ void AutoplayPilot::pressReady() {
     if (GameReady* ready = usable(parts().ready))
         if (eng::GameObject* panel = ready->readyPanel.get(); panel && panel->activeInHierarchy())
             if (auto* go = panel->getComponentInChildren<eng::Button>())
-                go->click();
+                tap(*go);
 }
 
 bool AutoplayPilot::chooseTarget(eng::Vec3& target) {
@@ -227,10 +234,21 @@ void AutoplayPilot::spendWhenCrowded() {
         return;
     // The same tap a finger gives the button.
     if (eng::GameObject* holder = charges->m_PowerUpButton.get())
-        if (auto* button = holder->getComponent<eng::Button>(); button && button->interactable) {
-            button->click();
+        if (auto* button = holder->getComponent<eng::Button>();
+            button && button->interactable && tap(*button))
             nextSpend_ = now + kSpendPause;
-        }
+}
+
+bool AutoplayPilot::tap(const eng::Widget& widget) {
+    if (tapFrames_ > 0)
+        return false;
+    const std::optional<eng::Vec2> at = app::TapTargets(world()).point(widget);
+    if (!at)
+        return false;
+    tapAt_ = app::referenceToScreen(world(), *at);
+    world().pointers().fingerDown(kBotDevice, kTapFinger, tapAt_);
+    tapFrames_ = kTapRest + 1;
+    return true;
 }
 
 void AutoplayPilot::touch(eng::Vec3 worldPoint) {

@@ -362,7 +362,9 @@ eng::Routine CampaignPilot::fly() {
     if (stopped())
         co_return;
     // The level bot flies from here, in the level's scene, and goes with it.
-    world().createObject("LevelBot").addComponent<AutoplayPilot>().quitAtTheEnd = false;
+    eng::GameObject& bot = world().createObject("LevelBot");
+    bot.setTag(app::kBotTag);
+    bot.addComponent<AutoplayPilot>().quitAtTheEnd = false;
     end_ = world().findObjectOfType<levelEnd>();
     kills_ = world().findObjectOfType<VictoryConditions>();
     difficultyFlown_ = difficultyFlown(world());

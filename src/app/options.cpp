@@ -1,5 +1,6 @@
 #include "app/options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 
@@ -19,6 +20,16 @@ struct Flag {
     const char* help;
     std::function<std::string(Options&, const std::string&)> apply; // returns an error
 };
+
+// An option naming a file, kept in `field`; an empty name is refused.
+Flag fileFlag(const char* name, const char* help, std::optional<std::string> Options::*field) {
+    return {name, "FILE", help, [name, field](Options& o, const std::string& v) {
+                if (v.empty())
+                    return std::string(name) + " needs a file name";
+                o.*field = v;
+                return std::string();
+            }};
+}
 
 const std::vector<Flag>& flags() {
     static const std::vector<Flag> table = {
@@ -113,6 +124,15 @@ const std::vector<Flag>& flags() {
              o.screenshot = v;
              return std::string();
          }},
+        fileFlag("--frame-brightness",
+                 "in a window, write each frame's mean brightness (0 to 1), the picture's then "
+                 "its 3 x 4 tiles', to FILE, a line a frame",
+                 &Options::frameBrightness),
+        fileFlag("--record", "when the run ends, write its replay (its start and input) to FILE",
+                 &Options::record),
+        fileFlag("--replay",
+                 "play the replay FILE back (its seed, store and input), headless or in the window",
+                 &Options::replay),
         {"--print-store", nullptr,
          "print every stored key with its type and value as JSON, then exit",
          [](Options& o, const std::string&) {
@@ -216,6 +236,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         r.error = "--campaign needs --autoplay";
     else if (r.options.campaign && r.options.scene)
         r.error = "--campaign starts at the start-up scene; it takes no --scene";
+    else if (r.options.replay && (r.options.autoplay || r.options.scene || r.options.ship ||
+                                  r.options.difficulty || r.options.record))
+        r.error = "--replay plays what it recorded: it takes no --autoplay, --scene, --ship, "
+                  "--difficulty or --record";
     return r;
 }
 
@@ -225,7 +249,8 @@ std::string usage() {
         std::string left = std::string("  ") + f.name;
         if (f.valueName != nullptr)
             left += std::string(" ") + f.valueName;
-        left.resize(24, ' ');
+        // A long option keeps its whole name, a space before its help.
+        left.resize(std::max<std::size_t>(24, left.size() + 1), ' ');
         out += left + f.help + "\n";
     }
     return out;

@@ -37,6 +37,12 @@ struct Options {
     std::optional<std::string> timeSource;
     // Play the balance report's runs and write it into this folder, then exit.
     std::optional<std::string> balance;
+    // A windowed run writes each frame's mean brightness here, a line a frame.
+    std::optional<std::string> frameBrightness;
+    // Write the run's replay here when it ends.
+    std::optional<std::string> record;
+    // Play this replay back: its seed, first scene, store and every frame's input.
+    std::optional<std::string> replay;
     int seeds = 3; // with --balance: each run flown with --seed, --seed + 1, ...
 };
 

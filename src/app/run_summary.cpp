@@ -105,11 +105,12 @@ const char* outcomeName(const levelEnd& end) {
 
 nlohmann::json runSummary(eng::World& world, const RunMeasures& measures,
                           const CampaignPilot* campaign) {
-    nlohmann::json out = {{"scene", eng::scenes(world).activeScene()},
-                          {"frames", measures.frames},
-                          {"gameTime", world.time().time},
-                          {"liveObjects", world.liveObjectCount()},
-                          {"longestFrameMs", measures.longestFrameMs}};
+    nlohmann::json out = {
+        {"scene", eng::scenes(world).activeScene()},
+        {"frames", measures.frames},
+        {"gameTime", world.time().time},
+        {"liveObjects", world.liveObjectCount() - world.findAllWithTag(kBotTag).size()},
+        {"longestFrameMs", measures.longestFrameMs}};
     addDailyReward(world, out);
     if (campaign != nullptr) {
         out.update(campaign->summary());

@@ -12,6 +12,10 @@ class World;
 
 namespace app {
 
+// The tag of the bots' objects, which the summary's live count leaves out: the game's objects
+// are what a run and its replay, which needs no bot, both have.
+inline constexpr const char* kBotTag = "Bot";
+
 // What the front end measured of a run, which the world cannot tell.
 struct RunMeasures {
     std::uint64_t frames = 0;  // frames the main loop ran

@@ -6,6 +6,7 @@
 #include "audio/audio_dida_hit.hpp"
 #include "content/audio_assets.hpp"
 #include "content/models/stone_model.hpp"
+#include "interface/calm_flash.hpp"
 #include "outcome/ruvuruzav_motion.hpp"
 #include "outcome/score.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -25,6 +26,7 @@ using eng::ParticleSystem;
 ParticleSystem& emitter(eng::World& world, eng::GameObject& parent, const char* name) {
     eng::GameObject& o = world.createObject(name, &parent.transform());
     auto& p = o.addComponent<ParticleSystem>();
+    o.addComponent<CalmFlash>();
     p.looping = false;
     p.rateOverTime = 0;
     p.startDelay = 0;

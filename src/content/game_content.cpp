@@ -7,6 +7,7 @@
 #include "content/levels/level_table.hpp"
 #include "content/ship_tables_file.hpp"
 #include "flow/scene_loading.hpp"
+#include "interface/text_size_option.hpp"
 #include "platform/scenes/scene_manager.hpp"
 
 namespace content {
@@ -26,6 +27,8 @@ void registerGame(eng::World& world) {
 }
 
 void startAt(eng::World& world, int buildIndex) {
+    // The stored accessibility choices the engine draws by.
+    applyTextSize(world);
     eng::SceneManager& scenes = eng::scenes(world);
     const eng::SceneDefinition* start = scenes.sceneAt(buildIndex);
     const int loader = scenes.buildIndexOf("Loader");

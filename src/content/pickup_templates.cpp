@@ -8,6 +8,7 @@
 #include "content/models/pickup_models.hpp"
 #include "content/player_kit.hpp"
 #include "content/scene_kit.hpp"
+#include "interface/calm_flash.hpp"
 #include "outcome/ruvuruzav_motion.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/world.hpp"
@@ -133,6 +134,7 @@ void dressPowerUpWall(eng::World& world, GameObject& wall) {
     constexpr int kEmitters = 7;
     for (int i = 0; i < kEmitters; ++i) {
         ParticleSystem& p = emitter(world, wall, "Plasma");
+        p.gameObject().addComponent<CalmFlash>();
         const float x = -7.8f + 15.6f * static_cast<float>(i) / (kEmitters - 1);
         p.transform().localPosition = {x, 0, -0.2f};
         // The cone's axis points back down the screen, behind the wall as it climbs.
@@ -152,6 +154,7 @@ void dressPowerUpWall(eng::World& world, GameObject& wall) {
         p.maxParticles = 24;
         // A violet glow on the wall itself.
         ParticleSystem& glow = emitter(world, wall, "Glow");
+        glow.gameObject().addComponent<CalmFlash>();
         glow.transform().localPosition = {x, 0, 0};
         glow.shape = ParticleSystem::Shape::Sphere;
         glow.shapeRadius = 0.6f;

@@ -13,6 +13,7 @@
 #include "content/pickup_templates.hpp"
 #include "content/scene_kit.hpp"
 #include "flow/level_initialization.hpp"
+#include "interface/calm_flash.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
@@ -62,6 +63,7 @@ template <class Shape> Shape& shotBody(GameObject& o) {
 eng::ParticleSystem& burst(GameObject& o, int count, float speed, float lifetime, float size,
                            Color color) {
     auto& p = o.addComponent<eng::ParticleSystem>();
+    o.addComponent<CalmFlash>();
     p.looping = false;
     p.duration = lifetime;
     p.rateOverTime = 0;

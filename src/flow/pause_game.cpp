@@ -3,16 +3,19 @@
 #include "flow/game_ready.hpp"
 #include "flow/run_controls.hpp"
 #include "flow/scene_loading.hpp"
+#include "interface/translate_text.hpp"
 #include "outcome/level_end.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/application.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/replay/replay.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "run/run_state.hpp"
 #include "run/store_keys.hpp"
+#include "run/texts.hpp"
 
 namespace {
 constexpr const char* kLoaderScene = "Loader";
@@ -156,6 +159,22 @@ void EndScreenChoices::update() {
     checked_ = true;
     if (eng::Button* next = nextButton.get())
         next->gameObject().setActive(nextAvailable());
+    // A replay being watched records nothing to save.
+    const eng::ReplayRecorder* recorder = world().findSystem<eng::ReplayRecorder>();
+    if (eng::Button* replay = replayButton.get())
+        replay->gameObject().setActive(recorder != nullptr && recorder->recording());
+}
+
+void EndScreenChoices::SaveReplay() {
+    eng::Button* button = replayButton.get();
+    levelEnd* level = end.get();
+    if (button == nullptr || level == nullptr || !button->interactable)
+        return;
+    // Once saved it is kept; a failure (said in the log) may be tried again.
+    const bool saved = level->keepReplay(false);
+    button->interactable = !saved;
+    if (TranslateText* label = button->gameObject().getComponentInChildren<TranslateText>())
+        label->set(phrase(world(), saved ? "end.replaySaved" : "end.replayNotSaved"));
 }
 
 void EndScreenChoices::Retry() {

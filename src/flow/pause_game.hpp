@@ -58,12 +58,15 @@ private:
 class EndScreenChoices : public eng::Component {
 public:
     eng::Ref<eng::Button> nextButton;
-    std::string nextLevel; // the scene Next launches; empty for none
+    std::string nextLevel;              // the scene Next launches; empty for none
+    eng::Ref<eng::Button> replayButton; // "Save replay", which says how it went
+    eng::Ref<levelEnd> end;
 
     // Whether Next is offered now: the level exists and its unlock key is set.
     bool nextAvailable() const;
     void Retry();
     void Next();
+    void SaveReplay();
 
     void onEnable() override { checked_ = false; }
     void update() override;

@@ -8,6 +8,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/numbers.hpp"
 #include "platform/core/world.hpp"
+#include "platform/replay/replay.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "run/run_choice.hpp"
@@ -85,15 +86,17 @@ void levelEnd::CompleteLevel() {
         int oneStarQuota;
         const std::string& recordKey;
         bool unlocks;
+        const char* name;
     };
     const Difficulty order[] = {
-        {init->isInsane, victory->v_InsaneQuota1S, thisLevelInsane, false},
-        {init->isHard, victory->v_HardQuota1S, thisLevelHard, false},
-        {init->isNormal, victory->v_NormalQuota1S, thisLevelNormal, true},
+        {init->isInsane, victory->v_InsaneQuota1S, thisLevelInsane, false, "Insane"},
+        {init->isHard, victory->v_HardQuota1S, thisLevelHard, false, "Hard"},
+        {init->isNormal, victory->v_NormalQuota1S, thisLevelNormal, true, "Normal"},
     };
     for (const Difficulty& d : order) {
         if (!d.chosen)
             continue;
+        difficulty_ = d.name;
         if (!runState(world()).gameOver && victory->victoryCount >= d.oneStarQuota) {
             outcome_ = Outcome::Victory;
             setTitle(gameStateObject, phrase(world(), "end.victory"));
@@ -108,6 +111,8 @@ void levelEnd::CompleteLevel() {
                 victory->victoryCount >= keys::readInt(world().store(), d.recordKey)) {
                 store(d.recordKey, victory->victoryCount);
                 store(d.recordKey + "BestScore", eng::roundToInt(percent));
+                // The record's run is kept to be watched again.
+                keepReplay(true);
             }
         } else {
             outcome_ = Outcome::Failure;
@@ -118,6 +123,12 @@ void levelEnd::CompleteLevel() {
         }
         break;
     }
+}
+
+bool levelEnd::keepReplay(bool best) {
+    eng::ReplayRecorder* recorder = world().findSystem<eng::ReplayRecorder>();
+    return recorder != nullptr && !levelName.empty() &&
+           recorder->keep(levelName + "-" + difficulty_, best);
 }
 
 void levelEnd::store(const std::string& key, int value) {

@@ -30,6 +30,12 @@ public:
     std::string thisLevelNormal;          // record keys; "BestScore" appended for the percentages
     std::string thisLevelHard;
     std::string thisLevelInsane;
+    std::string levelName; // names the run's replays, with the difficulty: "Level01-Hard"
+
+    // Hands the run's replay so far to the front end: the end screen's "Save replay", or
+    // (`best`) as the best run of its level and difficulty. False when nothing records or
+    // it could not be kept.
+    bool keepReplay(bool best);
 
     // Every enemy is gone after the last wave entry (the objective counter's report).
     void LevelIsCompleted();
@@ -66,6 +72,7 @@ private:
     bool ended_ = false;
     Outcome outcome_ = Outcome::None;
     std::vector<StoredRecord> recordsWritten_;
+    const char* difficulty_ = "Normal"; // the run's, once it ended
     double startTime_ = 0.0;
     float runTime_ = 0.0f;
 };

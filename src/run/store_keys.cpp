@@ -107,6 +107,9 @@ std::vector<KeyInfo> catalogue(const std::vector<std::string>& levels) {
         {std::string(soundVolume), StoredValue{0.0f}, false},
         {std::string(recordedTime), StoredValue{std::string(defaultRecordedTime)}},
         {std::string(shipAboveFinger), StoredValue{0}},
+        {std::string(reduceFlashes), StoredValue{0}},
+        {std::string(highContrastShots), StoredValue{0}},
+        {std::string(largerText), StoredValue{0}},
         {std::string(vibrations), StoredValue{1}},
     };
     for (int c = 0; c < shipCount; ++c) {

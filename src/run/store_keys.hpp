@@ -27,6 +27,11 @@ inline constexpr std::string_view soundVolume = "SoundVolume";   // float, the s
 inline constexpr std::string_view recordedTime = "RecordedTime"; // string, "03-07-2022"
 // int, 0: 1 flies the ship a thumb's width above the finger instead of under it.
 inline constexpr std::string_view shipAboveFinger = "ShipAboveFinger";
+// The accessibility options, ints, 0 (off) by default: 1 tones flashes down, outlines the
+// enemies' shots in a shape of their own, makes the interface's text larger.
+inline constexpr std::string_view reduceFlashes = "ReduceFlashes";
+inline constexpr std::string_view highContrastShots = "HighContrastShots";
+inline constexpr std::string_view largerText = "LargerText";
 // int, 1: 0 turns off the pulses on a hit, the ship's death and a boss's defeat.
 inline constexpr std::string_view vibrations = "Vibrations";
 

@@ -73,13 +73,7 @@ int runHeld(const std::string& args, const fs::path& out) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-json lastLine(const std::string& text) {
-    std::string t = text;
-    while (!t.empty() && t.back() == '\n')
-        t.pop_back();
-    const auto at = t.rfind('\n');
-    return json::parse(at == std::string::npos ? t : t.substr(at + 1), nullptr, false);
-}
+using ruvu_test::lastLine;
 
 class HeldRun : public RuvuStoreFixture, public ::testing::WithParamInterface<const char*> {
 protected:

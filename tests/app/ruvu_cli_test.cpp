@@ -16,8 +16,10 @@ protected:
 };
 
 TEST_F(RuvuCommandLine, BadCommandLinesGetTheUsageAndExitCodeTwo) {
-    for (const char* args : {"--bogus", "--frames", "--frames 0", "--frames ten", "--frames -3",
-                             "--seed x", "--scene", "--headless --scene Nowhere --frames 1"}) {
+    for (const char* args :
+         {"--bogus", "--frames", "--frames 0", "--frames ten", "--frames -3", "--seed x", "--scene",
+          "--headless --scene Nowhere --frames 1", "--replay", "--replay r --autoplay",
+          "--replay r --record s", "--record"}) {
         RuvuRun r = runRuvu(std::string(args) + " --store " + store, true);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_NE(r.out.find("usage: ruvu"), std::string::npos) << args;

@@ -21,7 +21,7 @@ TEST_F(Autoplay, PlaysTheWholeWaveScheduleOnTheChosenDifficulty) {
     {
         const auto prefs = eng::SqliteStore::open(store);
         prefs->setInt("_structure", 1000000);
-        prefs->setFloat("_movement", 1.0f);
+        prefs->setFloat("_movement", 0.5f);
     }
     const RuvuRun r =
         runRuvu("--headless --autoplay --difficulty 1 --scene Level01 --store " + store);

@@ -56,9 +56,9 @@ TEST(StoreKeys, CatalogueHoldsEachKeyOnceWithItsTypeAndDefault) {
     std::set<std::string> names;
     for (const auto& k : all)
         EXPECT_TRUE(names.insert(k.name).second) << "twice: " << k.name;
-    // 16 global keys (the finger and vibration options among them), 6 per ship, 17 per level
-    // of the 20.
-    EXPECT_EQ(all.size(), 16u + 5u * 6u + 17u * 20u);
+    // 19 global keys (the finger, vibration and three accessibility options among them), 6 per
+    // ship, 17 per level of the 20.
+    EXPECT_EQ(all.size(), 19u + 5u * 6u + 17u * 20u);
 
     const std::pair<std::string, eng::StoredValue> expected[] = {
         {"_character", 2},
@@ -69,6 +69,9 @@ TEST(StoreKeys, CatalogueHoldsEachKeyOnceWithItsTypeAndDefault) {
         {"_attackStrength", 0},
         {"RecordedTime", std::string("03-07-2022")},
         {"ShipAboveFinger", 0},
+        {"ReduceFlashes", 0},
+        {"HighContrastShots", 0},
+        {"LargerText", 0},
         {"Vibrations", 1},
         {"_scLevel", 1},
         {"_sdLevel_Hull", 1},

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +37,17 @@ inline RuvuRun runRuvu(const std::string& args, bool withStderr = false) {
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
+
+namespace ruvu_test {
+// The last line of a run's output parsed as JSON (the summary); discarded when it is none.
+inline nlohmann::json lastLine(const std::string& text) {
+    std::string t = text;
+    while (!t.empty() && t.back() == '\n')
+        t.pop_back();
+    const auto at = t.rfind('\n');
+    return nlohmann::json::parse(at == std::string::npos ? t : t.substr(at + 1), nullptr, false);
+}
+} // namespace ruvu_test
 
 // A temporary folder of the test's own (`prefix` and six random characters) with a store path
 // in it; removed when the test ends, passed or failed.

@@ -1,16 +1,17 @@
 // Level01 in the web build: started from the page address, GO tapped where the layout puts it
 // and the ship swept side to side by one finger; then the bot plays a whole run through the
 // page's touch path to the end screen, drawn without a console error, and scores as it does
-// headless. An address with an unknown scene still gets the game.
+// headless; its end screen's "Save replay" is a download of the run's replay, which a native
+// build names as made by another build. An address with an unknown scene still gets the game.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {
   openPhone, closePhone, watchProblems, waitForState, gameState, frames, touchDrag,
-  referenceToPage, pictureStats, repoRoot,
+  referenceToPage, pictureStats, repoRoot, tapButton,
 } from "./harness.mjs";
 
 const phone = { width: 412, height: 915 };
@@ -25,8 +26,10 @@ const runLimitMs = 240000;
 let opened, server, browser, context;
 
 // The same run headless, when the native build is there: its summary, or null.
+const nativeBinary = process.env.RUVU_BINARY || path.join(repoRoot, "build", "headless", "src", "ruvu");
+
 function headlessRun() {
-  const binary = process.env.RUVU_BINARY || path.join(repoRoot, "build", "headless", "src", "ruvu");
+  const binary = nativeBinary;
   if (!existsSync(binary))
     return null;
   const dir = mkdtempSync(path.join(os.tmpdir(), "ruvu-web-headless-"));
@@ -114,6 +117,29 @@ test("the bot plays Level01 in the page to its end screen, as it does headless",
   assert.ok(stats.bright > 0.001, "there is bright text on it");
   assert.deepEqual(problems, []);
   console.log(`Level01 ended in ${end.outcome} with ${end.kills} kills at game time ${end.time.toFixed(1)} s`);
+
+  const download = page.waitForEvent("download");
+  await tapButton(page, phone, "EndReplayButton");
+  const file = await download;
+  assert.equal(file.suggestedFilename(), "Level01-Normal.ruvureplay");
+  const dir = mkdtempSync(path.join(os.tmpdir(), "ruvu-web-replay-"));
+  try {
+    const saved = path.join(dir, "run.ruvureplay");
+    await file.saveAs(saved);
+    assert.equal(readFileSync(saved).subarray(0, 10).toString(), "RUVUREPLAY");
+    if (existsSync(nativeBinary)) {
+      let said = "";
+      try {
+        execFileSync(nativeBinary, ["--headless", "--replay", saved], { stdio: "pipe" });
+      } catch (e) {
+        said = e.stderr.toString();
+        assert.equal(e.status, 1);
+      }
+      assert.match(said, /another build/);
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
   await page.close();
 });
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,7 @@
 #include "platform/core/random.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/replay/replay.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/store/preference_store.hpp"
@@ -59,6 +61,24 @@ EM_JS(int, ruvu_address_autoplay, (), {
     var v = new URLSearchParams(location.search).get("autoplay");
     return v !== null && v !== "0" ? 1 : 0;
 });
+// Offers the bytes to the player as a download named `name`; 0 when the page cannot.
+EM_JS(int, ruvu_download, (const char* name, const unsigned char* data, int size), {
+    try {
+        var url = URL.createObjectURL(new Blob([HEAPU8.slice(data, data + size)],
+                                               {type: "application/octet-stream"}));
+        var a = document.createElement("a");
+        a.href = url;
+        a.download = UTF8ToString(name);
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+        setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
+        return 1;
+    } catch (e) {
+        console.warn("ruvu: the replay could not be downloaded: " + e);
+        return 0;
+    }
+});
 // Whether the address asks for the heaviest moment's measurement (?bench=heaviest).
 EM_JS(int, ruvu_address_bench, (), {
     return new URLSearchParams(location.search).get("bench") === "heaviest" ? 1 : 0;
@@ -66,6 +86,15 @@ EM_JS(int, ruvu_address_bench, (), {
 // clang-format on
 
 namespace {
+
+// The end screen's "Save replay" is a download; a page keeps no best runs (its storage is
+// too small for them), so those are let go.
+bool downloadReplay(const std::string& name, bool best, const std::vector<std::uint8_t>& bytes) {
+    if (best)
+        return false;
+    const std::string file = name + ".ruvureplay";
+    return ruvu_download(file.c_str(), bytes.data(), static_cast<int>(bytes.size())) != 0;
+}
 
 // ?scene=NAME when the game has such a scene, else the start-up scene.
 int firstScene(const eng::SceneManager& scenes) {
@@ -313,7 +342,9 @@ private:
 
 // The game's tables and its first scene, in a task of their own after the context's: on a
 // slow phone each is tens of milliseconds, and together they would hold the page's first frame.
-void startGame(void*) {
+void startGame(void* seedBox) {
+    // The seed the page's world was made with, handed over for the replay.
+    const std::unique_ptr<std::uint64_t> seed(static_cast<std::uint64_t*>(seedBox));
     eng::World& world = *page.world();
     content::registerGame(world);
     if (ruvu_address_bench() != 0) {
@@ -327,10 +358,18 @@ void startGame(void*) {
     if (ruvu_address_autoplay() != 0) {
         // The bot's finger goes in where the page's touches do.
         eng::GameObject& bot = world.createObject("Autoplay");
+        bot.setTag(app::kBotTag);
         world.dontDestroyOnLoad(bot);
         bot.addComponent<AutoplayPilot>().quitAtTheEnd = false;
     }
-    content::startAt(world, firstScene(eng::scenes(world)));
+    const int first = firstScene(eng::scenes(world));
+    // The page's run records its replay too.
+    world.system<eng::ReplayRecorder>().begin(world,
+                                              {eng::buildId(), *seed,
+                                               eng::scenes(world).sceneAt(first)->name,
+                                               eng::storeSnapshot(world.store())},
+                                              downloadReplay);
+    content::startAt(world, first);
     page.run();
 }
 
@@ -380,6 +419,6 @@ int main() {
         eng::log::warning("ruvu: " + error);
         return 1;
     }
-    emscripten_async_call(startGame, nullptr, 0);
+    emscripten_async_call(startGame, new std::uint64_t(seed), 0);
     return 0;
 }

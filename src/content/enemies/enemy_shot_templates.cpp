@@ -9,6 +9,8 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
+#include "platform/store/preference_store.hpp"
+#include "run/store_keys.hpp"
 
 namespace content::enemies {
 namespace {
@@ -18,7 +20,8 @@ using eng::ParticleSystem;
 
 struct ShotLook {
     std::string name;
-    std::shared_ptr<eng::Mesh> mesh; // shared by every copy
+    std::shared_ptr<eng::Mesh> mesh;     // shared by every copy
+    std::shared_ptr<eng::Mesh> contrast; // the high-contrast diamond, shared too
     Color color;
     float radius;   // of the trigger volume
     float glowSize; // across the halo, world units
@@ -42,7 +45,12 @@ eng::GameObject& buildShot(eng::World& world, const ShotLook& look) {
     volume.radius = look.radius;
     volume.isTrigger = true;
     shot.addComponent<DidaBullet>();
-    shot.addComponent<eng::MeshRenderer>(look.mesh, models::enemyShotMaterial(look.color));
+    // The player's choice, read as each shot is made, so a change shows at the next shot.
+    if (keys::readInt(world.store(), keys::highContrastShots) == 1)
+        shot.addComponent<eng::MeshRenderer>(look.contrast,
+                                             models::enemyShotContrastMaterial(look.color));
+    else
+        shot.addComponent<eng::MeshRenderer>(look.mesh, models::enemyShotMaterial(look.color));
 
     const Color c = look.color;
     // A wide soft halo of the shot's colour that goes with it, lit from its first frame. Few
@@ -75,20 +83,25 @@ eng::GameObject& buildShot(eng::World& world, const ShotLook& look) {
     return shot;
 }
 
+// Pale, whatever the shot's colour: its outline and glow keep the colour.
+std::shared_ptr<eng::Mesh> diamond(float radius, Color) {
+    return std::make_shared<eng::Mesh>(models::enemyShotDiamond(radius, {1.0f, 0.95f, 0.6f, 1}));
+}
+
 std::shared_ptr<const ShotLook> lookOf(std::string_view style) {
     // Made once, so every kind and copy shares the meshes.
-    static const std::shared_ptr<const ShotLook> canon = std::make_shared<const ShotLook>(
-        ShotLook{"EnemyShotCanon",
-                 std::make_shared<eng::Mesh>(models::enemyShotOrb(0.3f, models::kCanonShotColor)),
-                 models::kCanonShotColor, 0.32f, 3.0f, 0.8f});
+    static const std::shared_ptr<const ShotLook> canon = std::make_shared<const ShotLook>(ShotLook{
+        "EnemyShotCanon",
+        std::make_shared<eng::Mesh>(models::enemyShotOrb(0.3f, models::kCanonShotColor)),
+        diamond(0.5f, models::kCanonShotColor), models::kCanonShotColor, 0.32f, 3.0f, 0.8f});
     static const std::shared_ptr<const ShotLook> gun = std::make_shared<const ShotLook>(ShotLook{
         "EnemyShotGun",
         std::make_shared<eng::Mesh>(models::enemyShotDart(0.75f, 0.15f, models::kGunShotColor)),
-        models::kGunShotColor, 0.22f, 2.0f, 0.6f});
+        diamond(0.4f, models::kGunShotColor), models::kGunShotColor, 0.22f, 2.0f, 0.6f});
     static const std::shared_ptr<const ShotLook> pulse = std::make_shared<const ShotLook>(ShotLook{
         "EnemyShotPulse",
         std::make_shared<eng::Mesh>(models::enemyShotOrb(0.2f, models::kPulseShotColor, 0)),
-        models::kPulseShotColor, 0.22f, 2.0f, 0.6f});
+        diamond(0.4f, models::kPulseShotColor), models::kPulseShotColor, 0.22f, 2.0f, 0.6f});
     if (style == "canon")
         return canon;
     if (style == "gun")

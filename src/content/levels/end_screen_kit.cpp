@@ -24,6 +24,7 @@ void fillLevelEnd(const levels::LevelRow& row, levelEnd& end) {
     end.thisLevelNormal = keys::levelBestKills(row.name, keys::Difficulty::Normal);
     end.thisLevelHard = keys::levelBestKills(row.name, keys::Difficulty::Hard);
     end.thisLevelInsane = keys::levelBestKills(row.name, keys::Difficulty::Insane);
+    end.levelName = row.name;
 }
 
 eng::GameObject& buildScoreManager(eng::World& world, eng::GameObject& counter) {
@@ -67,6 +68,12 @@ EndScreen buildEndScreen(eng::World& world, eng::GameObject& canvas, eng::GameOb
     eng::Button& menu = kit::translatedButton(world, "EndMenuButton", &panel, {560, 250, 430, 150},
                                               phrase(world, "level.mainMenu"));
     kit::returnsToMenu(menu);
+    // The run to keep, under them all, shown while the run records.
+    eng::Button& replay = kit::translatedButton(
+        world, "EndReplayButton", &panel, {240, 70, 600, 150}, phrase(world, "end.saveReplay"));
+    content::menu::bindClick(replay, choices, &EndScreenChoices::SaveReplay);
+    choices.replayButton = replay;
+    choices.end = end;
 
     // A rewarded video doubles the figure, once per end screen.
     content::menu::buildDoubleIt({world, panel});

@@ -11,6 +11,7 @@
 #include "interface/menu_widgets.hpp"
 #include "interface/panel_fader.hpp"
 #include "interface/store_toggle.hpp"
+#include "interface/text_size_option.hpp"
 #include "interface/translation.hpp"
 #include "menus/progress_transfer.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -24,6 +25,8 @@ namespace {
 constexpr eng::Color kStone{1.0f, 0.78f, 0.3f, 1.0f};
 constexpr float kLabelSize = 44.0f;
 constexpr float kLabelRow = 54.0f;
+// The accessibility controls: 44 CSS pixels tall even on a 320-pixel-wide phone.
+constexpr float kAccessibleControl = 150.0f;
 
 // The stored language picks a text where a behaviour takes one string (the scene is built
 // again when the language changes).
@@ -160,6 +163,50 @@ void buildProgress(Layer& options, eng::Button& open) {
                     routine, &OnClickRoutine::ClickRoutine, std::string());
 }
 
+// Over the options, opened by the Accessibility button in their title row: the options that
+// make the game easier to see, each stored and applied when the next thing is drawn or built.
+void buildAccessibility(Layer& options, eng::Button& open) {
+    const eng::ScreenRect area = panelArea();
+    auto [panel, routine] = overlay(options, open, "Accessibility");
+
+    Stack rows(inset(area, 40), 24);
+    panel.text("AccessibilityTitle", rows.take(90), "accessibility.title", 64);
+    struct Option {
+        const char* name;
+        std::string_view key;
+        const char* on; // the label's text keys while on and off
+        const char* off;
+        const char* about; // a line under it
+    };
+    const Option choices[] = {
+        {"ReduceFlashesButton", keys::reduceFlashes, "accessibility.flashesOn",
+         "accessibility.flashesOff", "accessibility.flashesAbout"},
+        {"HighContrastShotsButton", keys::highContrastShots, "accessibility.shotsOn",
+         "accessibility.shotsOff", "accessibility.shotsAbout"},
+        {"LargerTextButton", keys::largerText, "accessibility.textOn", "accessibility.textOff",
+         "accessibility.textAbout"},
+    };
+    auto& textSize = panel.object().addComponent<TextSizeOption>();
+    for (const Option& o : choices) {
+        const kit::LabelledButton labelled =
+            panel.labelledButton(o.name, rows.take(kAccessibleControl), o.off);
+        labelled.label.fontSize = 44;
+        auto& toggle = labelled.button.gameObject().addComponent<StoredToggle>();
+        toggle.key = std::string(o.key);
+        toggle.button = labelled.button;
+        toggle.label = labelled.label;
+        toggle.onText = o.on;
+        toggle.offText = o.off;
+        bindClick(labelled.button, toggle, &StoredToggle::Toggle);
+        if (o.key == keys::largerText)
+            bindClick(labelled.button, textSize, &TextSizeOption::Apply);
+        panel.text(std::string(o.name) + "About", rows.take(60), o.about, 34);
+    }
+    panel.button("CloseAccessibility",
+                 centred(rows.take(kAccessibleControl), 500, kAccessibleControl),
+                 "accessibility.close", routine, &OnClickRoutine::ClickRoutine, std::string());
+}
+
 } // namespace
 
 eng::ScreenRect panelArea() {
@@ -187,7 +234,18 @@ void buildTitledSection(Layer panel, const char* title) {
 }
 
 Volumes buildOptionsSection(Layer panel) {
-    buildTitledSection(panel, "menu.options");
+    // The accessibility options behind a button at the title's right, where the rows below
+    // leave room; the title keeps to the left of it, larger text too.
+    const eng::ScreenRect p = panelArea();
+    constexpr float buttonWidth = 340;
+    const kit::LabelledButton accessibility =
+        panel.labelledButton("AccessibilityButton",
+                             {p.x + p.width - 30 - buttonWidth, p.top() - kAccessibleControl,
+                              buttonWidth, kAccessibleControl},
+                             "options.accessibility");
+    panel.text("SectionTitle", {p.x + 30, p.top() - 130, p.width - 80 - buttonWidth, 100},
+               "menu.options", 64);
+    accessibility.label.fontSize = 40;
     Stack rows(sectionContent(), 13);
     Volumes out;
     panel.text("MusicLabel", rows.take(kLabelRow), "options.music", kLabelSize);
@@ -246,6 +304,7 @@ Volumes buildOptionsSection(Layer panel) {
     tooltip.textArea = inLanguage(panel, "options.tooltip");
     buildCredits(panel, credits);
     buildProgress(panel, progressLabelled.button);
+    buildAccessibility(panel, accessibility.button);
     return out;
 }
 

@@ -22,6 +22,31 @@ eng::Mesh enemyShotDart(float length, float radius, eng::Color color) {
     return bolt(length, radius, color, 0.1f);
 }
 
+eng::Mesh enemyShotDiamond(float radius, eng::Color color) {
+    // An octahedron flattened to the flight plane: from above, a diamond pointing up the
+    // screen.
+    const float h = radius * 0.35f;
+    const eng::Vec3 up{0, h, 0}, down{0, -h, 0};
+    const eng::Vec3 rim[4] = {{0, 0, radius}, {radius, 0, 0}, {0, 0, -radius}, {-radius, 0, 0}};
+    eng::shapes::MeshBuilder b;
+    for (int i = 0; i < 4; ++i) {
+        const eng::Vec3 a = rim[i], c = rim[(i + 1) % 4];
+        b.triangle(up, a, c, color);
+        b.triangle(down, c, a, shade(color, 0.8f));
+    }
+    b.closePart();
+    return b.build(10.0f);
+}
+
+eng::Material enemyShotContrastMaterial(eng::Color color) {
+    eng::Material m;
+    m.color = eng::Color::white();
+    m.emissionColor = {0.55f * color.r + 0.3f, 0.55f * color.g + 0.3f, 0.55f * color.b + 0.2f, 1};
+    m.edgeColor = {0.02f, 0.0f, 0.05f, 1};
+    m.edgeWidth = 4.0f;
+    return m;
+}
+
 eng::Material enemyShotMaterial(eng::Color color) {
     eng::Material m;
     m.color = color;

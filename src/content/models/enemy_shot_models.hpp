@@ -16,6 +16,12 @@ eng::Mesh enemyShotOrb(float radius, eng::Color color, int subdivisions = 1);
 // A stubby double pyramid along +z, fatter than the ship's bolts.
 eng::Mesh enemyShotDart(float length, float radius, eng::Color color);
 
+// The high-contrast look (the player's choice): a flat diamond, a shape no shot of the ship
+// has, `radius` from its middle to each point, lit in `color`.
+eng::Mesh enemyShotDiamond(float radius, eng::Color color);
+// A pale body inside a thick dark outline: it reads over the sky, an explosion and any hull.
+eng::Material enemyShotContrastMaterial(eng::Color color);
+
 // Light of its own over the whole shot and hot creases of its colour: it reads on the dark sky
 // and over any hull.
 eng::Material enemyShotMaterial(eng::Color color);

@@ -33,6 +33,11 @@ void Application::vibrate(const Pulse& pulse) {
 }
 
 void Application::leaveForeground() {
+    if (!ignoreLeaves_)
+        replayLeave();
+}
+
+void Application::replayLeave() {
     ++leaves_;
     // A listener may remove itself; the others are still told.
     const auto listeners = leaveListeners_;

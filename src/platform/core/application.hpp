@@ -31,6 +31,10 @@ public:
     // once, since a hidden page may run no frame before it comes back.
     void leaveForeground();
     int foregroundLeaves() const { return leaves_; }
+    // While a replay plays, the viewer's own leaves are not the run's: only the ones it
+    // recorded count (replayLeave).
+    void ignoreLeaves(bool ignore) { ignoreLeaves_ = ignore; }
+    void replayLeave();
     // Returns an id for removeLeaveListener.
     int addLeaveListener(std::function<void()> listener);
     void removeLeaveListener(int id);
@@ -55,6 +59,7 @@ private:
     std::vector<std::pair<int, std::function<void()>>> leaveListeners_;
     int nextListener_ = 1;
     int leaves_ = 0;
+    bool ignoreLeaves_ = false;
     std::vector<std::string> opened_;
 };
 

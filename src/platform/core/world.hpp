@@ -22,6 +22,16 @@
 namespace eng {
 
 class PreferenceStore;
+class World;
+
+// Sees each frame's input between the main loop's poll and the step: a replay's recorder keeps
+// it, a replay's player puts the recorded input (and step) in its place.
+class InputFeed {
+public:
+    virtual ~InputFeed() = default;
+    // Returns the step to take; `step` is the one the main loop chose.
+    virtual double feed(World& world, double step) = 0;
+};
 
 // The live scene: owns every scene object, runs the frame loop and the lifecycle hooks.
 //
@@ -120,11 +130,15 @@ public:
     PointerTracker& pointers() { return pointers_; }
     // Where key and pad events go; filled into input() after the pointers, as they are.
     ControlTracker& controls() { return controls_; }
-    // Both trackers into input(): the frame's poll of every main loop.
-    void pollInput() {
+    // Every main loop's input poll before a step: both trackers into input(), then the feed's
+    // look. Returns the step to take.
+    double pollInput(double step) {
         pointers_.fill(input_);
         controls_.fill(input_);
+        return feed_ != nullptr ? feed_->feed(*this, step) : step;
     }
+    // Not owned; it must outlive the main loop (nullptr for none).
+    void setInputFeed(InputFeed* feed) { feed_ = feed; }
     TemplateLibrary& templates() { return templates_; }
     PreferenceStore& store();
     void setStore(std::unique_ptr<PreferenceStore> store);
@@ -209,6 +223,7 @@ private:
     Input input_;
     PointerTracker pointers_;
     ControlTracker controls_;
+    InputFeed* feed_ = nullptr;
     TemplateLibrary templates_;
     std::unique_ptr<PreferenceStore> store_;
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;

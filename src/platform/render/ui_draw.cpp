@@ -6,6 +6,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/font.hpp"
+#include "platform/ui/text_scale.hpp"
 #include "platform/ui/ui_focus.hpp"
 #include "platform/ui/widgets.hpp"
 
@@ -63,6 +64,7 @@ template <class Q> bool clipQuad(Q& q, const ScreenRect& c) {
 void UiPainter::paint(World& world, int screenWidth, int screenHeight, std::vector<UiVertex>& out) {
     out.clear();
     layout_ = UiLayout::fit(screenWidth, screenHeight);
+    textScale_ = world.system<TextScale>().scale;
     collectUi(world, elements_);
     const std::vector<UiElement>& ui = elements_;
     for (const UiElement& e : ui) {
@@ -117,7 +119,17 @@ void UiPainter::text(std::string_view s, float size, const ScreenRect& box, Text
                      Color c, bool shadow) {
     if (font_ == nullptr || s.empty() || c.a <= 0)
         return;
-    const TextLayout t = layoutText(*font_, s, size, box.x, box.y, box.width, box.height, align);
+    TextLayout t = layoutText(*font_, s, size, box.x, box.y, box.width, box.height, align);
+    if (textScale_ > 1.0f) {
+        // Larger where it keeps to the box: no taller than the box (or the text at its size),
+        // and not squeezed back to the box's width.
+        TextLayout larger =
+            layoutText(*font_, s, size * textScale_, box.x, box.y, box.width, box.height, align);
+        if (larger.height <= std::max(box.height, t.height) && larger.width >= t.width) {
+            t = std::move(larger);
+            size *= textScale_;
+        }
+    }
     if (shadow) {
         const float dx = size * 0.04f, dy = -size * 0.06f;
         const Color dark{0.0f, 0.0f, 0.03f, 0.65f * c.a};

@@ -60,12 +60,14 @@ private:
     void paintElement(const UiElement& e);
     void paintOpenList(const UiElement& e);
     void rect(float x, float y, float w, float h, Color c, float radius = 0, float soft = 0);
+    // At `size` times the world's TextScale, where that still fits `box`.
     void text(std::string_view s, float size, const ScreenRect& box, TextAlign align, Color c,
               bool shadow = true);
     // The quads of `e` into `out`, through its mesh effects unless told not to.
     void flush(const UiElement& e, std::vector<UiVertex>& out, bool effects = true);
 
     const Font* font_;
+    float textScale_ = 1.0f; // the world's TextScale this frame
     UiLayout layout_;
     std::vector<Quad> quads_;       // of the element being painted
     std::vector<UiVertex> scratch_; // its vertices, for the effects

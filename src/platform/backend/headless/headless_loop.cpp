@@ -13,8 +13,7 @@ std::uint64_t runHeadless(World& world, std::uint64_t maxFrames, double frameSte
     while (frames < maxFrames && !world.quitRequested()) {
         const SteadyClock::time_point start = SteadyClock::now();
         // The frame's input poll, as a window's: what the bot's finger did since the last one.
-        world.pollInput();
-        world.step(frameStep);
+        world.step(world.pollInput(frameStep));
         ++frames;
         if (longestFrameMs != nullptr) {
             const double ms =

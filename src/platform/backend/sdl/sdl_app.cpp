@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/core/application.hpp"
@@ -357,6 +358,35 @@ void SdlApp::rumble(float strength, int milliseconds) {
         SDL_GameControllerRumble(pad, level, level, static_cast<Uint32>(milliseconds));
 }
 
+namespace {
+// The relative luminance of a picture's pixels (RGBA, rows from the top), averaged over the
+// whole of it, then over each of kBrightnessColumns x kBrightnessRows tiles, row by row from
+// the top left: each sRGB channel made linear, weighted as the eye weighs them.
+void addLuminance(const std::vector<std::uint8_t>& rgba, int width, int height,
+                  std::vector<float>& out) {
+    float linear[256];
+    for (int i = 0; i < 256; ++i) {
+        const float c = static_cast<float>(i) / 255.0f;
+        linear[i] = c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    }
+    double tiles[kBrightnessColumns * kBrightnessRows] = {};
+    double sum = 0.0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+            const double l = 0.2126f * linear[rgba[i]] + 0.7152f * linear[rgba[i + 1]] +
+                             0.0722f * linear[rgba[i + 2]];
+            sum += l;
+            tiles[(y * kBrightnessRows / height) * kBrightnessColumns +
+                  x * kBrightnessColumns / width] += l;
+        }
+    const double pixels = std::max(1.0, static_cast<double>(width) * height);
+    out.push_back(static_cast<float>(sum / pixels));
+    for (const double t : tiles)
+        out.push_back(static_cast<float>(t * kBrightnessColumns * kBrightnessRows / pixels));
+}
+} // namespace
+
 bool SdlApp::frame(World& world, double dt) {
     if (window_ == nullptr)
         return false;
@@ -379,8 +409,9 @@ bool SdlApp::frame(World& world, double dt) {
     Input& in = world.input();
     in.screenWidth = width_;
     in.screenHeight = height_;
-    world.pollInput();
-    world.step(dt);
+    world.step(world.pollInput(dt));
+    if (brightness_ != nullptr && renderer_ != nullptr)
+        addLuminance(renderer_->readPixels(width_, height_), width_, height_, *brightness_);
     SDL_GL_SwapWindow(window_);
     return !world.quitRequested();
 }

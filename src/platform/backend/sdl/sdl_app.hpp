@@ -33,6 +33,11 @@ struct WindowSettings {
 //
 // frame() is one turn of the main loop and run() the loop around it, kept apart so a backend
 // with its own loop (a browser's animation frames) can drive the same steps.
+// The tiles a frame's brightness is also measured in: each some quarter of the view's middle,
+// the size of a flash the common three-flashes-per-second limit counts.
+inline constexpr int kBrightnessColumns = 3;
+inline constexpr int kBrightnessRows = 4;
+
 class SdlApp {
 public:
     SdlApp();
@@ -59,6 +64,12 @@ public:
     // Draws the world as it stands and writes it to a PNG file.
     bool saveScreenshot(World& world, const std::string& path);
 
+    // From now on, each frame's mean brightness (the relative luminance of its pixels, 0 black
+    // to 1 white) is added to `out` after it is drawn, then that of each of its tiles
+    // (kBrightnessColumns x kBrightnessRows, row by row from the top left); nullptr stops.
+    // Reads the picture back every frame: for measurements, not for play.
+    void watchBrightness(std::vector<float>* out) { brightness_ = out; }
+
     // Which GL the context speaks ("OpenGL ES 3.2 Mesa ..."), for messages.
     const std::string& glVersion() const { return glVersion_; }
     int drawableWidth() const { return width_; }
@@ -82,6 +93,7 @@ private:
     std::vector<_SDL_GameController*> pads_;
     double frameStep_ = 0;
     World* world_ = nullptr; // must outlive the app
+    std::vector<float>* brightness_ = nullptr;
 };
 
 } // namespace eng

@@ -436,8 +436,7 @@ void WebApp::frame() {
     in.screenWidth = size_.width;
     in.screenHeight = size_.height;
     pollPads();
-    world_->pollInput();
-    world_->step(dt);
+    world_->step(world_->pollInput(dt));
     const double stepped = emscripten_get_now();
     times_.step = (stepped - now) / 1000.0;
     if (settings_.waitForGpu) {
