@@ -42,7 +42,9 @@ set(ruvu_slow_tests
     "*AutoplayedShip.*" 0.5
     "*UpgradedShip.*" 0.5
     "*BossFinale.*" 0.5
-    "PowerUpBot.*" 0.5)
+    "PowerUpBot.*" 0.5
+    "TimeSourceUnderAttack.*" 2
+    "HostileFiles.*" 2)
 
 # The entries as three lists side by side, for ZIP_LISTS.
 set(ruvu_label_patterns)

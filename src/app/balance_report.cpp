@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ship_tables_file.hpp"
+#include "platform/data/json_reader.hpp"
 
 namespace balance {
 namespace {
@@ -222,6 +223,8 @@ int fullUpgradeCost() {
 }
 
 bool parseSummary(std::string_view line, RunResult& out) {
+    if (eng::data::nestedTooDeep(line))
+        return false;
     const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     if (!j.is_object() || !j.contains("outcome") || !j["outcome"].is_string())
         return false;

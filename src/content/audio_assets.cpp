@@ -12,6 +12,7 @@
 
 #include "platform/audio/ogg_decoder.hpp"
 #include "platform/core/log.hpp"
+#include "platform/data/file_read.hpp"
 #include "platform/net/http_client.hpp"
 
 namespace content {
@@ -86,29 +87,38 @@ std::shared_ptr<eng::AudioClip> decode(std::string name, const std::vector<unsig
     return usable ? c : nullptr;
 }
 
-std::vector<unsigned char> readFile(const std::filesystem::path& path);
+// No track comes near these; a bigger file is no clip or sections file of ours.
+constexpr std::size_t kLargestClip = 64u << 20;
+constexpr std::size_t kLargestSections = 1u << 20;
+
+std::vector<unsigned char> readFile(const std::filesystem::path& path,
+                                    eng::data::FileFault* fault = nullptr);
 std::filesystem::path clipPath(std::string_view name);
 
 eng::ClipRef load(std::string_view name) {
     const fs::path path = clipPath(name);
-    const std::vector<unsigned char> bytes = readFile(path);
+    eng::data::FileFault fault = eng::data::FileFault::None;
+    const std::vector<unsigned char> bytes = readFile(path, &fault);
     std::string why;
     if (!bytes.empty())
         if (auto c = decode(std::string(name), bytes, why))
             return c;
-    std::string problem = bytes.empty() ? " is missing" : " does not decode";
+    std::string problem = " does not decode";
+    if (bytes.empty() && fault == eng::data::FileFault::None)
+        problem = " is empty";
+    else if (bytes.empty())
+        problem.replace(1, std::string::npos, eng::data::faultText(fault, kLargestClip, "clip"));
     if (!why.empty())
         problem += " (" + why + ")";
     eng::log::warning("audio: " + path.string() + problem + "; playing silence instead");
     return eng::AudioClip::silent(std::string(name), standInSeconds(name));
 }
 
-std::vector<unsigned char> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes;
-    if (in)
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return bytes;
+std::vector<unsigned char> readFile(const fs::path& path, eng::data::FileFault* fault) {
+    const eng::data::FileBytes read = eng::data::readFile(path.string(), kLargestClip);
+    if (fault != nullptr)
+        *fault = read.fault;
+    return std::vector<unsigned char>(read.bytes.begin(), read.bytes.end());
 }
 
 fs::path clipPath(std::string_view name) {
@@ -342,12 +352,16 @@ void setTrackSite(std::string site) {
     siteSetting() = std::move(site);
 }
 
-std::optional<std::string> trackLayoutText(std::string_view track) {
-    std::ifstream in(fs::path(audioFolder()) / (std::string(track) + ".sections.json"),
-                     std::ios::binary);
-    if (!in)
+std::optional<std::string> trackLayoutText(std::string_view track, std::string* fault) {
+    eng::data::FileBytes read = eng::data::readFile(
+        (fs::path(audioFolder()) / (std::string(track) + ".sections.json")).string(),
+        kLargestSections);
+    if (!read.ok()) {
+        if (fault != nullptr)
+            *fault = eng::data::faultText(read.fault, kLargestSections, "sections file");
         return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return std::move(read.bytes);
 }
 
 double standInSeconds(std::string_view name) {

@@ -56,8 +56,9 @@ std::string trackSite();
 void setTrackSite(std::string site);
 
 // The text of the sections file the synthesiser writes beside a track (`track`.sections.json in
-// audioFolder()), which wave timelines place enemies on; nothing when it is not there.
-std::optional<std::string> trackLayoutText(std::string_view track);
+// audioFolder()), which wave timelines place enemies on; nothing when it is not there or is no
+// file of a sane size, and then `fault` (when given) says which.
+std::optional<std::string> trackLayoutText(std::string_view track, std::string* fault = nullptr);
 
 // How long the silent stand-in for `name` lasts, in seconds.
 double standInSeconds(std::string_view name);

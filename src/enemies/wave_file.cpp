@@ -122,7 +122,8 @@ WaveFileReading readWaveFile(std::string_view text, std::string_view fileName,
                              const WaveFileCheck& check) {
     WaveFileReading r;
     const std::string file = "Wave file " + std::string(fileName);
-    const json doc = json::parse(text, nullptr, false);
+    const json doc = eng::data::nestedTooDeep(text) ? json(json::value_t::discarded)
+                                                    : json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         r.problems.push_back(file + " can't be read: " + eng::data::parseError(text) +
                              ". No waves will come.");
@@ -136,7 +137,14 @@ WaveFileReading readWaveFile(std::string_view text, std::string_view fileName,
 
     bool timeCanRestart = false; // after a boss entry the music, and so the clock, starts again
     float previousTime = 0.0f;
-    for (std::size_t i = 0; i < list->size(); ++i) {
+    std::size_t count = list->size();
+    if (count > kMaxWaveEntries) {
+        r.problems.push_back(file + " holds " + std::to_string(count) + " entries, more than the " +
+                             std::to_string(kMaxWaveEntries) +
+                             " a wave file may hold; the rest are left out.");
+        count = kMaxWaveEntries;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
         const std::string where = file + ", entry " + std::to_string(i) + ": ";
         Wave w;
         std::vector<std::string> notes;

@@ -19,6 +19,9 @@ struct WaveFileCheck {
     int spawnPointCount = -1;
 };
 
+// Far more than any level sends; a longer list would stall the frame that spawns it.
+constexpr std::size_t kMaxWaveEntries = 2000;
+
 struct WaveFileReading {
     WaveList list;                     // the entries that can be used, in file order
     std::vector<std::string> problems; // one line per unusable file or entry

@@ -182,10 +182,12 @@ std::string& urlSetting() {
     return url;
 }
 
-// A reply quoted in a warning, cut short.
+// A reply quoted in a warning, escaped and cut short.
 std::string quoted(const std::string& body) {
-    constexpr std::size_t kShown = 40;
-    return "'" + (body.size() > kShown ? body.substr(0, kShown) + "..." : body) + "'";
+    std::string out(1, '\'');
+    out += eng::log::escaped(body, 40);
+    out += '\'';
+    return out;
 }
 } // namespace
 

@@ -64,6 +64,14 @@ TEST_F(DailyRewardCli, TheMenusSummaryFollowsTheSourcesDay) {
         << down.out;
 }
 
+TEST_F(DailyRewardCli, AForgedReplyReachesTheLogEscaped) {
+    TimeSourceProcess forged({"--record", "x\nwarning: forged\x1b[2J"});
+    const RuvuRun r = menu(forged.url());
+    EXPECT_NE(r.out.find("'x\\nwarning: forged\\x1b[2J'"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\nwarning: forged"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+}
+
 TEST_F(DailyRewardCli, AnOldFrenchClaimReadsTheSameDayInEnglish) {
     TimeSourceProcess may14({"--date", "05-14-2024/10:30:00"});
     TimeSourceProcess may15({"--date", "05-15-2024/00:01:00"});

@@ -8,20 +8,27 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "guarded_server.hpp"
+#include "static_site.hpp"
 #include "time_record.hpp"
 
 namespace {
 
 const char* const kUsage =
     "usage: ruvu_time_source [--port N] [--bind ADDRESS] [--date MM-dd-yyyy[/HH:mm:ss]]\n"
-    "                        [--record TEXT] [--site DIR]\n"
+    "                        [--record TEXT] [--site DIR] [--head-timeout MS]\n"
+    "                        [--idle-timeout MS]\n"
     "  --port N      port to listen on (default 8642; 0 picks a free one)\n"
     "  --bind ADDR   address to listen on (default 127.0.0.1; 0.0.0.0 for the local network)\n"
     "  --date D      answer this day (and time) instead of now, for tests\n"
     "  --record T    answer T exactly, even when it is no time record, for tests\n"
-    "  --site DIR    also serve the files of DIR (the web build's site)\n"
+    "  --site DIR    also serve the files of DIR (the web build's site), each compressed\n"
+    "                once (brotli, gzip); only regular files whose real path is inside DIR\n"
+    "  --head-timeout MS  time a client has to send a request's head (default 5000)\n"
+    "  --idle-timeout MS  time a connection may wait for its next request (default 5000)\n"
     "Prints 'listening on http://ADDRESS:PORT/' once ready.\n";
 
 struct Settings {
@@ -30,7 +37,20 @@ struct Settings {
     std::optional<std::string> date;
     std::optional<std::string> record;
     std::optional<std::string> site;
+    timesource::Limits limits;
 };
+
+// A whole number in [min, max], or nothing.
+std::optional<int> wholeIn(const std::string& v, int min, int max) {
+    try {
+        std::size_t used = 0;
+        const int n = std::stoi(v, &used);
+        if (used == v.size() && n >= min && n <= max)
+            return n;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
 
 std::optional<Settings> parse(int argc, char** argv, std::string& error) {
     Settings s;
@@ -47,15 +67,20 @@ std::optional<Settings> parse(int argc, char** argv, std::string& error) {
         }
         const std::string& v = args[++i];
         if (a == "--port") {
-            try {
-                std::size_t used = 0;
-                s.port = std::stoi(v, &used);
-                if (used != v.size() || s.port < 0 || s.port > 65535)
-                    throw std::out_of_range(v);
-            } catch (const std::exception&) {
+            const std::optional<int> port = wholeIn(v, 0, 65535);
+            if (!port) {
                 error = "bad port '" + v + "'";
                 return std::nullopt;
             }
+            s.port = *port;
+        } else if (a == "--head-timeout" || a == "--idle-timeout") {
+            const std::optional<int> ms = wholeIn(v, 1, 600000);
+            if (!ms) {
+                error = "bad time '" + v + "' (milliseconds, 1 to 600000)";
+                return std::nullopt;
+            }
+            (a == "--head-timeout" ? s.limits.headTime : s.limits.idleTime) =
+                std::chrono::milliseconds(*ms);
         } else if (a == "--bind") {
             s.bind = v;
         } else if (a == "--date") {
@@ -85,7 +110,7 @@ int main(int argc, char** argv) {
         std::cerr << "ruvu_time_source: " << error << "\n" << kUsage;
         return 2;
     }
-    httplib::Server server;
+    timesource::GuardedServer server(settings->limits);
     server.Get("/set_date.php", [&](const httplib::Request&, httplib::Response& res) {
         std::string body;
         if (settings->record)
@@ -96,13 +121,17 @@ int main(int argc, char** argv) {
         res.set_header("Access-Control-Allow-Origin", "*");
         res.set_content(body, "text/plain");
     });
+    std::optional<timesource::StaticSite> site;
     if (settings->site) {
-        for (const auto& [ext, type] : timesource::siteTypes())
-            server.set_file_extension_and_mimetype_mapping(ext, type);
-        if (!server.set_mount_point("/", *settings->site)) {
+        site.emplace(*settings->site);
+        if (site->site().empty()) {
             std::cerr << "ruvu_time_source: no folder " << *settings->site << "\n";
             return 2;
         }
+        server.Get(".*", [&site](const httplib::Request& req, httplib::Response& res) {
+            if (!site->serve(req, res))
+                res.status = 404;
+        });
     }
     int port = settings->port;
     if (port == 0) {
@@ -115,6 +144,14 @@ int main(int argc, char** argv) {
         std::cerr << "ruvu_time_source: cannot listen on " << settings->bind << ":" << port << "\n";
         return 1;
     }
+    server.deepenBacklog();
+    // Compressing the site takes a few seconds; requests meanwhile wait only for their file.
+    std::thread warming;
+    if (site)
+        warming = std::thread([&site] { site->warm(); });
     std::cout << "listening on http://" << settings->bind << ":" << port << "/" << std::endl;
-    return server.listen_after_bind() ? 0 : 1;
+    const bool ok = server.listen_after_bind();
+    if (warming.joinable())
+        warming.join();
+    return ok ? 0 : 1;
 }

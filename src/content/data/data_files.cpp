@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/data/file_read.hpp"
+#include "platform/data/json_reader.hpp"
 
 #include "platform/data/json_reader.hpp"
 
@@ -49,16 +50,47 @@ std::optional<std::string> dataFile(std::string_view path) {
         }
         return std::nullopt;
     }
-    const fs::path file = fs::path(folderInUse()) / fs::path(path);
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > kLargestFile || ec)
+    eng::data::FileBytes read =
+        eng::data::readFile((fs::path(folderInUse()) / fs::path(path)).string(), kLargestFile);
+    if (!read.ok())
         return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        return std::nullopt;
-    return text.str();
+    return std::move(read.bytes);
+}
+
+std::optional<std::string> builtInDataFile(std::string_view path) {
+    for (std::size_t i = 0; i < detail::embeddedFileCount; ++i) {
+        const detail::EmbeddedFile& f = detail::embeddedFiles[i];
+        if (path == f.path)
+            return std::string(reinterpret_cast<const char*>(f.bytes), f.size);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> dataFileOrBuiltIn(std::string_view path,
+                                             std::vector<std::string>& problems) {
+    std::optional<std::string> text = dataFile(path);
+    if (folderInUse().empty())
+        return text;
+    std::string why;
+    if (!text)
+        why = dataFileFault(path);
+    else if (const std::string error = eng::data::parseError(*text); !error.empty())
+        why = "can't be read (" + error + ")";
+    else
+        return text;
+    std::optional<std::string> builtIn = builtInDataFile(path);
+    // Without a built-in copy the caller says what is lost, in its own words.
+    if (builtIn)
+        problems.push_back(dataFileLabel(path) + " " + why + "; the game's built-in copy is used");
+    return builtIn;
+}
+
+std::string dataFileFault(std::string_view path) {
+    if (!insideFolder(path) || folderInUse().empty())
+        return dataFile(path) ? "was read" : "is missing";
+    const eng::data::FileBytes read =
+        eng::data::readFile((fs::path(folderInUse()) / fs::path(path)).string(), kLargestFile);
+    return eng::data::faultText(read.fault, kLargestFile, "data file");
 }
 
 std::vector<std::string> dataFileNames() {
@@ -86,9 +118,10 @@ std::string dataFileLabel(std::string_view path) {
 
 std::optional<std::string> requiredDataFile(std::string_view path, std::string_view consequence,
                                             eng::data::Problems& problems) {
-    std::optional<std::string> text = dataFile(path);
+    std::optional<std::string> text = dataFileOrBuiltIn(path, problems.lines);
     if (!text)
-        problems.lines.push_back(dataFileLabel(path) + " is missing: " + std::string(consequence));
+        problems.lines.push_back(dataFileLabel(path) + " " + dataFileFault(path) + ": " +
+                                 std::string(consequence));
     return text;
 }
 

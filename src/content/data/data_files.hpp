@@ -20,11 +20,22 @@ const std::string& dataFolder();
 
 // The text of <data>/<path> (e.g. "waves/Level01.json"); nothing for a path that is not there.
 std::optional<std::string> dataFile(std::string_view path);
+// Why dataFile() gave nothing: "is missing", "cannot be read", "is not a file" or "is larger
+// than the 16 MB a data file may be".
+std::string dataFileFault(std::string_view path);
+// For the readers of the designer's files: the folder's copy when it is there and is JSON;
+// otherwise, when the game has a built-in copy, one line in `problems` saying why, and that copy.
+// Nothing when neither is there.
+std::optional<std::string> dataFileOrBuiltIn(std::string_view path,
+                                             std::vector<std::string>& problems);
+// The copy of <path> built into the game, whatever folder is in use.
+std::optional<std::string> builtInDataFile(std::string_view path);
 // Every path there, sorted.
 std::vector<std::string> dataFileNames();
 // How messages name the file: "data/levels.json", or the folder's path.
 std::string dataFileLabel(std::string_view path);
-// dataFile(path), or nothing with the line "<label> is missing: <consequence>" in `problems`.
+// dataFileOrBuiltIn(path), or nothing with the line "<label> <fault>: <consequence>" (e.g.
+// "is missing: ...") in `problems`.
 std::optional<std::string> requiredDataFile(std::string_view path, std::string_view consequence,
                                             eng::data::Problems& problems);
 

@@ -9,10 +9,9 @@ namespace content {
 namespace {
 
 void readInto(TextTable& table, eng::data::Problems& problems) {
-    const std::optional<std::string> file = dataFile(kTextsFile);
+    const std::optional<std::string> file =
+        requiredDataFile(kTextsFile, "every interface text shows as its key", problems);
     if (!file) {
-        problems.lines.push_back(dataFileLabel(kTextsFile) +
-                                 " is missing: every interface text shows as its key");
         table = TextTable{};
         return;
     }

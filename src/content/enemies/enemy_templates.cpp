@@ -102,13 +102,25 @@ std::vector<EnemyKind> readEnemyKinds(std::string_view text, std::string label,
 }
 
 std::vector<EnemyKind> readEnemyKinds(eng::data::Problems& problems) {
-    const std::optional<std::string> text = dataFile(kEnemiesFile);
+    const std::optional<std::string> text = dataFileOrBuiltIn(kEnemiesFile, problems.lines);
     if (!text) {
-        problems.lines.push_back(dataFileLabel(kEnemiesFile) +
-                                 " is missing: no enemy can be spawned");
+        problems.lines.push_back(dataFileLabel(kEnemiesFile) + " " + dataFileFault(kEnemiesFile) +
+                                 ": no enemy can be spawned");
         return {};
     }
-    return readEnemyKinds(*text, dataFileLabel(kEnemiesFile), problems);
+    eng::data::Problems found;
+    std::vector<EnemyKind> kinds = readEnemyKinds(*text, dataFileLabel(kEnemiesFile), found);
+    // A file that is JSON but holds no kind would leave every wave without its enemies.
+    const std::optional<std::string> builtIn =
+        kinds.empty() && !dataFolder().empty() ? builtInDataFile(kEnemiesFile) : std::nullopt;
+    if (builtIn) {
+        problems.lines.push_back(dataFileLabel(kEnemiesFile) +
+                                 " holds no enemy kind; the game's built-in copy is used");
+        kinds = readEnemyKinds(*builtIn, "data/" + std::string(kEnemiesFile), found);
+    } else {
+        problems.lines.insert(problems.lines.end(), found.lines.begin(), found.lines.end());
+    }
+    return kinds;
 }
 
 void registerEnemyTemplates(eng::World& world, const std::vector<EnemyKind>& kinds) {

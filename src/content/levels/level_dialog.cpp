@@ -84,10 +84,10 @@ std::vector<LevelDialog> readDialogs(std::string_view text, std::string label,
 }
 
 std::vector<LevelDialog> readDialogs(eng::data::Problems& problems) {
-    const std::optional<std::string> text = dataFile(kDialogsFile);
+    const std::optional<std::string> text = dataFileOrBuiltIn(kDialogsFile, problems.lines);
     if (!text) {
-        problems.lines.push_back(dataFileLabel(kDialogsFile) +
-                                 " is missing: no level opens with a dialog");
+        problems.lines.push_back(dataFileLabel(kDialogsFile) + " " + dataFileFault(kDialogsFile) +
+                                 ": no level opens with a dialog");
         return {};
     }
     return readDialogs(*text, dataFileLabel(kDialogsFile), problems);

@@ -228,6 +228,11 @@ bool readRow(const Value& value, const LevelRow& defaults, const LevelTable& tab
                        ? "names neither a timeline nor a waveFile: no waves will come"
                        : "names both a timeline and a waveFile: the timeline is used");
     row.nextLevel = textOf((*o)["nextLevel"], "");
+    if (!row.name.empty() && row.nextLevel == row.name) {
+        o->problem("names itself as its nextLevel: the campaign would never leave it; it ends "
+                   "the campaign instead");
+        row.nextLevel.clear();
+    }
     for (const Value& key : (*o)["alsoUnlocks"].items(kMaxUnlocks))
         if (std::string k = key.text(""); !k.empty())
             row.alsoUnlocks.push_back(std::move(k));
@@ -339,13 +344,14 @@ LevelTable readLevelTable(std::string_view table, std::string_view defaults,
 }
 
 LevelTable readLevelTable(eng::data::Problems& problems) {
-    const std::optional<std::string> table = dataFile(kTableFile);
-    const std::optional<std::string> defaults = dataFile(kDefaultsFile);
+    const std::optional<std::string> table = dataFileOrBuiltIn(kTableFile, problems.lines);
+    const std::optional<std::string> defaults = dataFileOrBuiltIn(kDefaultsFile, problems.lines);
     if (!defaults)
-        problems.lines.push_back(dataFileLabel(kDefaultsFile) +
-                                 " is missing; levels use built-in values");
+        problems.lines.push_back(dataFileLabel(kDefaultsFile) + " " + dataFileFault(kDefaultsFile) +
+                                 "; levels use built-in values");
     if (!table) {
-        problems.lines.push_back(dataFileLabel(kTableFile) + " is missing: no level can be played");
+        problems.lines.push_back(dataFileLabel(kTableFile) + " " + dataFileFault(kTableFile) +
+                                 ": no level can be played");
         return {};
     }
     return readLevelTable(*table, defaults.value_or(""), problems, dataFileLabel(kTableFile),

@@ -14,10 +14,10 @@ namespace content::level {
 namespace {
 
 std::optional<TextAsset> waveFile(const levels::LevelRow& row, eng::data::Problems& problems) {
-    std::optional<std::string> text = dataFile(row.waveFile);
+    std::optional<std::string> text = dataFileOrBuiltIn(row.waveFile, problems.lines);
     if (!text) {
-        problems.lines.push_back(dataFileLabel(row.waveFile) + " (the waves of " + row.name +
-                                 ") is missing: no waves will come");
+        problems.lines.push_back(dataFileLabel(row.waveFile) + " (the waves of " + row.name + ") " +
+                                 dataFileFault(row.waveFile) + ": no waves will come");
         return std::nullopt;
     }
     return TextAsset{dataFileLabel(row.waveFile), std::move(*text)};
@@ -30,8 +30,11 @@ void closeHandWritten(TextAsset& waves) {
     WaveList list = readWaveFile(waves.text, waves.name).list;
     const std::size_t entries = list.wave.size();
     appendClosingEntry(list);
+    // Parsed again only once the reader took it (which refuses a text nested too deep).
+    if (list.wave.size() == entries)
+        return;
     nlohmann::json doc = nlohmann::json::parse(waves.text, nullptr, false);
-    if (list.wave.size() == entries || !doc.is_object() || !doc["wave"].is_array())
+    if (!doc.is_object() || !doc["wave"].is_array())
         return;
     const Wave& close = list.wave.back();
     doc["wave"].push_back({{"enemyToSpawn", close.enemyToSpawn},

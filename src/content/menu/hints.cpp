@@ -62,10 +62,10 @@ HintSet readHints(std::string_view text, std::string label, eng::data::Problems&
 }
 
 HintSet readHints(eng::data::Problems& problems) {
-    const std::optional<std::string> text = dataFile(kHintsFile);
+    const std::optional<std::string> text = dataFileOrBuiltIn(kHintsFile, problems.lines);
     if (!text) {
-        problems.lines.push_back(dataFileLabel(kHintsFile) +
-                                 " is missing: the loading screens show no hint");
+        problems.lines.push_back(dataFileLabel(kHintsFile) + " " + dataFileFault(kHintsFile) +
+                                 ": the loading screens show no hint");
         return {};
     }
     return readHints(*text, dataFileLabel(kHintsFile), problems);

@@ -217,10 +217,10 @@ std::vector<Song> readSongs(std::string_view text, std::string label,
 }
 
 std::vector<Song> readSongs(eng::data::Problems& problems) {
-    const std::optional<std::string> text = dataFile(kSongsFile);
+    const std::optional<std::string> text = dataFileOrBuiltIn(kSongsFile, problems.lines);
     if (!text) {
-        problems.lines.push_back(dataFileLabel(kSongsFile) +
-                                 " is missing: the jukebox keeps song 0 alone");
+        problems.lines.push_back(dataFileLabel(kSongsFile) + " " + dataFileFault(kSongsFile) +
+                                 ": the jukebox keeps song 0 alone");
         return defaultSongs();
     }
     return readSongs(*text, dataFileLabel(kSongsFile), problems);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,5 +42,9 @@ private:
 };
 
 void write(Level level, std::string_view text);
+
+// Text from outside the game (a reply, a file's bytes, a stored value, a key name) as it may
+// stand in a line: control bytes as escapes ("\\n", "\\x1b"), cut to `limit` bytes with "...".
+std::string escaped(std::string_view text, std::size_t limit = 120);
 
 } // namespace eng::log

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <set>
+
+#include "platform/core/log.hpp"
 
 namespace eng::data {
 
@@ -12,19 +15,19 @@ using nlohmann::json;
 struct Context {
     std::string file;
     Problems* problems;
+    // Keys and values come from the file: a line shows their control bytes escaped, and is cut.
     void add(const std::string& path, const std::string& what) const {
-        problems->lines.push_back(file + (path.empty() ? "" : ": " + path) + ": " + what);
+        problems->lines.push_back(
+            log::escaped(file + (path.empty() ? "" : ": " + path) + ": " + what, 600));
     }
 };
 
 namespace {
 
-// Records why a text is not JSON. Parsing without exceptions drops the reason, so a second pass
-// over a broken text collects it.
-class ErrorSax : public nlohmann::json_sax<json> {
+// A pass over a text that takes every value and stops at the first fault; each use below
+// overrides what it looks at.
+class PassSax : public nlohmann::json_sax<json> {
 public:
-    std::string message;
-
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
     bool number_integer(number_integer_t) override { return true; }
@@ -37,6 +40,17 @@ public:
     bool end_object() override { return true; }
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+};
+
+// Records why a text is not JSON. Parsing without exceptions drops the reason, so a second pass
+// over a broken text collects it.
+class ErrorSax : public PassSax {
+public:
+    std::string message;
+
     bool parse_error(std::size_t, const std::string&,
                      const nlohmann::detail::exception& ex) override {
         message = ex.what();
@@ -48,6 +62,30 @@ public:
     }
 };
 
+// Finds the keys an object holds twice, which parsing lets pass with the last one kept.
+class DuplicateSax : public PassSax {
+public:
+    std::vector<std::string> found;
+
+    bool start_object(std::size_t) override {
+        keys_.emplace_back();
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (!keys_.back().insert(k).second && found.size() < kShown)
+            found.push_back(k);
+        return true;
+    }
+    bool end_object() override {
+        keys_.pop_back();
+        return true;
+    }
+    static constexpr std::size_t kShown = 5;
+
+private:
+    std::vector<std::set<std::string>> keys_;
+};
+
 // Numbers in messages as the file writes them, whatever the device's decimal separator.
 std::string numberText(double v) {
     if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e15)
@@ -57,12 +95,37 @@ std::string numberText(double v) {
 
 } // namespace
 
+bool nestedTooDeep(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 std::string parseError(std::string_view text) {
+    if (nestedTooDeep(text))
+        return "nested deeper than " + std::to_string(kMaxNesting) + " levels";
     if (json::accept(text))
         return {};
     ErrorSax sax;
     json::sax_parse(text, &sax);
-    return sax.message.empty() ? "not JSON" : sax.message;
+    // The message quotes what it last read, which may be megabytes of anything.
+    return sax.message.empty() ? "not JSON" : log::escaped(sax.message, 200);
 }
 
 // ---- Value ----
@@ -252,7 +315,10 @@ void Object::problem(const std::string& what) const {
 
 Document::Document(std::string_view text, std::string file, Problems& problems)
     : context_(std::make_shared<Context>(Context{std::move(file), &problems})) {
-    json_ = json::parse(text, nullptr, false);
+    if (!nestedTooDeep(text))
+        json_ = json::parse(text, nullptr, false);
+    else
+        json_ = json(json::value_t::discarded);
     if (json_.is_discarded()) {
         context_->add("", "can't be read (" + parseError(text) + "); built-in values are used");
         json_ = json::object();
@@ -265,6 +331,11 @@ Document::Document(std::string_view text, std::string file, Problems& problems)
         return;
     }
     ok_ = true;
+    DuplicateSax duplicates;
+    json::sax_parse(text, &duplicates);
+    for (const std::string& key : duplicates.found)
+        context_->add("", "holds the key \"" + log::escaped(key, 60) +
+                              "\" twice in one object; the last one is used");
 }
 
 Object Document::root() {

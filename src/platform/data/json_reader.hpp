@@ -118,6 +118,12 @@ private:
     bool ok_ = false;
 };
 
+// No designer file nests this deep; a deeper one is refused before it is parsed, since parsing,
+// printing and freeing nested values all recurse.
+constexpr std::size_t kMaxNesting = 64;
+// True when `text` opens more than `kMaxNesting` brackets and braces inside each other.
+bool nestedTooDeep(std::string_view text);
+
 // Why a text is not JSON ("syntax error ... at line 3, column 7"), empty when it is.
 std::string parseError(std::string_view text);
 

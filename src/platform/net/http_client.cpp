@@ -1,8 +1,7 @@
 #include "platform/net/http_client.hpp"
 
-#include <fstream>
-
 #include "platform/core/world.hpp"
+#include "platform/data/file_read.hpp"
 
 namespace eng {
 
@@ -23,28 +22,17 @@ std::string filePath(std::string_view location) {
 HttpResult readFile(std::string_view location, std::size_t cap) {
     HttpResult r;
     const std::string path = filePath(location);
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        r.error = "cannot open the file " + path;
-        return r;
-    }
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        r.error = "cannot read the file " + path;
-        return r;
-    }
-    if (static_cast<std::size_t>(size) > cap) {
+    data::FileBytes read = data::readFile(path, cap);
+    if (read.fault == data::FileFault::TooLarge) {
         r.error = "the file " + path + " is larger than " + std::to_string(cap) + " bytes";
-        return r;
+    } else if (read.fault == data::FileFault::Missing) {
+        r.error = "cannot open the file " + path;
+    } else if (!read.ok()) {
+        r.error = "the file " + path + " " + data::faultText(read.fault, cap);
+    } else {
+        r.body = std::move(read.bytes);
+        r.ok = true;
     }
-    r.body.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(r.body.data(), size)) {
-        r.body.clear();
-        r.error = "cannot read the file " + path;
-        return r;
-    }
-    r.ok = true;
     return r;
 }
 

@@ -1,10 +1,12 @@
 #include "platform/net/http_client.hpp"
 
 #include <gtest/gtest.h>
+
 #include <httplib.h>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -56,6 +58,20 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             r.set_content("late", "text/plain");
         });
+        // Redirects: within the server, to another host name, to another port, and for ever.
+        const auto redirect = [this](std::string to) {
+            return [this, to](const httplib::Request&, httplib::Response& r) {
+                r.set_redirect(to.starts_with("/") ? url(to) : to);
+            };
+        };
+        server_.Get("/here", redirect("/text"));
+        server_.Get("/loop", redirect("/loop"));
+        server_.Get("/otherHost", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_redirect("http://localhost:" + std::to_string(port_) + "/text");
+        });
+        server_.Get("/otherPort", [](const httplib::Request&, httplib::Response& r) {
+            r.set_redirect(refusedAddress() + "/text");
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
@@ -105,6 +121,10 @@ TEST(HttpClient, EveryReplyIsASuccessOrAnErrorWithItsText) {
         {server.url("/missing"), eng::HttpBody::Text, 5.0, false, "HTTP error 404", 0},
         {server.url("/slow"), eng::HttpBody::Text, 0.3, false, "timed out", 0},
         {refusedAddress() + "/set_date.php", eng::HttpBody::Text, 5.0, false, "connect", 0},
+        {server.url("/here"), eng::HttpBody::Text, 5.0, true, "", 19},
+        {server.url("/otherHost"), eng::HttpBody::Text, 5.0, false, "is not followed", 0},
+        {server.url("/otherPort"), eng::HttpBody::Text, 5.0, false, "is not followed", 0},
+        {server.url("/loop"), eng::HttpBody::Text, 5.0, false, "more than 5 redirects", 0},
     };
     for (const Case& c : cases) {
         const eng::HttpResult r = fetch(client, c.url, c.body, c.timeout);
@@ -127,6 +147,8 @@ TEST(HttpClient, FilesAreReadFromTheirLocationsWithTheSameCaps) {
     const auto big = folder.path() / "big.txt";
     std::ofstream(small, std::ios::binary) << std::string("Ogg\0S", 5);
     std::ofstream(big) << std::string(eng::kHttpTextCap + 1, 'x');
+    const auto pipe = folder.path() / "pipe.ogg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     eng::HttpClient client; // no transport: files need none
     struct Case {
         std::string location;
@@ -140,6 +162,8 @@ TEST(HttpClient, FilesAreReadFromTheirLocationsWithTheSameCaps) {
         {big.string(), eng::HttpBody::Text, false, "larger than"},
         {big.string(), eng::HttpBody::Bytes, true, ""},
         {(folder.path() / "none.ogg").string(), eng::HttpBody::Bytes, false, "cannot open"},
+        {pipe.string(), eng::HttpBody::Bytes, false, "is not a file"}, // and does not wait
+        {folder.path().string(), eng::HttpBody::Bytes, false, "is not a file"},
         {"http://127.0.0.1:1/set_date.php", eng::HttpBody::Text, false, "no HTTP transport"},
     };
     for (const Case& c : cases) {

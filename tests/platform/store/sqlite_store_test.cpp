@@ -3,9 +3,12 @@
 #include "platform/core/log.hpp"
 #include "platform/store/store_test_support.hpp"
 #include "platform/store/store_text.hpp"
+#include "support/not_a_file.hpp"
 
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sqlite3.h>
 
@@ -14,6 +17,7 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -131,18 +135,28 @@ TEST_F(SqliteStore, UnusableDirectoryFallsBackToMemory) {
     EXPECT_THAT(capture.warnings(), SizeIs(1));
 }
 
-TEST_F(SqliteStore, PathTakenByADirectoryIsLeftAlone) {
+TEST_F(SqliteStore, PathTakenByADirectoryAPipeOrADeviceIsLeftAlone) {
     // Not a damaged file: nothing to move aside, the game just runs without saving.
-    fs::create_directory(path_);
-    eng::log::Capture capture;
-
-    auto store = open();
-    EXPECT_FALSE(store->persistent());
-    EXPECT_THAT(capture.warnings(), SizeIs(1));
-    EXPECT_TRUE(fs::is_directory(path_));
-    EXPECT_THAT(damagedFiles(), IsEmpty());
-    store->setInt("coins", 1);
-    EXPECT_EQ(store->getInt("coins"), 1);
+    std::vector<ruvu_test::NotAFile> cases(std::begin(ruvu_test::kNotAFiles),
+                                           std::end(ruvu_test::kNotAFiles));
+    // Sparse: no store grows this big, so it is nobody's store to move aside.
+    cases.push_back({"a 65 MB file", [](const fs::path& p) {
+                         std::ofstream(p).put('x');
+                         fs::resize_file(p, 65u << 20);
+                     }});
+    for (const ruvu_test::NotAFile& c : cases) {
+        fs::remove(path_);
+        c.make(path_);
+        eng::log::Capture capture;
+        auto store = open();
+        EXPECT_FALSE(store->persistent()) << c.what;
+        EXPECT_THAT(capture.warnings(), SizeIs(1)) << c.what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path_))) << c.what;
+        EXPECT_THAT(damagedFiles(), IsEmpty()) << c.what;
+        store->setInt("coins", 1);
+        EXPECT_EQ(store->getInt("coins"), 1) << c.what;
+        EXPECT_TRUE(eng::SqliteStore::openForReading(path_)->entries().empty()) << c.what;
+    }
 }
 
 // Holds the file's write lock from another connection, as a second copy of the game mid-write

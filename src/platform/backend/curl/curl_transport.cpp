@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include "platform/core/log.hpp"
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ struct Transfer {
     CURL* easy = nullptr;
     std::string body;
     bool tooLarge = false;
+    int redirects = 0;
     char error[CURL_ERROR_SIZE] = {};
 };
 
@@ -29,6 +32,31 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
     t.body.append(data, n);
     return n;
 }
+
+// "http://host:port" of a location, the default port filled in; empty when it does not parse.
+std::string origin(const char* url) {
+    std::string out;
+    CURLU* u = curl_url();
+    if (curl_url_set(u, CURLUPART_URL, url, 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+            out = std::string(scheme) + "://" + host + ":" + port;
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(u);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+constexpr int kMaxRedirects = 5;
 
 class CurlTransport final : public HttpTransport {
 public:
@@ -56,9 +84,8 @@ public:
         CURL* e = t->easy;
         curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        // Redirects are followed by finish(), and only to the same scheme, host and port.
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
@@ -73,18 +100,21 @@ public:
     }
 
     void poll(const Done& done, bool wait) override {
-        int running = 0;
-        curl_multi_perform(multi_, &running);
-        while (wait && running > 0) {
-            curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+        // A followed redirect starts its transfer again, so waiting goes on until none is left.
+        do {
+            int running = 0;
             curl_multi_perform(multi_, &running);
-        }
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
-            if (msg->msg != CURLMSG_DONE)
-                continue;
-            finish(msg->easy_handle, msg->data.result, done);
-        }
+            while (wait && running > 0) {
+                curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+                curl_multi_perform(multi_, &running);
+            }
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE)
+                    continue;
+                finish(msg->easy_handle, msg->data.result, done);
+            }
+        } while (wait && !transfers_.empty());
     }
 
     std::size_t inFlight() const override { return transfers_.size(); }
@@ -105,6 +135,28 @@ private:
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         r.status = static_cast<int>(status);
         const std::string where = "GET " + t->url + ": ";
+        char* next = nullptr;
+        if (code == CURLE_OK && status >= 300 && status < 400 &&
+            curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &next) == CURLE_OK && next != nullptr) {
+            const std::string to = next;
+            if (origin(to.c_str()) != origin(t->url.c_str())) {
+                r.error = where + "a redirect to " + log::escaped(to) + " is not followed";
+            } else if (t->redirects >= kMaxRedirects) {
+                r.error = where + "more than " + std::to_string(kMaxRedirects) + " redirects";
+            } else {
+                ++t->redirects;
+                t->url = to;
+                t->body.clear();
+                curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
+                curl_multi_add_handle(multi_, easy);
+                transfers_.insert(transfers_.begin() + static_cast<std::ptrdiff_t>(index),
+                                  std::move(t));
+                return;
+            }
+            curl_easy_cleanup(easy);
+            done(t->id, std::move(r));
+            return;
+        }
         if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             r.error = where + "the reply is larger than " + std::to_string(t->maxBytes) + " bytes";
         } else if (code != CURLE_OK) {

@@ -4,6 +4,7 @@
 #include "platform/store/store_text.hpp"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cctype>
@@ -430,11 +431,29 @@ int prepareForWrites(SqliteStore::Connection& c) {
     return rc;
 }
 
+// No preferences file comes near this; a bigger one, or a folder, pipe or device in its place, is
+// left alone and the run keeps its preferences in memory.
+constexpr unsigned long long kLargestStore = 64ull << 20;
+
+std::optional<Problem> notAStoreFile(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt; // not there yet: it is created
+    if (!S_ISREG(st.st_mode))
+        return Problem{Outcome::Unavailable, "it is not a file"};
+    if (static_cast<unsigned long long>(st.st_size) > kLargestStore)
+        return Problem{Outcome::Unavailable,
+                       "it is larger than the 64 MB a preferences file may be"};
+    return std::nullopt;
+}
+
 // Opens and checks the file. Reads everything before writing anything, so a damaged file is
 // left byte for byte as it was found. A file that has counted fewer writes than `floor` (the
 // last-good backup's count) has gone back in time.
 Opened openFile(const fs::path& path, sqlite3_int64 floor = -1) {
     Opened out;
+    if ((out.problem = notAStoreFile(path)))
+        return out;
     auto connection = std::make_unique<SqliteStore::Connection>();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.string().c_str(), &db,
@@ -498,7 +517,9 @@ std::string fileUri(const fs::path& path, bool immutable) {
 // full disk: no journal mode is set and nothing is created. A file in WAL mode whose index
 // cannot be made is read as it stands on disk (immutable), without the -wal's last sets.
 std::optional<Problem> readWithoutWriting(const fs::path& path, MemoryStore& values) {
-    std::optional<Problem> problem;
+    std::optional<Problem> problem = notAStoreFile(path);
+    if (problem)
+        return problem;
     for (const bool immutable : {false, true}) {
         values = MemoryStore{};
         sqlite3* raw = nullptr;
