@@ -4,6 +4,7 @@
 
 #include "content/data/data_files.hpp"
 #include "platform/core/log.hpp"
+#include "platform/data/json_reader.hpp"
 #include "run/run_state.hpp"
 #include "run/store_keys.hpp"
 
@@ -89,8 +90,7 @@ const ships::ShipTables& gameShips() {
     static const ships::ShipTables tables = [] {
         eng::data::Problems problems;
         ships::ShipTables read = readShipTables(problems);
-        for (const std::string& line : problems.lines)
-            eng::log::warning(line);
+        eng::data::warnOnePerCause(problems.lines);
         return read;
     }();
     return tables;

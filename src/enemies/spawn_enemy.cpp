@@ -8,6 +8,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/data/json_reader.hpp"
 #include "run/run_choice.hpp"
 #include "run/run_state.hpp"
 
@@ -44,8 +45,7 @@ void SpawnEnemy::prepare() {
     };
     check.spawnPointCount = static_cast<int>(_spawnPoints.size());
     WaveFileReading reading = readWaveFile(m_JSONFile->text, m_JSONFile->name, check);
-    for (const std::string& problem : reading.problems)
-        eng::log::warning(problem);
+    eng::data::warnOnePerCause(reading.problems);
     m_WaveList = std::move(reading.list);
 }
 

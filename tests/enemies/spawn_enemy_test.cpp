@@ -249,16 +249,26 @@ const std::string good1 = entry("Drone", 1, 0.2);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenWaveFiles,
-    testing::Values(Broken{"Truncated", waveFile({good0, good1}).substr(0, 60), "can't be read", 0},
-                    Broken{"WrongType",
-                           waveFile({good0, R"({"enemyToSpawn": "Drone", "spawnPointIndex": 2,
+    testing::Values(
+        Broken{"Truncated", waveFile({good0, good1}).substr(0, 60), "can't be read", 0},
+        Broken{"WrongType",
+               waveFile({good0, R"({"enemyToSpawn": "Drone", "spawnPointIndex": 2,
                                     "timeOfSpawn": "soon", "isNormalEnemy": true})",
-                                     good1}),
-                           "entry 1: timeOfSpawn must be a number, not string", 2},
-                    Broken{"UnknownTemplate", waveFile({good0, good1, entry("Dragon", 0, 0.3)}),
-                           "entry 2: enemyToSpawn \"Dragon\" names no enemy template", 2},
-                    Broken{"BadSpawnIndex", waveFile({entry("Drone", 3, 0.05), good0, good1}),
-                           "entry 0: spawnPointIndex 3 is outside the 3 spawn points (0 to 2)", 2}),
+                         good1}),
+               "entry 1: timeOfSpawn must be a number, not string", 2},
+        Broken{"UnknownTemplate", waveFile({good0, good1, entry("Dragon", 0, 0.3)}),
+               "entry 2: enemyToSpawn \"Dragon\" names no enemy template", 2},
+        Broken{"BadSpawnIndex", waveFile({entry("Drone", 3, 0.05), good0, good1}),
+               "entry 0: spawnPointIndex 3 is outside the 3 spawn points (0 to 2)", 2},
+        // Forty entries broken the same way are one cause, told once.
+        Broken{"ManyLikeIt", waveFile([] {
+                   std::vector<std::string> list(40, entry("Dragon", 0, 0.05));
+                   list.push_back(good0);
+                   return list;
+               }()),
+               "entry 0: enemyToSpawn \"Dragon\" names no enemy template; the entry is left "
+               "out. (and 39 more like it)",
+               1}),
     [](const testing::TestParamInfo<Broken>& p) { return std::string(p.param.name); });
 
 TEST_F(WaveSchedule, TemplateWithoutSpawnInfoIsReportedOnceAndStillSpawns) {

@@ -25,6 +25,7 @@
 #include "menus/time_manager.hpp"
 #include "outcome/level_end.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/backend/web/browser/browser_download.hpp"
 #include "platform/backend/web/browser/browser_progress.hpp"
 #include "platform/backend/web/browser/browser_storage.hpp"
 #include "platform/backend/web/browser/console_log.hpp"
@@ -61,24 +62,6 @@ EM_JS(int, ruvu_address_autoplay, (), {
     var v = new URLSearchParams(location.search).get("autoplay");
     return v !== null && v !== "0" ? 1 : 0;
 });
-// Offers the bytes to the player as a download named `name`; 0 when the page cannot.
-EM_JS(int, ruvu_download, (const char* name, const unsigned char* data, int size), {
-    try {
-        var url = URL.createObjectURL(new Blob([HEAPU8.slice(data, data + size)],
-                                               {type: "application/octet-stream"}));
-        var a = document.createElement("a");
-        a.href = url;
-        a.download = UTF8ToString(name);
-        document.body.appendChild(a);
-        a.click();
-        a.remove();
-        setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
-        return 1;
-    } catch (e) {
-        console.warn("ruvu: the replay could not be downloaded: " + e);
-        return 0;
-    }
-});
 // Whether the address asks for the heaviest moment's measurement (?bench=heaviest).
 EM_JS(int, ruvu_address_bench, (), {
     return new URLSearchParams(location.search).get("bench") === "heaviest" ? 1 : 0;
@@ -93,7 +76,7 @@ bool downloadReplay(const std::string& name, bool best, const std::vector<std::u
     if (best)
         return false;
     const std::string file = name + ".ruvureplay";
-    return ruvu_download(file.c_str(), bytes.data(), static_cast<int>(bytes.size())) != 0;
+    return eng::offerDownload(file, bytes.data(), bytes.size(), "application/octet-stream");
 }
 
 // ?scene=NAME when the game has such a scene, else the start-up scene.

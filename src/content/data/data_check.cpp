@@ -18,25 +18,6 @@
 #include "run/texts.hpp"
 
 namespace content {
-namespace {
-
-// "events[12].enemy" and "events[7].enemy" name one cause: the line with its list indexes gone.
-std::string withoutIndexes(const std::string& line) {
-    std::string out;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        out += line[i];
-        if (line[i] != '[')
-            continue;
-        std::size_t end = i + 1;
-        while (end < line.size() && line[end] >= '0' && line[end] <= '9')
-            ++end;
-        if (end > i + 1 && end < line.size() && line[end] == ']')
-            i = end - 1;
-    }
-    return out;
-}
-
-} // namespace
 
 std::string DataCheck::summaryJson() const {
     return nlohmann::json{
@@ -205,24 +186,7 @@ DataCheck checkData() {
     out.filesChecked = static_cast<int>(read.size());
     // One line per cause: a file every level reads (the formations) is told once, not once a
     // level, and faults that differ only in their list index are told once with a count.
-    std::vector<std::string> causes;
-    std::vector<std::size_t> more;
-    for (std::string& line : problems.lines) {
-        const std::string cause = withoutIndexes(line);
-        const auto seen = std::find(causes.begin(), causes.end(), cause);
-        if (seen != causes.end()) {
-            const auto first = static_cast<std::size_t>(seen - causes.begin());
-            if (line != out.faults[first])
-                ++more[first];
-            continue;
-        }
-        causes.push_back(cause);
-        more.push_back(0);
-        out.faults.push_back(std::move(line));
-    }
-    for (std::size_t i = 0; i < out.faults.size(); ++i)
-        if (more[i] > 0)
-            out.faults[i] += " (and " + std::to_string(more[i]) + " more like it)";
+    out.faults = eng::data::onePerCause(std::move(problems.lines));
     return out;
 }
 

@@ -23,8 +23,7 @@ void readInto(TextTable& table, eng::data::Problems& problems) {
 void loadTexts(eng::World& world) {
     eng::data::Problems problems;
     readInto(textTable(world), problems);
-    for (const std::string& line : problems.lines)
-        eng::log::warning(line);
+    eng::data::warnOnePerCause(problems.lines);
 }
 
 void checkTexts(eng::data::Problems& problems) {

@@ -6,6 +6,7 @@
 #include "content/pickup_templates.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/data/json_reader.hpp"
 
 namespace content::enemies {
 namespace {
@@ -142,8 +143,7 @@ void registerEnemyTemplates(eng::World& world, const std::vector<EnemyKind>& kin
 void registerEnemyTemplates(eng::World& world) {
     eng::data::Problems problems;
     const std::vector<EnemyKind> kinds = readEnemyKinds(problems);
-    for (const std::string& line : problems.lines)
-        eng::log::warning(line);
+    eng::data::warnOnePerCause(problems.lines);
     registerEnemyTemplates(world, kinds);
 }
 

@@ -7,6 +7,7 @@
 #include "flow/dialog_manager.hpp"
 #include "flow/game_ready.hpp"
 #include "platform/core/log.hpp"
+#include "platform/data/json_reader.hpp"
 #include "platform/store/preference_store.hpp"
 #include "run/store_keys.hpp"
 
@@ -97,8 +98,7 @@ const std::vector<LevelDialog>& gameDialogs() {
     static const std::vector<LevelDialog> dialogs = [] {
         eng::data::Problems problems;
         std::vector<LevelDialog> read = readDialogs(problems);
-        for (const std::string& line : problems.lines)
-            eng::log::warning(line);
+        eng::data::warnOnePerCause(problems.lines);
         return read;
     }();
     return dialogs;

@@ -4,6 +4,7 @@
 
 #include "content/data/data_files.hpp"
 #include "platform/core/log.hpp"
+#include "platform/data/json_reader.hpp"
 
 namespace content::levels {
 namespace {
@@ -374,8 +375,7 @@ const LevelTable& gameLevels() {
 void reloadGameLevels() {
     eng::data::Problems problems;
     cachedLevels() = readLevelTable(problems);
-    for (const std::string& line : problems.lines)
-        eng::log::warning(line);
+    eng::data::warnOnePerCause(problems.lines);
 }
 
 } // namespace content::levels

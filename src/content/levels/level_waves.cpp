@@ -9,6 +9,7 @@
 #include "enemies/wave_file.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/data/json_reader.hpp"
 
 namespace content::level {
 namespace {
@@ -91,8 +92,7 @@ std::optional<TextAsset> levelWaves(eng::World& world, const levels::LevelRow& r
                 .waves;
     else if (!row.waveFile.empty() && (out = waveFile(row, problems)))
         closeHandWritten(*out);
-    for (const std::string& line : problems.lines)
-        eng::log::warning(line);
+    eng::data::warnOnePerCause(problems.lines);
     return out;
 }
 

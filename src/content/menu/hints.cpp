@@ -4,6 +4,7 @@
 
 #include "content/data/data_files.hpp"
 #include "platform/core/log.hpp"
+#include "platform/data/json_reader.hpp"
 
 namespace content::menu {
 namespace {
@@ -75,8 +76,7 @@ const HintSet& gameHints() {
     static const HintSet hints = [] {
         eng::data::Problems problems;
         HintSet read = readHints(problems);
-        for (const std::string& line : problems.lines)
-            eng::log::warning(line);
+        eng::data::warnOnePerCause(problems.lines);
         return read;
     }();
     return hints;

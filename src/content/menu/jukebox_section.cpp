@@ -11,6 +11,7 @@
 #include "interface/menu_widgets.hpp"
 #include "interface/surface_effects.hpp"
 #include "platform/core/log.hpp"
+#include "platform/data/json_reader.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/line_renderer.hpp"
@@ -230,8 +231,7 @@ const std::vector<Song>& gameSongs() {
     static const std::vector<Song> songs = [] {
         eng::data::Problems problems;
         std::vector<Song> read = readSongs(problems);
-        for (const std::string& line : problems.lines)
-            eng::log::warning(line);
+        eng::data::warnOnePerCause(problems.lines);
         return read;
     }();
     return songs;

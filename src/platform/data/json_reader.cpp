@@ -346,4 +346,54 @@ const std::string& Document::file() const {
     return context_->file;
 }
 
+namespace {
+
+// "events[12].enemy" and "events[7].enemy" name one cause: the line with its list indexes gone,
+// and so do a wave file's "entry 12" and "entry 7".
+std::string withoutIndexes(const std::string& line) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        out += line[i];
+        const bool list = line[i] == '[';
+        if (!list && !out.ends_with("entry "))
+            continue;
+        std::size_t end = i + 1;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+            ++end;
+        if (end == i + 1 || (list && (end == line.size() || line[end] != ']')))
+            continue;
+        i = end - 1;
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> onePerCause(std::vector<std::string> lines) {
+    std::vector<std::string> out, causes;
+    std::vector<std::size_t> more;
+    for (std::string& line : lines) {
+        std::string cause = withoutIndexes(line);
+        const auto seen = std::find(causes.begin(), causes.end(), cause);
+        if (seen != causes.end()) {
+            const auto first = static_cast<std::size_t>(seen - causes.begin());
+            if (line != out[first])
+                ++more[first];
+            continue;
+        }
+        causes.push_back(std::move(cause));
+        more.push_back(0);
+        out.push_back(std::move(line));
+    }
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (more[i] > 0)
+            out[i] += " (and " + std::to_string(more[i]) + " more like it)";
+    return out;
+}
+
+void warnOnePerCause(std::vector<std::string> lines) {
+    for (const std::string& line : onePerCause(std::move(lines)))
+        log::warning(line);
+}
+
 } // namespace eng::data

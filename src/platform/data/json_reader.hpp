@@ -22,6 +22,13 @@ struct Problems {
     bool empty() const { return lines.empty(); }
 };
 
+// The lines with one per cause: lines that differ only in their list indexes
+// ("events[12].enemy" and "events[7].enemy") are told once, the first of them with
+// "(and N more like it)"; a line told twice is told once.
+std::vector<std::string> onePerCause(std::vector<std::string> lines);
+// Logs each cause of `lines` once, as a warning.
+void warnOnePerCause(std::vector<std::string> lines);
+
 class Object;
 
 // One value found (or not) at a key path.

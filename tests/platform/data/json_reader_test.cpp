@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/data/json_reader.hpp"
 
@@ -117,6 +119,25 @@ TEST(JsonReader, ABrokenFileIsOneLineAndReadsAsEmpty) {
     }
     EXPECT_THAT(eng::data::parseError("{\"a\": 1,"), HasSubstr("line 1"));
     EXPECT_EQ(eng::data::parseError("{}"), "");
+}
+
+// Faults that differ only in where they stand in a list are one cause, told once with a count;
+// other lines stay as they are, in order.
+TEST(JsonReader, FaultsAreToldOncePerCause) {
+    const std::vector<std::string> told = eng::data::onePerCause({
+        "w.json: events[3].enemy: \"Ghost\" is no enemy",
+        "w.json, entry 12: spawnPointIndex 9 is no spawn point",
+        "w.json: events[17].enemy: \"Ghost\" is no enemy",
+        "w.json: events[2].bar: 99 is past the section",
+        "w.json, entry 40: spawnPointIndex 9 is no spawn point",
+        "w.json: events[3].enemy: \"Ghost\" is no enemy",
+        "w.json, entry 41: spawnPointIndex 9 is no spawn point",
+    });
+    EXPECT_EQ(told,
+              (std::vector<std::string>{
+                  "w.json: events[3].enemy: \"Ghost\" is no enemy (and 1 more like it)",
+                  "w.json, entry 12: spawnPointIndex 9 is no spawn point (and 2 more like it)",
+                  "w.json: events[2].bar: 99 is past the section"}));
 }
 
 } // namespace

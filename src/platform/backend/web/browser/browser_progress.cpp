@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/web/browser/browser_download.hpp"
+
 // The EM_JS bodies are JavaScript, which clang-format would mangle.
 // clang-format off
 
@@ -33,32 +35,19 @@ EM_JS(int, ruvu_progress_persisted, (), {
     return typeof Module.ruvuPersisted === "number" ? Module.ruvuPersisted : -1;
 });
 
-// A download of the code, and a copy on the clipboard where the page may write it (the tap that
-// asked is a moment ago). Returns 1 when the download started, plus 2 when the copy was asked.
-EM_JS(int, ruvu_progress_download, (const char* code, const char* name), {
+// A copy of the code on the clipboard where the page may write it (the tap that asked is a
+// moment ago); 1 when the copy was asked.
+EM_JS(int, ruvu_progress_copy, (const char* code), {
     var text = UTF8ToString(code);
-    var result = 0;
-    try {
-        var url = URL.createObjectURL(new Blob([ text + "\n" ], { type: "text/plain" }));
-        var a = document.createElement("a");
-        a.href = url;
-        a.download = UTF8ToString(name);
-        document.body.appendChild(a);
-        a.click();
-        a.remove();
-        setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
-        result = 1;
-    } catch (e) {
-    }
+    Module.ruvuLastExport = text;
     try {
         if (navigator.clipboard && navigator.clipboard.writeText) {
             navigator.clipboard.writeText(text).catch(function() {});
-            result += 2;
+            return 1;
         }
     } catch (e) {
     }
-    Module.ruvuLastExport = text;
-    return result;
+    return 0;
 });
 
 // The file picker; the chosen file's text goes to ruvu_progress_received, unless the port
@@ -142,10 +131,13 @@ public:
     BrowserProgress& operator=(const BrowserProgress&) = delete;
 
     Result exportCode(const std::string& code) override {
-        const int done = ruvu_progress_download(code.c_str(), kFileName);
-        if ((done & 1) == 0)
+        const std::string file = code + "\n";
+        const bool downloaded =
+            eng::offerDownload(kFileName, file.data(), file.size(), "text/plain");
+        const bool copied = ruvu_progress_copy(code.c_str()) != 0;
+        if (!downloaded)
             return {false, "the browser refused the download", false};
-        return {true, kFileName, (done & 2) != 0};
+        return {true, kFileName, copied};
     }
     void requestCode(Source source, const std::string& ask, Received done) override {
         if (source == Source::Pasted) {
