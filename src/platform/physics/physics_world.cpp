@@ -698,8 +698,7 @@ void PhysicsWorld::adoptTouches() {
 }
 
 bool PhysicsWorld::objectsBeginOrEnd(const Event& ev, GameObject& receiver, GameObject& other) {
-    if (ev.kind == EventKind::CollisionEnter ||
-        (!carriesSeveral(receiver) && !carriesSeveral(other) && touches_.empty()))
+    if (ev.kind == EventKind::CollisionEnter)
         return true;
     auto joins = [&](const Touch& t) {
         return t.receiver.get() == &receiver && t.other.get() == &other;
@@ -712,14 +711,12 @@ bool PhysicsWorld::objectsBeginOrEnd(const Event& ev, GameObject& receiver, Game
         return first;
     }
     // An exit: the last overlap between the two ends the touch.
-    bool counted = false;
-    for (std::size_t i = 0; i < touches_.size(); ++i)
-        if (touches_[i].key == ev.key && joins(touches_[i])) {
-            touches_.erase(touches_.begin() + static_cast<std::ptrdiff_t>(i));
-            counted = true;
-            break;
-        }
-    return !counted || std::none_of(touches_.begin(), touches_.end(), joins);
+    const auto it = std::find_if(touches_.begin(), touches_.end(),
+                                 [&](const Touch& t) { return t.key == ev.key && joins(t); });
+    if (it == touches_.end())
+        return true;
+    touches_.erase(it);
+    return std::none_of(touches_.begin(), touches_.end(), joins);
 }
 
 void PhysicsWorld::notify(const Event& ev, const Ref<Collider>& self, const Ref<Rigidbody>& body,
