@@ -75,6 +75,11 @@ public:
     virtual void onTriggerExit(Collider& other);
     virtual void onCollisionEnter(Collider& other);
 
+protected:
+    // The memory this component's per-frame hook reads first, outside the component itself
+    // (a particle buffer, say): the frame loop fetches it a few components ahead.
+    void setHotData(const void* data) { hotData_ = data; }
+
 private:
     friend class World;
     friend class GameObject;
@@ -92,6 +97,7 @@ private:
     std::uint8_t missingHooks_ = 0; // per-frame hooks found not overridden
     std::uint32_t routineCount_ = 0;
     std::uint32_t invokeCount_ = 0;
+    const void* hotData_ = nullptr;
 };
 
 } // namespace eng

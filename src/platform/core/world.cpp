@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/log.hpp"
+#include "platform/core/prefetch.hpp"
 #include "platform/store/memory_store.hpp"
 
 namespace eng {
@@ -447,8 +448,23 @@ void World::processStarts() {
 }
 
 void World::dispatch(std::vector<Component*>& list, std::uint8_t hook) {
+    // Items far ahead are fetched, then what nearer ones point at (their object, the data
+    // their hook reads), so the flags below and the hook itself rarely wait on memory.
+    constexpr std::size_t kFetchItem = 16, kFetchOwned = 8;
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kFetchItem < list.size())
+            prefetch(list[i + kFetchItem]);
+        if (i + kFetchOwned < list.size()) {
+            const Component* ahead = list[i + kFetchOwned];
+            const char* owner = reinterpret_cast<const char*>(ahead->owner_);
+            prefetch(owner);
+            prefetch(owner + 64);
+            if (const auto* hot = static_cast<const char*>(ahead->hotData_)) {
+                prefetch(hot);
+                prefetch(hot + 64);
+            }
+        }
         Component* c = list[i];
         if (c->removed_ || (c->missingHooks_ & hook) != 0 || !c->enabled_ ||
             !c->owner_->activeInHierarchy())
@@ -472,8 +488,16 @@ void World::dispatch(std::vector<Component*>& list, std::uint8_t hook) {
 void World::compactLists() {
     listsDirty_ = false;
     auto prune = [](std::vector<Component*>& list, std::uint8_t hook) {
-        std::erase_if(
-            list, [hook](Component* c) { return c->removed_ || (c->missingHooks_ & hook) != 0; });
+        constexpr std::size_t kFetch = 16;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i + kFetch < list.size())
+                prefetch(list[i + kFetch]);
+            Component* c = list[i];
+            if (!c->removed_ && (c->missingHooks_ & hook) == 0)
+                list[kept++] = c;
+        }
+        list.resize(kept);
     };
     prune(fixedList_, Component::FixedUpdateHook);
     prune(updateList_, Component::UpdateHook);

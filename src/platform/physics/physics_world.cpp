@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/prefetch.hpp"
 #include "platform/core/world.hpp"
 
 namespace eng {
@@ -256,7 +257,23 @@ const PhysicsWorld::BodySlot* PhysicsWorld::bodyOn(const GameObject& o) const {
 void PhysicsWorld::buildProxies() {
     proxies_.clear();
     boxes_.clear();
-    for (const ColliderSlot& slot : colliders_) {
+    // Colliders far ahead are fetched, then the objects of nearer ones, whose place the shape
+    // is worked out from.
+    constexpr std::size_t kFetchCollider = 16, kFetchObject = 8;
+    const std::size_t count = colliders_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kFetchCollider < count)
+            if (const Collider* ahead = colliders_[i + kFetchCollider].collider) {
+                prefetch(ahead);
+                prefetch(reinterpret_cast<const char*>(ahead) + 64);
+            }
+        if (i + kFetchObject < count)
+            if (const Collider* ahead = colliders_[i + kFetchObject].collider) {
+                const char* o = reinterpret_cast<const char*>(&ahead->gameObject());
+                prefetch(o);
+                prefetch(o + 64);
+            }
+        const ColliderSlot& slot = colliders_[i];
         Collider* c = slot.collider;
         if (c == nullptr)
             continue;
