@@ -1,6 +1,7 @@
 #include "platform/core/world.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -457,13 +458,17 @@ void World::dispatch(std::vector<Component*>& list, std::uint8_t hook) {
             prefetch(list[i + kFetchItem]);
         if (i + kFetchOwned < list.size()) {
             const Component* ahead = list[i + kFetchOwned];
+            // The lines after the first, which came with the fetch above.
+            const auto self = reinterpret_cast<std::uintptr_t>(ahead);
+            for (std::uintptr_t line = (self | 63u) + 1; line < self + ahead->hotSize_; line += 64)
+                prefetch(reinterpret_cast<const void*>(line));
             const char* owner = reinterpret_cast<const char*>(ahead->owner_);
             prefetch(owner);
             prefetch(owner + 64);
-            if (const auto* hot = static_cast<const char*>(ahead->hotData_)) {
-                prefetch(hot);
-                prefetch(hot + 64);
-            }
+            const auto hot = reinterpret_cast<std::uintptr_t>(ahead->hotData_);
+            for (std::uintptr_t line = hot & ~std::uintptr_t{63}; line < hot + ahead->hotDataSize_;
+                 line += 64)
+                prefetch(reinterpret_cast<const void*>(line));
         }
         Component* c = list[i];
         if (c->removed_ || (c->missingHooks_ & hook) != 0 || !c->enabled_ ||

@@ -118,7 +118,7 @@ void ParticleSystem::simulate(float dt) {
         ++kept;
     }
     particles_.erase(kept, particles_.end());
-    setHotData(particles_.data());
+    setHotData(particles_.data(), particles_.size() * sizeof(Particle));
 
     if (state_ != State::Playing)
         return;
@@ -220,7 +220,7 @@ void ParticleSystem::spawn(int count) {
         p.color = {startColor.r * k, startColor.g * k, startColor.b * k, startColor.a};
         particles_.push_back(p);
     }
-    setHotData(particles_.data());
+    setHotData(particles_.data(), particles_.size() * sizeof(Particle));
 }
 
 } // namespace eng
