@@ -109,6 +109,7 @@ private:
     std::uint16_t hotDataSize_ = 0;
     std::uint32_t routineCount_ = 0;
     std::uint32_t invokeCount_ = 0;
+    std::uint32_t listAt_[3] = {0, 0, 0}; // place in the world's hook lists, once started
     const void* hotData_ = nullptr;
 };
 

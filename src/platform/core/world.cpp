@@ -295,8 +295,11 @@ void World::destroyNow(std::vector<GameObject*>& objects, std::vector<Component*
             retire(*o->components_[i], o->activeInHierarchy());
     for (Component* c : components)
         retire(*c, c->owner_->activeInHierarchy());
-    listsDirty_ = true;
-    compactLists();
+    for (GameObject* o : doomed)
+        for (const auto& c : o->components_)
+            leaveLists(*c);
+    for (Component* c : components)
+        leaveLists(*c);
     std::erase_if(unborn_, [](Component* c) { return c->removed_; });
 
     for (Component* c : components) {
@@ -310,8 +313,35 @@ void World::destroyNow(std::vector<GameObject*>& objects, std::vector<Component*
         if (parent != nullptr && !parent->gameObject().doomed_)
             parent->detachChild(&o->transform());
     }
-    std::erase_if(objects_, [](const auto& o) { return o->doomed_; });
+    eraseObjects(doomed);
     --destroyDepth_;
+}
+
+void World::eraseObjects(const std::vector<GameObject*>& doomed) {
+    // A few doomed among many are found by creation index, which orders the objects, rather
+    // than by a look at every object; a scene's worth goes in one look at each.
+    if (doomed.size() * 32 > objects_.size()) {
+        std::erase_if(objects_, [](const auto& o) { return o->doomed_; });
+        return;
+    }
+    doomedAt_.clear();
+    for (const GameObject* o : doomed) {
+        const auto it = std::lower_bound(objects_.begin(), objects_.end(), o->creationIndex_,
+                                         [](const std::unique_ptr<GameObject>& a,
+                                            std::uint64_t at) { return a->creationIndex_ < at; });
+        doomedAt_.push_back(static_cast<std::size_t>(it - objects_.begin()));
+    }
+    std::sort(doomedAt_.begin(), doomedAt_.end());
+    // As erase_if would: the living move down over the doomed, which go as they are overwritten.
+    std::size_t next = 0, kept = doomedAt_.empty() ? objects_.size() : doomedAt_.front();
+    for (std::size_t i = kept; i < objects_.size(); ++i) {
+        if (next < doomedAt_.size() && doomedAt_[next] == i) {
+            ++next;
+            continue;
+        }
+        objects_[kept++] = std::move(objects_[i]);
+    }
+    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(kept), objects_.end());
 }
 
 GameObject* World::find(std::string_view nameOrPath) const {
@@ -407,7 +437,7 @@ void World::step(double realDeltaSeconds) {
         clock_.time = clock_.fixedTime;
         clock_.deltaTime = static_cast<float>(fixedDt);
         inFixedStep_ = true;
-        dispatch(fixedList_, Component::FixedUpdateHook);
+        dispatch(Component::FixedUpdateHook);
         for (std::size_t i = 0; i < systems_.size(); ++i)
             systems_[i].second->fixedStep(*this);
         inFixedStep_ = false;
@@ -416,17 +446,16 @@ void World::step(double realDeltaSeconds) {
     clock_.deltaTime = frameDelta;
 
     processStarts();
-    dispatch(updateList_, Component::UpdateHook);
+    dispatch(Component::UpdateHook);
     resumeRoutines(false);
     runInvocations();
     runDelayedDestroys();
-    dispatch(lateList_, Component::LateUpdateHook);
+    dispatch(Component::LateUpdateHook);
     for (std::size_t i = 0; i < systems_.size(); ++i)
         systems_[i].second->render(*this);
     resumeRoutines(true);
     processDestroys();
-    if (listsDirty_)
-        compactLists();
+    compactLists();
     for (std::size_t i = 0; i < systems_.size(); ++i)
         systems_[i].second->endFrame(*this);
 }
@@ -441,37 +470,44 @@ void World::processStarts() {
             continue;
         c->started_ = true;
         c->start();
-        fixedList_.push_back(c);
-        updateList_.push_back(c);
-        lateList_.push_back(c);
+        for (int k = 0; k < kHookLists; ++k) {
+            std::vector<Component*>& items = hookLists_[k].items;
+            c->listAt_[k] = static_cast<std::uint32_t>(items.size());
+            items.push_back(c);
+        }
     }
     startQueue_.clear();
 }
 
-void World::dispatch(std::vector<Component*>& list, std::uint8_t hook) {
+void World::dispatch(std::uint8_t hook) {
+    std::vector<Component*>& list = hookLists_[listOf(hook)].items;
     // Items far ahead are fetched, then what nearer ones point at (their object, the data
     // their hook reads), so the flags below and the hook itself rarely wait on memory.
     constexpr std::size_t kFetchItem = 16, kFetchOwned = 8;
+    // Components started during the walk join at the next frame's starts, and holes are closed
+    // only between frames, so the list keeps its length and places meanwhile.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kFetchItem < list.size())
-            prefetch(list[i + kFetchItem]);
-        if (i + kFetchOwned < list.size()) {
-            const Component* ahead = list[i + kFetchOwned];
-            // The lines after the first, which came with the fetch above.
-            const auto self = reinterpret_cast<std::uintptr_t>(ahead);
-            for (std::uintptr_t line = (self | 63u) + 1; line < self + ahead->hotSize_; line += 64)
-                prefetch(reinterpret_cast<const void*>(line));
-            const char* owner = reinterpret_cast<const char*>(ahead->owner_);
-            prefetch(owner);
-            prefetch(owner + 64);
-            const auto hot = reinterpret_cast<std::uintptr_t>(ahead->hotData_);
-            for (std::uintptr_t line = hot & ~std::uintptr_t{63}; line < hot + ahead->hotDataSize_;
-                 line += 64)
-                prefetch(reinterpret_cast<const void*>(line));
-        }
+        if (i + kFetchItem < n)
+            if (const Component* far = list[i + kFetchItem])
+                prefetch(far);
+        if (i + kFetchOwned < n)
+            if (const Component* ahead = list[i + kFetchOwned]) {
+                // The lines after the first, which the fetch above brought.
+                const auto self = reinterpret_cast<std::uintptr_t>(ahead);
+                for (std::uintptr_t line = (self | 63u) + 1; line < self + ahead->hotSize_;
+                     line += 64)
+                    prefetch(reinterpret_cast<const void*>(line));
+                const char* owner = reinterpret_cast<const char*>(ahead->owner_);
+                prefetch(owner);
+                prefetch(owner + 64);
+                const auto hot = reinterpret_cast<std::uintptr_t>(ahead->hotData_);
+                for (std::uintptr_t line = hot & ~std::uintptr_t{63};
+                     line < hot + ahead->hotDataSize_; line += 64)
+                    prefetch(reinterpret_cast<const void*>(line));
+            }
         Component* c = list[i];
-        if (c->removed_ || (c->missingHooks_ & hook) != 0 || !c->enabled_ ||
+        if (c == nullptr || (c->missingHooks_ & hook) != 0 || !c->enabled_ ||
             !c->owner_->activeInHierarchy())
             continue;
         switch (hook) {
@@ -485,28 +521,41 @@ void World::dispatch(std::vector<Component*>& list, std::uint8_t hook) {
             c->lateUpdate();
             break;
         }
-        if ((c->missingHooks_ & hook) != 0)
-            listsDirty_ = true;
+        // A component destroyed by its own hook has left its place already.
+        if (list[i] == c && (c->missingHooks_ & hook) != 0) {
+            list[i] = nullptr;
+            ++hookLists_[listOf(hook)].holes;
+        }
+    }
+}
+
+void World::leaveLists(Component& c) {
+    if (!c.started_)
+        return;
+    for (int k = 0; k < kHookLists; ++k) {
+        HookList& list = hookLists_[k];
+        const std::uint32_t at = c.listAt_[k];
+        if (at < list.items.size() && list.items[at] == &c) {
+            list.items[at] = nullptr;
+            ++list.holes;
+        }
     }
 }
 
 void World::compactLists() {
-    listsDirty_ = false;
-    auto prune = [](std::vector<Component*>& list, std::uint8_t hook) {
-        constexpr std::size_t kFetch = 16;
+    for (int k = 0; k < kHookLists; ++k) {
+        HookList& list = hookLists_[k];
+        if (list.holes == 0 || list.holes * 4 < list.items.size())
+            continue;
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (i + kFetch < list.size())
-                prefetch(list[i + kFetch]);
-            Component* c = list[i];
-            if (!c->removed_ && (c->missingHooks_ & hook) == 0)
-                list[kept++] = c;
-        }
-        list.resize(kept);
-    };
-    prune(fixedList_, Component::FixedUpdateHook);
-    prune(updateList_, Component::UpdateHook);
-    prune(lateList_, Component::LateUpdateHook);
+        for (Component* c : list.items)
+            if (c != nullptr) {
+                c->listAt_[k] = static_cast<std::uint32_t>(kept);
+                list.items[kept++] = c;
+            }
+        list.items.resize(kept);
+        list.holes = 0;
+    }
 }
 
 // ---------------------------------------------------------------- routines
