@@ -208,7 +208,15 @@ void PhysicsWorld::fixedStep(World& world) {
 }
 
 void PhysicsWorld::moveBodies(float dt) {
-    for (const BodySlot& slot : bodies_) {
+    constexpr std::size_t kFetch = 8;
+    const std::size_t count = bodies_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kFetch < count && bodies_[i + kFetch].body != nullptr) {
+            prefetch(bodies_[i + kFetch].body);
+            prefetch(bodies_[i + kFetch].object);
+            prefetch(reinterpret_cast<const char*>(bodies_[i + kFetch].object) + 64);
+        }
+        const BodySlot& slot = bodies_[i];
         Rigidbody* b = slot.body;
         if (b == nullptr)
             continue;
@@ -536,9 +544,11 @@ void PhysicsWorld::pairCrowdedCell(std::uint32_t begin, std::uint32_t end, int x
 // Pairs come out of the grid in cell order. Proxy order (first, then second) is key order:
 // a counting sort by the first, then each first's few partners sorted in place.
 void PhysicsWorld::sortFound() {
-    // Grown by doubling, so a crowd that swells a little each step finds room.
+    // Grown by doubling from room for a level's usual crowd, so a crowd that swells a little
+    // each step finds room.
+    constexpr std::size_t kFirstRoom = 1024;
     if (pairStart_.capacity() < proxies_.size() + 1)
-        pairStart_.reserve(std::max(proxies_.size() + 1, pairStart_.capacity() * 2));
+        pairStart_.reserve(std::max({proxies_.size() + 1, pairStart_.capacity() * 2, kFirstRoom}));
     pairStart_.assign(proxies_.size() + 1, 0);
     for (const Pair& p : found_)
         ++pairStart_[p.a + 1];
