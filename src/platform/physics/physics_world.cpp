@@ -266,9 +266,10 @@ void PhysicsWorld::buildProxies() {
     proxies_.clear();
     boxes_.clear();
     // Colliders far ahead are fetched, then the objects of nearer ones, whose place the shape
-    // is worked out from.
+    // is worked out from, and where their bodies are looked up.
     constexpr std::size_t kFetchCollider = 16, kFetchObject = 8;
     const std::size_t count = colliders_.size();
+    const std::size_t mask = bodyTable_.size() - 1; // the object's first place in bodyOn's table
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kFetchCollider < count)
             if (const Collider* ahead = colliders_[i + kFetchCollider].collider) {
@@ -280,6 +281,7 @@ void PhysicsWorld::buildProxies() {
                 const char* o = reinterpret_cast<const char*>(&ahead->gameObject());
                 prefetch(o);
                 prefetch(o + 64);
+                prefetch(&bodyTable_[mix(reinterpret_cast<std::uintptr_t>(o)) & mask]);
             }
         const ColliderSlot& slot = colliders_[i];
         Collider* c = slot.collider;
