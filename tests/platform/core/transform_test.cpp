@@ -3,17 +3,12 @@
 #include <vector>
 
 #include "platform/core/world.hpp"
+#include "support/vec_near.hpp"
 
 namespace {
 
 using eng::Quat;
 using eng::Vec3;
-
-void expectNear(Vec3 got, Vec3 want) {
-    EXPECT_NEAR(got.x, want.x, 1e-5f);
-    EXPECT_NEAR(got.y, want.y, 1e-5f);
-    EXPECT_NEAR(got.z, want.z, 1e-5f);
-}
 
 struct Link {
     Vec3 position;
