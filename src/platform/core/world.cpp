@@ -64,6 +64,7 @@ World::~World() {
     destroyNow(all, none);
     tasks_.clear();
     objects_.clear();
+    creationOrder_.clear();
     systems_.clear();
 }
 
@@ -72,6 +73,7 @@ World::~World() {
 GameObject& World::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
+    creationOrder_.push_back(o.creationIndex_);
     if (parent != nullptr)
         o.transform().setParent(parent, false);
     return o;
@@ -318,20 +320,21 @@ void World::destroyNow(std::vector<GameObject*>& objects, std::vector<Component*
 }
 
 void World::eraseObjects(const std::vector<GameObject*>& doomed) {
-    // A few doomed among many are found by creation index, which orders the objects, rather
-    // than by a look at every object; a scene's worth goes in one look at each.
-    if (doomed.size() * 32 > objects_.size()) {
-        std::erase_if(objects_, [](const auto& o) { return o->doomed_; });
-        return;
-    }
+    // A few doomed among many are found by their creation index, which orders the objects,
+    // without a look at any other object; a scene's worth by one look at each.
     doomedAt_.clear();
-    for (const GameObject* o : doomed) {
-        const auto it = std::lower_bound(objects_.begin(), objects_.end(), o->creationIndex_,
-                                         [](const std::unique_ptr<GameObject>& a,
-                                            std::uint64_t at) { return a->creationIndex_ < at; });
-        doomedAt_.push_back(static_cast<std::size_t>(it - objects_.begin()));
+    if (doomed.size() * 32 > objects_.size()) {
+        for (std::size_t i = 0; i < objects_.size(); ++i)
+            if (objects_[i]->doomed_)
+                doomedAt_.push_back(i);
+    } else {
+        for (const GameObject* o : doomed) {
+            const auto it =
+                std::lower_bound(creationOrder_.begin(), creationOrder_.end(), o->creationIndex_);
+            doomedAt_.push_back(static_cast<std::size_t>(it - creationOrder_.begin()));
+        }
+        std::sort(doomedAt_.begin(), doomedAt_.end());
     }
-    std::sort(doomedAt_.begin(), doomedAt_.end());
     // As erase_if would: the living move down over the doomed, which go as they are overwritten.
     std::size_t next = 0, kept = doomedAt_.empty() ? objects_.size() : doomedAt_.front();
     for (std::size_t i = kept; i < objects_.size(); ++i) {
@@ -339,9 +342,11 @@ void World::eraseObjects(const std::vector<GameObject*>& doomed) {
             ++next;
             continue;
         }
+        creationOrder_[kept] = creationOrder_[i];
         objects_[kept++] = std::move(objects_[i]);
     }
     objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(kept), objects_.end());
+    creationOrder_.resize(kept);
 }
 
 GameObject* World::find(std::string_view nameOrPath) const {

@@ -240,6 +240,7 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
 
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order
+    std::vector<std::uint64_t> creationOrder_;         // their creation indices, side by side
     std::vector<Component*> unborn_;
     std::vector<std::vector<Component*>> spareBatches_; // emptied batches, kept for storage
     std::vector<Ref<Component>> startQueue_;
