@@ -29,9 +29,11 @@ export function timeRecord(date) {
 }
 
 // Serves `root` on a free loopback port, and the day at /set_date.php as the time source does;
-// resolves to { url, close }.
+// resolves to { url, close, requests } (every address asked for, in order).
 export async function serveSite(root = siteDir) {
+  const requests = [];
   const server = createServer(async (req, res) => {
+    requests.push(req.url);
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
     if (name === "/set_date.php") {
       res.writeHead(200, { "Content-Type": "text/plain", "Cache-Control": "no-store" });
@@ -58,6 +60,7 @@ export async function serveSite(root = siteDir) {
   const { port } = server.address();
   return {
     url: `http://127.0.0.1:${port}/`,
+    requests,
     close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };
 }
