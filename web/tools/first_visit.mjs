@@ -3,7 +3,8 @@
 // compressed body), opens the page in a fresh Chromium phone until the menu is up, and prints
 // per file and in all, as JSON. First visits run twice in one server's life: at once (files
 // compressed quickly on their first request) and after the server's warm-up (at brotli's best);
-// then the same phone opens the page again, as a second visit, with what the first one kept.
+// then the same phone opens the page again, as a second visit, with what the first one kept,
+// and a phone without the service worker (the browser's cache alone) visits twice.
 //   node web/tools/first_visit.mjs [path/to/ruvu_time_source]
 import { spawn } from "node:child_process";
 import { createServer, request as httpRequest } from "node:http";
@@ -86,7 +87,12 @@ try {
   const warmed = await visit(phoneContext);
   const secondVisit = await visit(phoneContext);
   await phoneContext.close();
-  console.log(JSON.stringify({ atOnce, warmed, secondVisit }, null, 1));
+  // As a page served without a secure origin has it: the browser's cache alone, no worker.
+  const noWorker = await browser.newContext({ ...phone, serviceWorkers: "block" });
+  await visit(noWorker);
+  const secondVisitWithoutWorker = await visit(noWorker);
+  await noWorker.close();
+  console.log(JSON.stringify({ atOnce, warmed, secondVisit, secondVisitWithoutWorker }, null, 1));
 } finally {
   await browser.close();
   relay.closeAllConnections();
