@@ -110,14 +110,14 @@ export async function launchChromium() {
   });
 }
 
-// The web build served and Chromium opened with a touch-screen phone of `viewport` CSS
-// pixels at `pixelRatio`: { server, browser, context }. Fails with how to build when the web
-// build is missing.
-export async function openPhone(viewport, pixelRatio) {
-  await access(path.join(siteDir, "ruvu.js")).catch(() => {
-    throw new Error(`no web build in ${siteDir} (cmake --preset web && cmake --build --preset web)`);
+// The web build (or a copy of it in `root`) served and Chromium opened with a touch-screen
+// phone of `viewport` CSS pixels at `pixelRatio`: { server, browser, context }. Fails with how
+// to build when the web build is missing.
+export async function openPhone(viewport, pixelRatio, root = siteDir) {
+  await access(path.join(root, "ruvu.js")).catch(() => {
+    throw new Error(`no web build in ${root} (cmake --preset web && cmake --build --preset web)`);
   });
-  const server = await serveSite();
+  const server = await serveSite(root);
   let browser;
   try {
     browser = await launchChromium();
