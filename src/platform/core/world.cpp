@@ -489,8 +489,8 @@ void World::dispatch(std::uint8_t hook) {
     // Items far ahead are fetched, then what nearer ones point at (their object, the data
     // their hook reads), so the flags below and the hook itself rarely wait on memory.
     constexpr std::size_t kFetchItem = 16, kFetchOwned = 8;
-    // Components started during the walk join at the next frame's starts, and holes are closed
-    // only between frames, so the list keeps its length and places meanwhile.
+    // Components made during the walk join the lists at the next round of starts, and holes
+    // are closed only between frames, so the list keeps its length and places meanwhile.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kFetchItem < n)
