@@ -19,6 +19,10 @@ public:
         if (c.listed_)
             return;
         c.listed_ = true;
+        // Room for a level's usual crowd from the first, so the list does not grow in play
+        // each time a few more than ever before are on screen.
+        if (entries_.capacity() == 0)
+            entries_.reserve(kFirstRoom);
         entries_.push_back({&c, c.handle()});
     }
 
@@ -44,6 +48,7 @@ public:
     std::size_t size() const { return entries_.size(); }
 
 private:
+    static constexpr std::size_t kFirstRoom = 256;
     struct Entry {
         T* component;
         Handle handle;
