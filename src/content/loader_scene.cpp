@@ -21,11 +21,12 @@ void buildLoader(eng::World& world) {
 }
 
 std::vector<eng::PreloadStep> levelPreload(const levels::LevelRow& row) {
-    // The tracks are the long part: each is decoded a second of sound per frame. On the web
-    // they are all asked for as the load begins, then decoded in turn. The level's own track
-    // goes when the level ends and its next load decodes it again; the run keeps those that
-    // every level plays (see buildLevel). The boss music only where a boss comes: whether one
-    // does is read from the waves when the load begins, not at start-up for every level.
+    // The tracks are the long part. On the web they are all asked for as the load begins, then
+    // decoded in turn, each only to its first seconds: the level starts on them and the rest
+    // decodes behind it. The level's own track goes when the level ends and its next load
+    // decodes it again; the run keeps those that every level plays (see buildLevel). The boss
+    // music only where a boss comes: whether one does is read from the waves when the load
+    // begins, not at start-up for every level.
     std::vector<std::string> tracks;
     for (const std::string* track : {&row.tracks.level, &row.tracks.boss, &row.tracks.victory})
         if (!track->empty())
@@ -38,14 +39,12 @@ std::vector<eng::PreloadStep> levelPreload(const levels::LevelRow& row) {
         return *boss;
     };
     std::vector<eng::PreloadStep> steps;
-    for (auto& step : content::preloadTracks(std::move(tracks), std::move(wanted)))
-        steps.emplace_back(std::move(step));
-    // The sounds of the ship, the enemies and the pickups, each a step, so that building the
-    // level decodes nothing.
-    for (const char* effect :
-         {"Laser", "ShipHit", "Death", "Explosion", "EnemyHit1", "EnemyHit2", "EnemyHit3",
-          "EnemyGun", "EnemyCanon", "EnemyPulse", "StonePickup", "PowerUpCollect", "PowerUpWall"})
-        steps.emplace_back(content::preloadClip(effect));
+    steps.emplace_back(content::preloadTracks(std::move(tracks), std::move(wanted)));
+    // The sounds of the ship, the enemies and the pickups, so that building the level decodes
+    // nothing: a moment of sound each, several a frame.
+    steps.emplace_back(content::preloadClips(
+        {"Laser", "ShipHit", "Death", "Explosion", "EnemyHit1", "EnemyHit2", "EnemyHit3",
+         "EnemyGun", "EnemyCanon", "EnemyPulse", "StonePickup", "PowerUpCollect", "PowerUpWall"}));
     return steps;
 }
 
