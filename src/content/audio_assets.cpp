@@ -317,14 +317,14 @@ struct ClipPreload {
 
 #ifdef __EMSCRIPTEN__
 // In the browser, some milliseconds a call, so a fast machine gets to the menu sooner and a
-// slow phone still keeps its frames short. A level's tracks are decoded behind the Loader's
-// screen, where nothing moves but its bar: they take longer calls, so the level comes sooner
-// and a frame still stays well under 50 ms.
+// slow phone still keeps its frames short. A level's tracks are loaded behind the menu's
+// launch sound and the Loader's screen; only their first seconds are needed, so the same
+// short calls do, and the menu's last frames stay smooth.
 Budget menuBudget() {
     return Budget(10);
 }
 Budget loadBudget() {
-    return Budget(25);
+    return Budget(10);
 }
 #else
 // About a second of a 44.1 kHz track a call: a few milliseconds of work here.
@@ -453,6 +453,10 @@ std::function<float(eng::World&)> preloadClips(std::vector<std::string> names) {
 void fetchAhead(eng::World& world, const std::vector<std::string>& names) {
     if (siteSetting().empty())
         return;
+    // One level's files at a time: those fetched for another are let go.
+    for (auto& [name, e] : cache())
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            e.ahead = {};
     for (const std::string& name : names) {
         std::error_code ec;
         const fs::path path = clipPath(name);

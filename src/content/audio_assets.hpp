@@ -56,7 +56,8 @@ std::function<float(eng::World&)> preloadClips(std::vector<std::string> names);
 
 // Starts fetching the files of `names` from trackSite() that are neither cached nor on the
 // disk, so that the load that needs them later finds them come (the next level's tracks).
-// Only the file is kept, never its decoded sound. Nothing where trackSite() is empty.
+// Only the file is kept, never its decoded sound, and only one call's: the files an earlier
+// call fetched are let go. Nothing where trackSite() is empty.
 void fetchAhead(eng::World& world, const std::vector<std::string>& names);
 
 // Where preloadClip() fetches a clip that is not in audioFolder(): "<site>/<name>.ogg" through

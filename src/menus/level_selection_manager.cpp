@@ -165,6 +165,9 @@ void LevelSelectionManager::FillList() {
     keys::keepInt(store, keys::levelSelected, levelSelected);
     keys::keepInt(store, keys::difficultySelected, difficultySelected);
     LoadingData::m_LoadData(world()) = L;
+    // Its files come while the player looks (the web), so LAUNCH finds them here.
+    if (exists)
+        eng::scenes(world()).warm(world(), L);
 }
 
 void LevelSelectionManager::markDifficulty() {
@@ -230,6 +233,9 @@ void LevelSelectionManager::StartLoadLevels() {
         return;
     }
     run::claimLaunch(world(), this);
+    // The level's tracks come and decode while the launch sound plays out; the Loader then
+    // takes over a load well on its way.
+    eng::scenes(world()).prepare(LoadingData::m_LoadData(world()));
     fadeOut(menuPanel);
     fadeOut(chapterPanel);
     startRoutine(LoadLevels());

@@ -169,6 +169,32 @@ TEST_F(FetchedTrack, SeveralAreAllAskedForAtOnceThenDecodedInTurnAMissingOneSile
     EXPECT_EQ(content::clip("Death")->pcm, fetched->pcm);
 }
 
+// Files fetched ahead (the next level's, while the end screen shows) are what the load takes,
+// with no second request; a later call for other files lets them go.
+TEST_F(FetchedTrack, FetchedAheadIsWhatTheLoadTakesUntilAnotherLevelsFilesAreAskedFor) {
+    for (const char* name : {"Victory", "Death"})
+        fs::copy_file(fs::path(RUVU_AUDIO_DIR) / (std::string(name) + ".ogg"),
+                      site.path() / (std::string(name) + ".ogg"));
+    struct Case {
+        std::vector<std::vector<std::string>> ahead; // the calls, in turn
+        std::size_t asked;                           // what the load's first call asks for
+    };
+    for (const Case& c : {Case{{{"Victory"}}, 0}, Case{{{"Victory"}, {"Death"}}, 1}}) {
+        SCOPED_TRACE(c.ahead.size());
+        content::clearClipCache();
+        for (const std::vector<std::string>& names : c.ahead)
+            content::fetchAhead(world, names);
+        for (int i = 0; i < 3; ++i)
+            eng::http(world).poll();
+        ASSERT_EQ(eng::http(world).pending(), 0u);
+        const auto step = content::preloadTracks({"Victory"});
+        step(world);
+        EXPECT_EQ(eng::http(world).pending(), c.asked);
+        runInTurn(world, {step});
+        EXPECT_FALSE(content::track("Victory")->pcm.empty());
+    }
+}
+
 // A scene keeps its steps for all its loads: the next load, its tracks freed with the level
 // before, fetches them all again from its first call.
 TEST_F(FetchedTrack, ASecondLoadAsksForEveryTrackAgainAtOnce) {
