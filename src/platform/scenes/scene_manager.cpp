@@ -81,6 +81,8 @@ std::shared_ptr<SceneLoad> SceneManager::loadAsync(int buildIndex) {
 
 void SceneManager::prepare(std::string_view name) {
     const int i = buildIndexOf(name);
+    // One prepared at a time: one that was never asked for (its launch given up) goes.
+    std::erase_if(loads_, [&](const auto& op) { return op->prepared_ && op->buildIndex_ != i; });
     if (i < 0 || std::any_of(loads_.begin(), loads_.end(),
                              [&](const auto& op) { return op->buildIndex_ == i; }))
         return;

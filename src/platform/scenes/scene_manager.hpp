@@ -91,6 +91,7 @@ public:
     // Starts the loading work of scene `name` in the background now, building nothing, for a
     // load that comes a little later (the menu's launch waits for its sound first): the
     // loadAsync() that asks for it takes it over. Until then it counts as no load (loading()).
+    // One at a time: preparing another scene drops a prepared load nobody asked for.
     void prepare(std::string_view name);
     // Runs scene `name`'s warm() (the next level's files fetched while this one ends).
     void warm(World& world, std::string_view name);

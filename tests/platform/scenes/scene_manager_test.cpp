@@ -70,6 +70,16 @@ TEST_F(SceneLoading, APreparedLoadWorksAheadAndTheLaterLoadTakesItOver) {
     EXPECT_EQ(bigBuilds, 1);
 }
 
+TEST_F(SceneLoading, PreparingAnotherSceneDropsALoadNobodyAskedFor) {
+    eng::SceneManager& s = eng::scenes(world);
+    s.prepare("Big");
+    frame();
+    s.prepare("Menu");
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(steps, 1) << "the dropped load worked on";
+}
+
 TEST_F(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     auto load = eng::scenes(world).loadAsync("Big");
     ASSERT_TRUE(load);
