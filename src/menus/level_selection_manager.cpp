@@ -165,9 +165,6 @@ void LevelSelectionManager::FillList() {
     keys::keepInt(store, keys::levelSelected, levelSelected);
     keys::keepInt(store, keys::difficultySelected, difficultySelected);
     LoadingData::m_LoadData(world()) = L;
-    // Its files come while the player looks (the web), so LAUNCH finds them here.
-    if (exists)
-        eng::scenes(world()).warm(world(), L);
 }
 
 void LevelSelectionManager::markDifficulty() {
