@@ -137,6 +137,13 @@ fs::path clipPath(std::string_view name) {
     return fs::path(audioFolder()) / (std::string(name) + ".ogg");
 }
 
+std::string& siteSetting();
+
+// Where a clip not on the disk is fetched from.
+std::string siteLocation(std::string_view name) {
+    return siteSetting() + "/" + std::string(name) + ".ogg";
+}
+
 std::string& siteSetting() {
 #ifdef __EMSCRIPTEN__
     static std::string site = "tracks";
@@ -207,7 +214,7 @@ struct ClipPreload {
         const fs::path path = clipPath(name);
         if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec)
             return;
-        location = siteSetting() + "/" + name + ".ogg";
+        location = siteLocation(name);
         fetch = fetchedAhead(name);
         if (!fetch.valid())
             fetch = eng::http(world).getBytes(location, kFetchTimeoutSeconds);
@@ -232,7 +239,7 @@ struct ClipPreload {
             } else {
                 bytes = readFile(clipPath(name));
                 if (bytes.empty() && !siteSetting().empty()) {
-                    location = siteSetting() + "/" + name + ".ogg";
+                    location = siteLocation(name);
                     fetch = eng::http(world).getBytes(location, kFetchTimeoutSeconds);
                     return fetchShare(0);
                 }
@@ -464,8 +471,8 @@ void fetchAhead(eng::World& world, const std::vector<std::string>& names) {
             continue;
         Cached& e = entry(name);
         if (!e.ahead.valid())
-            e.ahead = eng::http(world).getBytes(siteSetting() + "/" + name + ".ogg",
-                                                ClipPreload::kFetchTimeoutSeconds);
+            e.ahead =
+                eng::http(world).getBytes(siteLocation(name), ClipPreload::kFetchTimeoutSeconds);
     }
 }
 
