@@ -247,7 +247,8 @@ struct ClipPreload {
                     return done(load(name)); // the stand-in, with its warning
             }
             eng::log::Capture quiet;
-            decoding = std::make_unique<eng::OggVorbisDecoding>(name, std::move(bytes));
+            decoding = std::make_unique<eng::OggVorbisDecoding>(
+                name, std::move(bytes), owner == Owner::Level ? kHeadSeconds : 0.0);
             held = quiet.lines();
         }
         // A level's clip plays once its first seconds are there.

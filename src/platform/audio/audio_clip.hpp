@@ -15,7 +15,7 @@ struct AudioClip {
     // A long clip played while it decodes holds only the stretch around where it plays, in
     // blocks of kBlockFrames sample frames, pcm staying empty; each block holds the frames
     // decoded from its start, and is empty when not decoded yet or let go.
-    static constexpr int kBlockShift = 16;
+    static constexpr int kBlockShift = 15;
     static constexpr long long kBlockFrames = 1LL << kBlockShift;
     std::vector<std::vector<float>> blocks;
 

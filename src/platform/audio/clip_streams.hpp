@@ -23,7 +23,7 @@ public:
     // Sound decoded ahead of every playing source's position, beyond what the output has queued.
     static constexpr double kLeadSeconds = 2.0;
     // How far ahead the background decodes.
-    static constexpr double kAheadSeconds = 6.0;
+    static constexpr double kAheadSeconds = 4.0;
     // Sound kept behind a source: the spectrum's window and the mixer's neighbours.
     static constexpr double kBehindSeconds = 1.0;
 

@@ -61,6 +61,9 @@ constexpr unsigned kHighestRate = 384000;
 // file can ask for.
 constexpr long long kMostSamples = 48000LL * 2 * 60 * 20;
 
+// The most a decoder asks stb_vorbis for at once.
+constexpr int kChunkFrames = 4096;
+
 // The reservation made from the length the file announces is at most this many sample frames
 // per byte of file (a quiet Vorbis stream stays well below); a longer clip grows as it decodes.
 constexpr long long kReservedFramesPerByte = 64;
@@ -203,7 +206,8 @@ std::shared_ptr<AudioClip> decodeOggVorbis(std::string name, const unsigned char
     return decoding.take();
 }
 
-OggVorbisDecoding::OggVorbisDecoding(std::string name, std::vector<unsigned char> file)
+OggVorbisDecoding::OggVorbisDecoding(std::string name, std::vector<unsigned char> file,
+                                     double firstSeconds)
     : file_(std::move(file))
     , clip_(std::make_shared<AudioClip>()) {
     clip_->name = std::move(name);
@@ -255,10 +259,12 @@ OggVorbisDecoding::OggVorbisDecoding(std::string name, std::vector<unsigned char
     // The announced length is the last page's claim: trusted for progress and the warning of
     // a short clip, never for memory.
     expected_ = std::min<long long>(stb_vorbis_stream_length_in_samples(vorbis_), limit_);
-    const long long reserve =
+    long long reserve =
         std::min(expected_, static_cast<long long>(file_.size()) * kReservedFramesPerByte);
+    if (firstSeconds > 0.0)
+        reserve = std::min(reserve,
+                           static_cast<long long>(firstSeconds * info.sample_rate) + kChunkFrames);
     clip_->pcm.reserve(static_cast<std::size_t>(reserve) * static_cast<std::size_t>(info.channels));
-    constexpr int kChunkFrames = 4096;
     chunk_.resize(static_cast<std::size_t>(kChunkFrames * info.channels));
 }
 

@@ -24,7 +24,9 @@ std::shared_ptr<AudioClip> decodeOggVorbis(std::string name, const unsigned char
 // decodeOggVorbis, given when the fault is met.
 class OggVorbisDecoding {
 public:
-    OggVorbisDecoding(std::string name, std::vector<unsigned char> file);
+    // `firstSeconds` above 0 says only that much is wanted before the clip is streamed (see
+    // stream()), so only that much room is taken up front.
+    OggVorbisDecoding(std::string name, std::vector<unsigned char> file, double firstSeconds = 0.0);
     ~OggVorbisDecoding();
     OggVorbisDecoding(const OggVorbisDecoding&) = delete;
     OggVorbisDecoding& operator=(const OggVorbisDecoding&) = delete;

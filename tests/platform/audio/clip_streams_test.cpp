@@ -94,7 +94,7 @@ TEST_F(ClipStreamsTest, APlayingClipStaysAheadOfItsSourceAndPlaysAsDecodedAtOnce
 }
 
 // A long track, as a level's is: a rising sweep, so that a part read from the wrong place
-// differs. Its blocks (three seconds each at this rate) outnumber the stretch kept.
+// differs. Its blocks outnumber the stretch kept.
 class LongClipTest : public ClipStreamsTest {
 protected:
     static constexpr int kLongRate = 22050;
@@ -113,6 +113,9 @@ protected:
         return pcm;
     }
     long long at(double seconds) const { return static_cast<long long>(seconds * kLongRate); }
+    const std::vector<float>& block(double seconds) const {
+        return clip->blocks[static_cast<std::size_t>(at(seconds) >> eng::AudioClip::kBlockShift)];
+    }
     // Steps `seconds`, checking each frame that every source playing the clip finds its sound.
     void play(double seconds, std::initializer_list<eng::AudioSource*> sources) {
         for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
@@ -136,10 +139,16 @@ TEST_F(LongClipTest, ItHoldsOnlyTheStretchAroundWhereItPlays) {
         play(1.0, {&source});
         most = std::max(most, audio_test::heldBlocks(*clip));
     }
-    // Its start, and the stretch from a second behind to six ahead: at most four blocks.
-    EXPECT_LE(most, 5u);
-    EXPECT_TRUE(clip->blocks[1].empty()) << "a part played long ago is let go";
-    EXPECT_EQ(clip->blocks[1].capacity(), 0u);
+    // Its start, and the stretch from behind to ahead of the source, each rounded out to blocks.
+    const auto blocks = [&](double seconds) {
+        return static_cast<std::size_t>(
+            std::ceil(seconds * kLongRate / eng::AudioClip::kBlockFrames));
+    };
+    EXPECT_LE(most, blocks(eng::ClipStreams::kLeadSeconds) +
+                        blocks(eng::ClipStreams::kBehindSeconds + eng::ClipStreams::kAheadSeconds) +
+                        1);
+    EXPECT_TRUE(block(6.0).empty()) << "a part played long ago is let go";
+    EXPECT_EQ(block(6.0).capacity(), 0u);
     EXPECT_FALSE(clip->blocks[0].empty()) << "the start stays, to play again at once";
     EXPECT_TRUE(clip->pcm.empty());
 }
@@ -169,7 +178,7 @@ TEST_F(LongClipTest, APartPlayedAgainIsDecodedAgain) {
         source.loop = c.loop;
         source.play();
         play(12.0, {&source});
-        ASSERT_TRUE(clip->blocks[1].empty()) << "the part to play again was let go";
+        ASSERT_TRUE(block(4.5).empty()) << "the part to play again was let go";
         c.again();
         play(c.loop ? 9.0 : 3.5, {&source, &second});
         EXPECT_TRUE(source.isPlaying());
