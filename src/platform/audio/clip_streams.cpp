@@ -82,7 +82,7 @@ void ClipStreams::beginFrame(World& world) {
             continue;
         }
         gather(world, *clip);
-        d->keep(keep_);
+        d->keep(keep_, keep_.size() > 1); // beyond its start, some source plays it
         // What a source is about to play comes first, whatever the slice says.
         for (const Range& r : need_) {
             long long all = LLONG_MAX;

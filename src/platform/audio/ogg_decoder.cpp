@@ -68,6 +68,11 @@ constexpr int kChunkFrames = 4096;
 // per byte of file (a quiet Vorbis stream stays well below); a longer clip grows as it decodes.
 constexpr long long kReservedFramesPerByte = 64;
 
+// Gives a vector's memory back: assigning {} would only empty it and keep its room.
+template <class T> void release(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
+
 std::uint32_t le32(std::span<const unsigned char> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
            static_cast<std::uint32_t>(b[at + 2]) << 16 |
@@ -277,8 +282,8 @@ void OggVorbisDecoding::close() {
         stb_vorbis_close(vorbis_);
     vorbis_ = nullptr;
     arena_.reset();
-    file_ = {};
-    chunk_ = {};
+    release(file_);
+    release(chunk_);
 }
 
 void OggVorbisDecoding::fail(const std::string& why) {
@@ -397,19 +402,21 @@ std::shared_ptr<AudioClip> OggVorbisDecoding::stream() {
         block.assign(c.pcm.begin() + static_cast<std::ptrdiff_t>(from * c.channels),
                      c.pcm.begin() + static_cast<std::ptrdiff_t>(to * c.channels));
     }
-    c.pcm = {};
+    release(c.pcm);
     if (frames_ > expected_ && !seek(expected_))
         end_ = expected_;
     streaming_ = clip_;
     return std::move(clip_);
 }
 
-void OggVorbisDecoding::keep(std::span<const Range> ranges) {
+void OggVorbisDecoding::keep(std::span<const Range> ranges, bool plays) {
     const std::shared_ptr<AudioClip> clip = streaming_.lock();
     if (!clip)
         return;
     // A few let-go blocks are kept for the next ones, so a clip that plays on allocates nothing.
-    constexpr std::size_t kSpareBlocks = 2;
+    const std::size_t spares = plays ? 2 : 0;
+    if (spare_.size() > spares)
+        release(spare_);
     for (std::size_t b = 0; b < clip->blocks.size(); ++b) {
         std::vector<float>& block = clip->blocks[b];
         if (block.capacity() == 0)
@@ -419,11 +426,11 @@ void OggVorbisDecoding::keep(std::span<const Range> ranges) {
         if (std::any_of(ranges.begin(), ranges.end(),
                         [&](const Range& r) { return r.from < to && from < r.to; }))
             continue;
-        if (spare_.size() < kSpareBlocks) {
+        if (spare_.size() < spares) {
             block.clear();
             spare_.push_back(std::move(block));
         }
-        block = {};
+        release(block);
     }
 }
 

@@ -56,8 +56,9 @@ public:
         long long from = 0;
         long long to = 0;
     };
-    // Lets go of the streamed clip's blocks that meet none of `ranges`.
-    void keep(std::span<const Range> ranges);
+    // Lets go of the streamed clip's blocks that meet none of `ranges`; those let go are kept
+    // for the next ones while it `plays`, else handed back too.
+    void keep(std::span<const Range> ranges, bool plays);
     // Decodes what the streamed clip lacks of `range`, taking the sample frames it decodes
     // from `frames`, seeking when the decoder stands elsewhere; true once the clip holds all
     // of it (or the stream has nothing there).

@@ -151,6 +151,10 @@ TEST_F(LongClipTest, ItHoldsOnlyTheStretchAroundWhereItPlays) {
     EXPECT_EQ(block(6.0).capacity(), 0u);
     EXPECT_FALSE(clip->blocks[0].empty()) << "the start stays, to play again at once";
     EXPECT_TRUE(clip->pcm.empty());
+    source.stop();
+    stepFrames(1);
+    EXPECT_EQ(audio_test::heldBlocks(*clip), blocks(eng::ClipStreams::kLeadSeconds))
+        << "stopped, it keeps its start alone";
 }
 
 // Parts let go are decoded again when played again, the same as the first time.
