@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/prefetch.hpp"
 
 namespace eng {
 
@@ -26,7 +27,14 @@ public:
     // f must not enable components of this kind.
     template <class F> void forEach(F&& f) {
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const std::size_t n = entries_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            // A crowd's components and objects lie all over memory: each is asked for a few
+            // entries early, its object once the component's pointer to it has come.
+            if (i + 2 * kAhead < n)
+                fetch(entries_[i + 2 * kAhead].component, sizeof(T));
+            if (i + kAhead < n && slots::alive(entries_[i + kAhead].handle))
+                fetch(&entries_[i + kAhead].component->gameObject(), sizeof(GameObject));
             const Entry e = entries_[i];
             if (!slots::alive(e.handle))
                 continue;
@@ -44,6 +52,11 @@ public:
     std::size_t size() const { return entries_.size(); }
 
 private:
+    static constexpr std::size_t kAhead = 8;
+    static void fetch(const void* object, std::size_t bytes) {
+        for (std::size_t at = 0; at < bytes; at += 64)
+            prefetch(static_cast<const char*>(object) + at);
+    }
     struct Entry {
         T* component;
         Handle handle;

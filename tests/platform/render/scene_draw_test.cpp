@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -66,6 +67,35 @@ TEST_F(MeshBatchTest, OpaqueMeshesGoOneDrawPerMeshAndTexture) {
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, expected);
     EXPECT_EQ(out.opaqueBatches, 3u);
+}
+
+TEST_F(MeshBatchTest, OpaqueBatchesGoByMeshThenTextureNameEachInGatheringOrder) {
+    put(a, 1, BlendMode::Opaque, "Stone");
+    put(b, 2);
+    put(a, 3, BlendMode::Opaque, "Ice");
+    put(a, 4);
+    put(a, 5, BlendMode::Opaque, "Stone");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"untextured first, then by name", [] {}, {"a4", "a3", "a15", "b2"}},
+        {"the same next frame", [] {}, {"a4", "a3", "a15", "b2"}},
+        // Met after the meshes whose texture names come later, in the same frame.
+        {"a new name between two known ones",
+         [&] { put(a, 6, BlendMode::Opaque, "Moss"); },
+         {"a4", "a3", "a6", "a15", "b2"}},
+        {"a new name first",
+         [&] { put(b, 7, BlendMode::Opaque, "Amber"); },
+         {"a4", "a3", "a6", "a15", "b2", "b7"}},
+    };
+    for (const Case& k : cases) {
+        k.change();
+        EXPECT_EQ(batches(), k.expected) << k.what;
+        EXPECT_EQ(out.opaqueBatches, k.expected.size()) << k.what;
+    }
 }
 
 TEST_F(MeshBatchTest, BlendedMeshesKeepFarToNearSaveWhereLightIsOnlyAdded) {

@@ -226,6 +226,7 @@ bool GlRenderer::init(const Settings& settings) {
     gl.BindVertexArray(0);
 
     font_ = loadFont(settings_.fontPath); // warns when it falls back or finds none
+    painter_ = UiPainter(font_.get());
     gl.GenTextures(1, &atlas_);
     gl.BindTexture(GL_TEXTURE_2D, atlas_);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -579,7 +580,7 @@ void GlRenderer::drawEffects(const SceneItems& items, const Camera& camera, cons
 
 void GlRenderer::drawUi(World& world, int width, int height) {
     const SteadyClock::time_point start = SteadyClock::now();
-    UiPainter(font_.get()).paint(world, width, height, uiVertices_);
+    painter_.paint(world, width, height, uiVertices_);
     counts_.pictureSeconds += since(start);
     if (uiVertices_.empty())
         return;

@@ -109,6 +109,7 @@ private:
     bool ready_ = false;
     Settings settings_;
     std::unique_ptr<Font> font_;
+    UiPainter painter_{nullptr}; // kept, with its working storage, from frame to frame
     SkyProgram sky_;
     MeshProgram mesh_;
     EffectProgram particle_, ribbon_;
