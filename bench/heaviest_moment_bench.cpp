@@ -2,13 +2,13 @@
 // 64 enemies inside the ship's stream of 2,048 shots going up (so hits and kills come every
 // step), two enemy shots each on their way down, and 2,048 stones flying to the ship. Each run
 // builds the moment afresh, lets three frames settle the starts, then times ten frames of the
-// game step alone and of the step with the CPU side of the picture (the scene gathered, the
-// meshes batched, the particles' records, the ribbons and the interface painted).
+// game step alone and of the step with the CPU side of the picture (the scene gathered with the
+// particles' records, the meshes batched, the ribbons and the interface painted).
 // Reports per frame: the mean time, the worst frame (`worst_ms`), the heap allocations, and the
-// objects alive; the drawn ones also the picture's parts (`gather_ms`, `batch_ms`,
-// `particles_ms`, `ribbons_ms`, `ui_ms`). `/10` is the moment, `/1` a tenth of its counts and `/40`
-// four times them. Target: under 1 ms a frame; the cost growing from /10 to /40 with an exponent of
-// at most 1.05 (log(time40 / time10) / log 4).
+// objects alive; the drawn ones also the picture's parts (`gather_ms`, the particles' records
+// included, `batch_ms`, `ribbons_ms`, `ui_ms`). `/10` is the moment, `/1` a tenth of its counts and
+// `/40` four times them. Target: under 1 ms a frame; the cost growing from /10 to /40 with an
+// exponent of at most 1.05 (log(time40 / time10) / log 4).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,7 +88,7 @@ class Picture {
 public:
     // Seconds spent in each part, summed over the frames prepared since the last clear.
     struct Parts {
-        double gather = 0, batch = 0, particles = 0, ribbons = 0, ui = 0;
+        double gather = 0, batch = 0, ribbons = 0, ui = 0;
     };
 
     void prepare(eng::World& world) {
@@ -104,15 +104,13 @@ public:
             const eng::Transform& t = camera->transform();
             eng::batchMeshes(items_, t.position(), t.forward(), batches_);
             lap(parts.batch);
-            eng::buildParticles(items_, particles_);
-            lap(parts.particles);
             eng::buildRibbons(items_, *camera, ribbons_);
             lap(parts.ribbons);
         }
         painter_.paint(world, 1080, 1920, ui_);
         lap(parts.ui);
         benchmark::DoNotOptimize(batches_.instances.data());
-        benchmark::DoNotOptimize(particles_.data());
+        benchmark::DoNotOptimize(items_.particleRecords.data());
         benchmark::DoNotOptimize(ribbons_.data());
         benchmark::DoNotOptimize(ui_.data());
     }
@@ -123,7 +121,6 @@ private:
     eng::UiPainter painter_{nullptr};
     eng::SceneItems items_;
     eng::MeshBatches batches_;
-    std::vector<eng::ParticleInstance> particles_;
     std::vector<eng::EffectVertex> ribbons_;
     std::vector<eng::UiVertex> ui_;
 };
@@ -168,7 +165,6 @@ template <bool WithPicture> void heaviestMoment(benchmark::State& state, Counts 
         bench::watch(false);
         parts.gather += picture.parts.gather;
         parts.batch += picture.parts.batch;
-        parts.particles += picture.parts.particles;
         parts.ribbons += picture.parts.ribbons;
         parts.ui += picture.parts.ui;
         allocations += static_cast<double>(bench::allocations() - allocatedBefore);
@@ -189,7 +185,6 @@ template <bool WithPicture> void heaviestMoment(benchmark::State& state, Counts 
         const auto perFrameMs = [&](double seconds) { return seconds * 1000.0 / frames; };
         state.counters["gather_ms"] = perFrameMs(parts.gather);
         state.counters["batch_ms"] = perFrameMs(parts.batch);
-        state.counters["particles_ms"] = perFrameMs(parts.particles);
         state.counters["ribbons_ms"] = perFrameMs(parts.ribbons);
         state.counters["ui_ms"] = perFrameMs(parts.ui);
     }

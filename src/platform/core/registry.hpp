@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "platform/core/game_object.hpp"
@@ -26,6 +27,11 @@ public:
     // Calls f(T&) on every component in play, in sign-in order, dropping the rest on the way.
     // f must not enable components of this kind.
     template <class F> void forEach(F&& f) {
+        forEach(std::forward<F>(f), [](const T&) {});
+    }
+    // The same, calling ahead(const T&) on a live component some entries before f reaches it,
+    // to ask for the memory f will read outside the component and its object.
+    template <class F, class Ahead> void forEach(F&& f, Ahead&& ahead) {
         std::size_t kept = 0;
         const std::size_t n = entries_.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -33,8 +39,11 @@ public:
             // entries early, its object once the component's pointer to it has come.
             if (i + 2 * kAhead < n)
                 fetch(entries_[i + 2 * kAhead].component, sizeof(T));
-            if (i + kAhead < n && slots::alive(entries_[i + kAhead].handle))
-                fetch(&entries_[i + kAhead].component->gameObject(), sizeof(GameObject));
+            if (i + kAhead < n && slots::alive(entries_[i + kAhead].handle)) {
+                const T& next = *entries_[i + kAhead].component;
+                fetch(&next.gameObject(), sizeof(GameObject));
+                ahead(next);
+            }
             const Entry e = entries_[i];
             if (!slots::alive(e.handle))
                 continue;

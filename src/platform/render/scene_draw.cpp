@@ -93,6 +93,21 @@ MeshInstance instanceOf(const Mat4& model, const Material& m) {
     return i;
 }
 
+// The records of a system's particles after those already in `out`.
+void appendParticles(const ParticleSystem& p, std::vector<ParticleInstance>& out) {
+    const std::size_t first = out.size();
+    out.resize(first + p.particles().size()); // grows by doubling, as vectors do
+    ParticleInstance* v = out.data() + first;
+    const bool local = p.simulationSpace == ParticleSystem::Space::Local;
+    const Mat4 m = local ? worldMatrix(p.transform()) : Mat4::identity();
+    for (const Particle& q : p.particles()) {
+        const Color c = p.colorOf(q);
+        *v++ = {local ? m.transformPoint(q.position) : q.position,
+                {toHalf(c.r * c.a), toHalf(c.g * c.a), toHalf(c.b * c.a)},
+                toHalf(p.sizeOf(q))};
+    }
+}
+
 // The texture's place in the names met so far, which stay in name order: a new one moves those
 // after it up by one, in the meshes gathered before it too.
 std::uint32_t textureIndex(SceneItems& items, const std::string& name) {
@@ -158,10 +173,19 @@ void gatherScene(World& world, SceneItems& items) {
         items.lights.push_back(item);
     });
     items.particles.clear();
-    registry.particles.forEach([&](ParticleSystem& p) {
-        if (p.particleCount() > 0)
+    items.particleRecords.clear();
+    registry.particles.forEach(
+        [&](ParticleSystem& p) {
+            if (p.particleCount() == 0)
+                return;
             items.particles.push_back(&p);
-    });
+            appendParticles(p, items.particleRecords);
+        },
+        [](const ParticleSystem& p) {
+            const auto* at = reinterpret_cast<const char*>(p.particles().data());
+            for (std::size_t b = 0; b < p.particles().size() * sizeof(Particle); b += 64)
+                prefetch(at + b);
+        });
     items.lines.clear();
     registry.lines.forEach([&](LineRenderer& l) {
         if (l.positionCount() >= 2)
@@ -174,46 +198,6 @@ void buildRibbons(const SceneItems& items, const Camera& camera, std::vector<Eff
     const Vec3 forward = camera.transform().rotation() * Vec3::forward();
     for (const LineRenderer* l : items.lines)
         ribbon(*l, camera.transform().position(), camera.orthographic, forward, out);
-}
-
-void buildParticles(const SceneItems& items, std::vector<ParticleInstance>& out) {
-    const std::vector<ParticleSystem*>& systems = items.particles;
-    const std::size_t n = systems.size();
-    // Thousands of small effects lie all over memory: each system is asked for a few ahead,
-    // then its particles and its object once its pointers to them have come.
-    constexpr std::size_t kAhead = 8;
-    const auto fetch = [](const void* at, std::size_t bytes) {
-        for (std::size_t b = 0; b < bytes; b += 64)
-            prefetch(static_cast<const char*>(at) + b);
-    };
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n)
-            fetch(systems[i + kAhead], sizeof(ParticleSystem));
-        count += static_cast<std::size_t>(systems[i]->particleCount());
-    }
-    // Grown by doubling: a crowd of effects that swells a little each frame finds room.
-    if (out.capacity() < count)
-        out.reserve(std::max(count, out.capacity() * 2));
-    out.resize(count);
-    ParticleInstance* v = out.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const ParticleSystem& next = *systems[i + kAhead];
-            fetch(next.particles().data(), next.particles().size() * sizeof(Particle));
-            if (next.simulationSpace == ParticleSystem::Space::Local)
-                fetch(&next.gameObject(), sizeof(GameObject));
-        }
-        const ParticleSystem* p = systems[i];
-        const bool local = p->simulationSpace == ParticleSystem::Space::Local;
-        const Mat4 m = local ? worldMatrix(p->transform()) : Mat4::identity();
-        for (const Particle& q : p->particles()) {
-            const Color c = p->colorOf(q);
-            *v++ = {local ? m.transformPoint(q.position) : q.position,
-                    {toHalf(c.r * c.a), toHalf(c.g * c.a), toHalf(c.b * c.a)},
-                    toHalf(p->sizeOf(q))};
-        }
-    }
 }
 
 std::uint16_t toHalf(float value) {

@@ -49,6 +49,16 @@ struct LightItem {
     float range = 10.0f;
 };
 
+// One particle as the GPU reads it, a tenth of the six corners it once took: the vertex shader
+// makes the camera-facing square. Colour and size are already taken along the particle's
+// life, so every system's particles share one draw.
+struct ParticleInstance {
+    Vec3 position; // world space
+    // The light it adds, rgb times alpha, as half floats: bright effects go past 1.
+    std::uint16_t light[3];
+    std::uint16_t size; // half float: the square's edge
+};
+
 // What a frame draws, gathered once for every camera.
 struct SceneItems {
     std::vector<Camera*> cameras; // in drawing order
@@ -58,7 +68,10 @@ struct SceneItems {
     // counts in; kept from frame to frame, so a steady frame adds none.
     std::vector<std::string> textures{std::string()};
     std::vector<LightItem> lights;
-    std::vector<ParticleSystem*> particles;
+    std::vector<ParticleSystem*> particles; // those with particles alive
+    // Their particles' records, made as each system is gathered: a crowd of small effects is
+    // read from memory once a frame, not once to find and again to draw.
+    std::vector<ParticleInstance> particleRecords;
     std::vector<LineRenderer*> lines;
 };
 // From the world's render registry: no walk of the scene.
@@ -78,17 +91,6 @@ struct EffectVertex {
 };
 // Lines as camera-facing ribbons.
 void buildRibbons(const SceneItems& items, const Camera& camera, std::vector<EffectVertex>& out);
-
-// One particle as the GPU reads it, a tenth of the six corners it once took: the vertex shader
-// makes the camera-facing square. Colour and size are already taken along the particle's
-// life, so every system's particles share one draw.
-struct ParticleInstance {
-    Vec3 position; // world space
-    // The light it adds, rgb times alpha, as half floats: bright effects go past 1.
-    std::uint16_t light[3];
-    std::uint16_t size; // half float: the square's edge
-};
-void buildParticles(const SceneItems& items, std::vector<ParticleInstance>& out);
 
 // IEEE half floats, as GL_HALF_FLOAT attributes read them; rounds to nearest.
 std::uint16_t toHalf(float value);

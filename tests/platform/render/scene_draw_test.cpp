@@ -140,8 +140,7 @@ TEST(ParticleRecords, SayWhereEachParticleIsHowBigAndTheLightItAdds) {
     p.simulate(1.0f); // half their lives: alpha 0.5, size 0.75 of the start
     eng::SceneItems items;
     eng::gatherScene(world, items);
-    std::vector<eng::ParticleInstance> out;
-    eng::buildParticles(items, out);
+    const std::vector<eng::ParticleInstance>& out = items.particleRecords;
     ASSERT_EQ(out.size(), 3u);
     for (const eng::ParticleInstance& r : out) {
         EXPECT_NEAR(r.position.x, 10.0f, 1e-4f) << "in the world, not the emitter's frame";

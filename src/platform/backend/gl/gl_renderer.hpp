@@ -124,7 +124,6 @@ private:
     // Kept from frame to frame, so a steady frame allocates nothing.
     SceneItems items_;
     MeshBatches batches_;
-    std::vector<ParticleInstance> particles_;
     std::vector<EffectVertex> ribbons_;
     std::vector<UiVertex> uiVertices_;
     std::vector<LightItem> lights_;
