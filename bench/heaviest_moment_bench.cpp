@@ -25,6 +25,7 @@
 #include "platform/core/world.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/font.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/render/scene_draw.hpp"
 #include "platform/render/ui_draw.hpp"
@@ -118,7 +119,8 @@ public:
     Parts parts;
 
 private:
-    eng::UiPainter painter_{nullptr};
+    std::unique_ptr<eng::Font> font_ = eng::loadFont(eng::defaultFontPath()); // the HUD's text
+    eng::UiPainter painter_{font_.get()};
     eng::SceneItems items_;
     eng::MeshBatches batches_;
     std::vector<eng::EffectVertex> ribbons_;
