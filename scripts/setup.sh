@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libbox2d-dev
-  libsqlite3-dev sqlite3 libcurl4-openssl-dev libcpp-httplib-dev libbrotli-dev zlib1g-dev
+  libsqlite3-dev sqlite3 libcurl4-openssl-dev libcpp-httplib-dev libbrotli-dev zlib1g-dev libssl-dev
   nlohmann-json3-dev libstb-dev libhowardhinnant-date-dev
   emscripten nodejs
   libsdl2-dev libgles-dev libegl-dev libgl-dev libgl1-mesa-dri

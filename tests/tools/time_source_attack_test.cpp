@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -260,12 +261,11 @@ TEST(TimeSourceSite, SendsEachFileCompressedOnceWithItsValidator) {
     };
     std::string brTag;
     for (const Want& w : {Want{"br, gzip", "br"}, Want{"gzip", "gzip"}, Want{"", ""}}) {
-        const auto r = client.Get("/ruvu.wasm?v=1", {{"Accept-Encoding", w.accept}});
+        const auto r = client.Get("/ruvu.wasm", {{"Accept-Encoding", w.accept}});
         ASSERT_TRUE(r) << w.accept;
         EXPECT_EQ(r->get_header_value("Content-Encoding"), w.encoding) << w.accept;
         EXPECT_EQ(r->get_header_value("Content-Type"), "application/wasm");
         EXPECT_EQ(r->get_header_value("Vary"), "Accept-Encoding");
-        EXPECT_EQ(r->get_header_value("Cache-Control"), "public, max-age=31536000, immutable");
         if (*w.encoding != '\0') {
             EXPECT_LT(r->body.size(), wasm.size() / 4) << w.accept;
         } else {
@@ -274,12 +274,53 @@ TEST(TimeSourceSite, SendsEachFileCompressedOnceWithItsValidator) {
         if (std::string(w.encoding) == "br")
             brTag = r->get_header_value("ETag");
     }
-    // Unversioned: checked each time, and unchanged bytes are not sent again.
+    // Checked each time, and unchanged bytes are not sent again.
     const auto again =
         client.Get("/ruvu.wasm", {{"Accept-Encoding", "br"}, {"If-None-Match", brTag}});
     ASSERT_TRUE(again);
     EXPECT_EQ(again->status, 304);
     EXPECT_EQ(again->get_header_value("Cache-Control"), "no-cache");
+}
+
+// A year's keeping is for an address whose version is that of the bytes served: a page of
+// another build asking for its own version gets today's file, to be checked on each use.
+TEST(TimeSourceSite, KeepsForAYearOnlyTheVersionOfTheBytesItServes) {
+    constexpr const char* kYear = "public, max-age=31536000, immutable";
+    constexpr const char* kCheck = "no-cache";
+    ruvu_test::TempFolder site("ruvu-site-");
+    const auto write = [&](const char* name, const char* bytes) {
+        std::ofstream(site.path() / name, std::ios::binary) << bytes;
+    };
+    write("index.html", "<!doctype html>");
+    write("ruvu.js", "abc"); // SHA-256 ba7816bf8f01cfea414140de...
+    TimeSourceProcess server({"--site", site.path().string()});
+    httplib::Client client(server.base());
+    struct Case {
+        const char* address;
+        const char* body;
+        const char* cacheControl;
+    };
+    const auto check = [&](const char* when, std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            const auto r = client.Get(c.address);
+            ASSERT_TRUE(r) << when << " " << c.address;
+            EXPECT_EQ(r->status, 200) << when << " " << c.address;
+            EXPECT_EQ(r->body, c.body) << when << " " << c.address;
+            EXPECT_EQ(r->get_header_value("Cache-Control"), c.cacheControl)
+                << when << " " << c.address;
+        }
+    };
+    check("as built", {{"/ruvu.js?v=ba7816bf8f01cfea", "abc", kYear},
+                       {"/ruvu.js?v=ba7816bf8f01cfeb", "abc", kCheck}, // another file's
+                       {"/ruvu.js?v=ba7816bf", "abc", kCheck},         // too short to be sure
+                       {"/ruvu.js?v=", "abc", kCheck},
+                       {"/ruvu.js", "abc", kCheck},
+                       {"/index.html", "<!doctype html>", kCheck},
+                       {"/", "<!doctype html>", kCheck}});
+    // A new build of the file: the old page's address is no longer that file's.
+    write("ruvu.js", "abcd"); // 88d4266fd4e6338d...
+    check("rebuilt", {{"/ruvu.js?v=ba7816bf8f01cfea", "abcd", kCheck},
+                      {"/ruvu.js?v=88d4266fd4e6338d", "abcd", kYear}});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "static_site.hpp"
 
 #include <brotli/encode.h>
+#include <openssl/evp.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -69,20 +70,31 @@ bool compressible(const std::string& type) {
     return type.rfind("audio/", 0) != 0 && type.rfind("image/png", 0) != 0;
 }
 
-bool versioned(const httplib::Request& req) {
-    return req.has_param("v");
-}
-
 } // namespace
 
 struct StaticSite::Entry {
     long long size = 0;
     long long mtime = 0; // nanoseconds
-    std::string etag;    // of the plain bytes; an encoding adds its name
+    std::string etag;    // the version, unclosed; an encoding adds its name
     std::string type;
-    bool best = false; // brotli's best, which takes seconds on the wasm; 9 takes a tenth of one
+    std::string version; // contentVersion() of the plain bytes
+    bool best = false;   // brotli's best, which takes seconds on the wasm; 9 takes a tenth of one
     std::shared_ptr<const std::string> plain, gzip, brotli;
 };
+
+std::string contentVersion(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr) != 1)
+        return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < size && out.size() < 16; ++i) {
+        out.push_back(kHex[digest[i] >> 4]);
+        out.push_back(kHex[digest[i] & 15]);
+    }
+    return out;
+}
 
 bool acceptsEncoding(const std::string& acceptEncoding, const std::string& name) {
     std::size_t start = 0;
@@ -142,12 +154,11 @@ std::shared_ptr<const StaticSite::Entry> StaticSite::entry(const std::string& pa
     auto e = std::make_shared<Entry>();
     e->size = st.st_size;
     e->mtime = mtime;
-    char tag[64];
-    std::snprintf(tag, sizeof(tag), "\"%llx-%llx", static_cast<unsigned long long>(st.st_size),
-                  static_cast<unsigned long long>(mtime));
-    e->etag = tag;
     e->type = typeOf(file);
     e->best = best;
+    e->version = contentVersion(bytes);
+    // Of the bytes, not the file's time: a build that writes the same bytes again costs a 304.
+    e->etag = "\"" + e->version;
     if (compressible(e->type)) {
         e->gzip = worthIt(gzipped(bytes), bytes);
         e->brotli = worthIt(brotlied(bytes, best ? BROTLI_MAX_QUALITY : 9), bytes);
@@ -185,9 +196,10 @@ bool StaticSite::serve(const httplib::Request& req, httplib::Response& res) {
     res.set_header("ETag", etag);
     res.set_header("Vary", "Accept-Encoding");
     res.set_header("Accept-Ranges", "bytes");
-    // A versioned request names bytes that never change; any other is checked each time.
-    res.set_header("Cache-Control",
-                   versioned(req) ? "public, max-age=31536000, immutable" : "no-cache");
+    // An address naming these very bytes never changes its answer; any other is checked each
+    // time, so a page of another build cannot keep this file for a year as if it were its own.
+    const bool current = !e->version.empty() && req.get_param_value("v") == e->version;
+    res.set_header("Cache-Control", current ? "public, max-age=31536000, immutable" : "no-cache");
     const std::string match = req.get_header_value("If-None-Match");
     if (!match.empty() && (match == "*" || match.find(etag) != std::string::npos)) {
         res.status = 304;

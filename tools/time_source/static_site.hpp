@@ -15,13 +15,19 @@ namespace timesource {
 // Whether an Accept-Encoding value takes `name` ("br", "gzip"): listed, and not with q=0.
 bool acceptsEncoding(const std::string& acceptEncoding, const std::string& name);
 
+// The version of a file's bytes, as the web build writes it into the addresses of the files the
+// page loads ("ruvu.wasm?v=..."): the first 16 hex digits of their SHA-256.
+std::string contentVersion(const std::string& bytes);
+
 class StaticSite {
 public:
     // An empty site() when `folder` is no folder.
     explicit StaticSite(const std::string& folder);
     const std::string& site() const { return root_; }
 
-    // Answers a GET or HEAD for `req.path`; false when no such file may be served (a 404).
+    // Answers a GET or HEAD for `req.path`; false when no such file may be served (a 404). An
+    // address whose `v` is the version of the file's bytes now may be kept for a year; any
+    // other (no version, or one of bytes the file no longer has) is checked on each use.
     bool serve(const httplib::Request& req, httplib::Response& res);
     // Reads and compresses every file now, as small as brotli makes it; until then a request
     // gets its file compressed quickly, a little larger.

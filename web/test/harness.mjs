@@ -29,9 +29,11 @@ export function timeRecord(date) {
 }
 
 // Serves `root` on a free loopback port, and the day at /set_date.php as the time source does;
-// resolves to { url, close }.
+// resolves to { url, close, requests } (every address asked for, in order).
 export async function serveSite(root = siteDir) {
+  const requests = [];
   const server = createServer(async (req, res) => {
+    requests.push(req.url);
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
     if (name === "/set_date.php") {
       res.writeHead(200, { "Content-Type": "text/plain", "Cache-Control": "no-store" });
@@ -58,6 +60,7 @@ export async function serveSite(root = siteDir) {
   const { port } = server.address();
   return {
     url: `http://127.0.0.1:${port}/`,
+    requests,
     close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };
 }
@@ -107,14 +110,14 @@ export async function launchChromium() {
   });
 }
 
-// The web build served and Chromium opened with a touch-screen phone of `viewport` CSS
-// pixels at `pixelRatio`: { server, browser, context }. Fails with how to build when the web
-// build is missing.
-export async function openPhone(viewport, pixelRatio) {
-  await access(path.join(siteDir, "ruvu.js")).catch(() => {
-    throw new Error(`no web build in ${siteDir} (cmake --preset web && cmake --build --preset web)`);
+// The web build (or a copy of it in `root`) served and Chromium opened with a touch-screen
+// phone of `viewport` CSS pixels at `pixelRatio`: { server, browser, context }. Fails with how
+// to build when the web build is missing.
+export async function openPhone(viewport, pixelRatio, root = siteDir) {
+  await access(path.join(root, "ruvu.js")).catch(() => {
+    throw new Error(`no web build in ${root} (cmake --preset web && cmake --build --preset web)`);
   });
-  const server = await serveSite();
+  const server = await serveSite(root);
   let browser;
   try {
     browser = await launchChromium();

@@ -34,7 +34,7 @@ before(async () => {
   opened = await openPhone(phone, pixelRatio);
   page = await opened.context.newPage();
   watchProblems(page, problems);
-  page.on("request", (r) => { if (/\/songs\/Song\d\.ogg$/.test(r.url())) songRequests.push(r.url()); });
+  page.on("request", (r) => { if (/\/songs\/Song\d\.ogg(\?|$)/.test(r.url())) songRequests.push(r.url()); });
   await page.goto(opened.server.url);
 });
 
@@ -58,7 +58,7 @@ test("a song pressed is fetched then and plays, and the visualiser moves", async
   s = await waitForState(page, (st) => st.jukebox.clip === "Song0" && st.jukebox.playing,
                          "song 0 playing");
   assert.equal(songRequests.length, 1, `requests: ${songRequests.join(", ")}`);
-  assert.match(songRequests[0], /\/songs\/Song0\.ogg$/);
+  assert.match(songRequests[0], /\/songs\/Song0\.ogg\?v=[0-9a-f]{16}$/);
 
   // The bands and the bars follow the music: they are up, and they change.
   const heights = new Set();

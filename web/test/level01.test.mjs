@@ -153,11 +153,11 @@ test("an unknown scene in the address starts the game as usual, with a warning",
 });
 
 // A level's tracks are not part of the first download: the Loader fetches them from tracks/
-// when it loads the level, here asked for by address.
+// when it loads the level, here asked for by address, at the version the page names.
 test("a level's track is fetched only when its level loads", async () => {
   const { page, problems, warnings } = await phonePage();
   const trackRequests = [];
-  page.on("request", (r) => { if (/\/tracks\/[^/]+\.ogg$/.test(r.url())) trackRequests.push(r.url()); });
+  page.on("request", (r) => { if (/\/tracks\/[^/?]+\.ogg(\?|$)/.test(r.url())) trackRequests.push(r.url()); });
   await page.goto(server.url);
   await waitForState(page, (s) => s.running && s.scene === "MainMenu", "the main menu");
   await frames(page, 30);
@@ -168,9 +168,12 @@ test("a level's track is fetched only when its level loads", async () => {
 
   await page.goto(server.url + "?scene=Level02");
   await waitForState(page, (s) => s.running && s.scene === "Level02" && s.readyPanel, "Level02's ready panel");
-  const levels = trackRequests.filter((u) => /\/Level\d+\.ogg$/.test(u));
+  const levels = trackRequests.filter((u) => /\/Level\d+\.ogg(\?|$)/.test(u));
   assert.equal(levels.length, 1, `requests: ${trackRequests.join(", ")}`);
-  assert.match(levels[0], /\/tracks\/Level02\.ogg$/);
+  // At the version of its bytes the page names, so the browser keeps it.
+  const version = await page.evaluate(() => siteVersions["tracks/Level02.ogg"]);
+  assert.match(version, /^[0-9a-f]{16}$/);
+  assert.ok(levels[0].endsWith(`/tracks/Level02.ogg?v=${version}`), levels[0]);
   assert.ok(!warnings.some((w) => w.includes("playing silence")), `warnings: ${JSON.stringify(warnings)}`);
   assert.deepEqual(problems, []);
   await page.close();

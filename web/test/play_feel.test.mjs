@@ -223,17 +223,28 @@ test("the manifest parses and names icons that are there", async () => {
 });
 
 // Last: it stops the server.
-test("once opened, a reload with the server stopped still reaches the menu", async () => {
+test("once opened, a reload asks for no versioned file, and with the server stopped still reaches the menu", async () => {
   const { page } = await phonePage();
   await waitForState(page, (s) => s.running && s.scene === "MainMenu", "the main menu");
-  await page.evaluate(async () => {
+  const versioned = await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
-    // The install's copy of the site is complete once the worker is active.
+    // The install's copy of the site is complete once the worker is active: each file at the
+    // version the page names, and no other copy of it.
     const c = await caches.open("ruvu-site");
-    const kept = (await c.keys()).map((r) => new URL(r.url).pathname);
-    if (!kept.includes("/ruvu.data"))
-      throw new Error("not kept: " + kept.join(" "));
+    const kept = (await c.keys()).map((r) => new URL(r.url)).map((u) => u.pathname + u.search);
+    for (const name of ["ruvu.js", "ruvu.wasm", "ruvu.data"]) {
+      const copies = kept.filter((k) => k.startsWith("/" + name));
+      if (copies.join() !== `/${name}?v=${siteVersions[name]}`)
+        throw new Error(`${name}: kept ${copies.join(" ")} of ${kept.join(" ")}`);
+    }
+    return Object.keys(siteVersions);
   });
+  // The server answers with no-store: what the reload does not ask for, the worker served.
+  server.requests.length = 0;
+  await page.reload();
+  await waitForState(page, (s) => s.running && s.scene === "MainMenu", "the main menu again");
+  const asked = server.requests.filter((u) => versioned.includes(new URL(u, server.url).pathname.slice(1)));
+  assert.deepEqual(asked, [], `asked again of ${server.requests.join(" ")}`);
   await server.close();
   await page.reload();
   await waitForState(page, (s) => s.running && s.scene === "MainMenu", "the main menu offline");

@@ -1,5 +1,6 @@
 #include "platform/backend/web/browser/fetch_transport.hpp"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <cstring>
@@ -7,9 +8,33 @@
 #include <utility>
 #include <vector>
 
+// The EM_JS body is JavaScript, which clang-format would mangle.
+// clang-format off
+// The page's address for `url`, a file of its site named with its version (see web/index.html),
+// into `out`; its length, or -1 when the page gives none or it does not fit.
+EM_JS(int, ruvu_site_address, (const char* url, char* out, int capacity), {
+    var name = UTF8ToString(url);
+    var address = typeof Module.ruvuSiteAddress === "function" ? Module.ruvuSiteAddress(name) : name;
+    if (typeof address !== "string" || lengthBytesUTF8(address) >= capacity)
+        return -1;
+    return stringToUTF8(address, out, capacity);
+});
+// clang-format on
+
 namespace eng {
 
 namespace {
+
+// Where the browser fetches `url` from: a file of the page's site at its version, so that the
+// browser may keep it for good; any other address as it is.
+std::string siteAddress(const std::string& url) {
+    std::string out(url.size() + 64, '\0');
+    const int n = ruvu_site_address(url.c_str(), out.data(), static_cast<int>(out.size()));
+    if (n < 0)
+        return url;
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
 
 struct Transfer {
     std::uint64_t id = 0;
@@ -37,7 +62,7 @@ public:
         attr.userData = t;
         attr.onsuccess = &FetchTransport::onSuccess;
         attr.onerror = &FetchTransport::onError;
-        emscripten_fetch(&attr, t->url.c_str());
+        emscripten_fetch(&attr, siteAddress(t->url).c_str());
     }
 
     void poll(const Done& done, bool) override {
