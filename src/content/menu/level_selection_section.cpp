@@ -94,8 +94,13 @@ void buildLevelSelection(eng::World& world, eng::GameObject& playPanel) {
     bindClick(right, manager, &LevelSelectionManager::OnSwipeRight);
     manager.swipeButtonLeft = left.gameObject();
     manager.swipeButtonRight = right.gameObject();
+    // A shut next level keeps a dim arrow under a corner padlock: a padlock alone beside the
+    // level's name read as the shown level being locked.
     eng::Button& nextLock =
-        kit::lockButton(level.world(), "NextLevelLock", &level.object(), right.rect, false);
+        kit::lockButton(level.world(), "NextLevelLock", &level.object(), right.rect, true);
+    eng::Text& shutArrow =
+        kit::text(level.world(), "Arrow", &nextLock.gameObject(), right.rect, "\u25B6", 84);
+    shutArrow.color = {0.75f, 0.82f, 1.0f, 0.35f};
     bindClick(nextLock, manager, &LevelSelectionManager::TellNextLevelLock);
     manager.nextLevelLock = nextLock.gameObject();
     manager.levelHeader = level.text(

@@ -75,11 +75,26 @@ public:
     virtual void onTriggerExit(Collider& other);
     virtual void onCollisionEnter(Collider& other);
 
+protected:
+    // What this component's per-frame hooks read, for the frame loop to fetch a few components
+    // ahead: the first `bytes` of itself (its first cache line unless told), and data outside
+    // it (a particle buffer, say).
+    void setHotSize(std::size_t bytes) { hotSize_ = clampedBytes(bytes); }
+    void setHotData(const void* data, std::size_t bytes) {
+        hotData_ = data;
+        hotDataSize_ = clampedBytes(bytes);
+    }
+
 private:
     friend class World;
     friend class GameObject;
 
     enum Hook : std::uint8_t { FixedUpdateHook = 1, UpdateHook = 2, LateUpdateHook = 4 };
+    // Fetched ahead is at most this much of each: past it the processor's own prefetcher has
+    // caught on.
+    static std::uint16_t clampedBytes(std::size_t bytes) {
+        return static_cast<std::uint16_t>(bytes < 1024 ? bytes : 1024);
+    }
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -90,8 +105,12 @@ private:
     bool removed_ = false; // destruction under way; skipped by every dispatch
     bool destroyPending_ = false;
     std::uint8_t missingHooks_ = 0; // per-frame hooks found not overridden
+    std::uint16_t hotSize_ = 64;
+    std::uint16_t hotDataSize_ = 0;
     std::uint32_t routineCount_ = 0;
     std::uint32_t invokeCount_ = 0;
+    std::uint32_t listAt_[3] = {0, 0, 0}; // place in the world's hook lists, once started
+    const void* hotData_ = nullptr;
 };
 
 } // namespace eng

@@ -7,9 +7,9 @@ namespace eng {
 
 GameObject::GameObject(World& world, std::string name)
     : world_(&world)
+    , transform_(*this)
     , creationIndex_(world.nextCreationIndex_++)
-    , name_(std::move(name))
-    , transform_(*this) {}
+    , name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 

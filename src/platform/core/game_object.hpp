@@ -107,10 +107,9 @@ private:
         return true;
     }
 
+    // What every frame reads comes first, in the object's first two cache lines: the flags,
+    // the transform and the components; the names, read by look-ups, after them.
     World* world_;
-    std::uint64_t creationIndex_;
-    std::string name_;
-    std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
@@ -118,6 +117,9 @@ private:
     bool doomed_ = false; // in the batch being destroyed now
     Transform transform_;
     ComponentList components_;
+    std::uint64_t creationIndex_;
+    std::string name_;
+    std::string tag_ = "Untagged";
 };
 
 } // namespace eng

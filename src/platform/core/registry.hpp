@@ -21,6 +21,10 @@ public:
         if (c.listed_)
             return;
         c.listed_ = true;
+        // Room for a level's usual crowd from the first, so the list does not grow in play
+        // each time a few more than ever before are on screen.
+        if (entries_.capacity() == 0)
+            entries_.reserve(kFirstRoom);
         entries_.push_back({&c, c.handle()});
     }
 
@@ -61,6 +65,7 @@ public:
     std::size_t size() const { return entries_.size(); }
 
 private:
+    static constexpr std::size_t kFirstRoom = 256;
     static constexpr std::size_t kAhead = 8;
     static void fetch(const void* object, std::size_t bytes) {
         for (std::size_t at = 0; at < bytes; at += 64)

@@ -55,8 +55,19 @@ Transform* Transform::find(std::string_view path) const {
     return const_cast<Transform*>(at);
 }
 
+Transform::Pose Transform::pose() const {
+    if (parent_ == nullptr)
+        return {localPosition, localRotation, localScale};
+    const Pose p = parent_->pose();
+    return {p.position + p.rotation * Vec3::scale(p.scale, localPosition),
+            p.rotation * localRotation, Vec3::scale(p.scale, localScale)};
+}
+
 Vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition) : localPosition;
+    if (parent_ == nullptr)
+        return localPosition;
+    const Pose p = parent_->pose();
+    return p.position + p.rotation * Vec3::scale(p.scale, localPosition);
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -76,7 +87,8 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    return position() + rotation() * Vec3::scale(lossyScale(), local);
+    const Pose p = pose();
+    return p.position + p.rotation * Vec3::scale(p.scale, local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {

@@ -32,6 +32,13 @@ public:
     // A descendant by relative path "A/B", active or not.
     Transform* find(std::string_view path) const;
 
+    // The world position, rotation and scale together, in one walk up the parents.
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    Pose pose() const;
     Vec3 position() const;
     void setPosition(Vec3 world);
     Quat rotation() const;

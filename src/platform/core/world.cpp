@@ -1,10 +1,12 @@
 #include "platform/core/world.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 
 #include "platform/core/log.hpp"
+#include "platform/core/prefetch.hpp"
 #include "platform/store/memory_store.hpp"
 
 namespace eng {
@@ -62,6 +64,7 @@ World::~World() {
     destroyNow(all, none);
     tasks_.clear();
     objects_.clear();
+    creationOrder_.clear();
     systems_.clear();
 }
 
@@ -70,6 +73,7 @@ World::~World() {
 GameObject& World::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
+    creationOrder_.push_back(o.creationIndex_);
     if (parent != nullptr)
         o.transform().setParent(parent, false);
     return o;
@@ -293,8 +297,11 @@ void World::destroyNow(std::vector<GameObject*>& objects, std::vector<Component*
             retire(*o->components_[i], o->activeInHierarchy());
     for (Component* c : components)
         retire(*c, c->owner_->activeInHierarchy());
-    listsDirty_ = true;
-    compactLists();
+    for (GameObject* o : doomed)
+        for (const auto& c : o->components_)
+            leaveLists(*c);
+    for (Component* c : components)
+        leaveLists(*c);
     std::erase_if(unborn_, [](Component* c) { return c->removed_; });
 
     for (Component* c : components) {
@@ -308,8 +315,38 @@ void World::destroyNow(std::vector<GameObject*>& objects, std::vector<Component*
         if (parent != nullptr && !parent->gameObject().doomed_)
             parent->detachChild(&o->transform());
     }
-    std::erase_if(objects_, [](const auto& o) { return o->doomed_; });
+    eraseObjects(doomed);
     --destroyDepth_;
+}
+
+void World::eraseObjects(const std::vector<GameObject*>& doomed) {
+    // A few doomed among many are found by their creation index, which orders the objects,
+    // without a look at any other object; a scene's worth by one look at each.
+    doomedAt_.clear();
+    if (doomed.size() * 32 > objects_.size()) {
+        for (std::size_t i = 0; i < objects_.size(); ++i)
+            if (objects_[i]->doomed_)
+                doomedAt_.push_back(i);
+    } else {
+        for (const GameObject* o : doomed) {
+            const auto it =
+                std::lower_bound(creationOrder_.begin(), creationOrder_.end(), o->creationIndex_);
+            doomedAt_.push_back(static_cast<std::size_t>(it - creationOrder_.begin()));
+        }
+        std::sort(doomedAt_.begin(), doomedAt_.end());
+    }
+    // As erase_if would: the living move down over the doomed, which go as they are overwritten.
+    std::size_t next = 0, kept = doomedAt_.empty() ? objects_.size() : doomedAt_.front();
+    for (std::size_t i = kept; i < objects_.size(); ++i) {
+        if (next < doomedAt_.size() && doomedAt_[next] == i) {
+            ++next;
+            continue;
+        }
+        creationOrder_[kept] = creationOrder_[i];
+        objects_[kept++] = std::move(objects_[i]);
+    }
+    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(kept), objects_.end());
+    creationOrder_.resize(kept);
 }
 
 GameObject* World::find(std::string_view nameOrPath) const {
@@ -405,7 +442,7 @@ void World::step(double realDeltaSeconds) {
         clock_.time = clock_.fixedTime;
         clock_.deltaTime = static_cast<float>(fixedDt);
         inFixedStep_ = true;
-        dispatch(fixedList_, Component::FixedUpdateHook);
+        dispatch(Component::FixedUpdateHook);
         for (std::size_t i = 0; i < systems_.size(); ++i)
             systems_[i].second->fixedStep(*this);
         inFixedStep_ = false;
@@ -414,17 +451,16 @@ void World::step(double realDeltaSeconds) {
     clock_.deltaTime = frameDelta;
 
     processStarts();
-    dispatch(updateList_, Component::UpdateHook);
+    dispatch(Component::UpdateHook);
     resumeRoutines(false);
     runInvocations();
     runDelayedDestroys();
-    dispatch(lateList_, Component::LateUpdateHook);
+    dispatch(Component::LateUpdateHook);
     for (std::size_t i = 0; i < systems_.size(); ++i)
         systems_[i].second->render(*this);
     resumeRoutines(true);
     processDestroys();
-    if (listsDirty_)
-        compactLists();
+    compactLists();
     for (std::size_t i = 0; i < systems_.size(); ++i)
         systems_[i].second->endFrame(*this);
 }
@@ -439,18 +475,44 @@ void World::processStarts() {
             continue;
         c->started_ = true;
         c->start();
-        fixedList_.push_back(c);
-        updateList_.push_back(c);
-        lateList_.push_back(c);
+        for (int k = 0; k < kHookLists; ++k) {
+            std::vector<Component*>& items = hookLists_[k].items;
+            c->listAt_[k] = static_cast<std::uint32_t>(items.size());
+            items.push_back(c);
+        }
     }
     startQueue_.clear();
 }
 
-void World::dispatch(std::vector<Component*>& list, std::uint8_t hook) {
+void World::dispatch(std::uint8_t hook) {
+    std::vector<Component*>& list = hookLists_[listOf(hook)].items;
+    // Items far ahead are fetched, then what nearer ones point at (their object, the data
+    // their hook reads), so the flags below and the hook itself rarely wait on memory.
+    constexpr std::size_t kFetchItem = 16, kFetchOwned = 8;
+    // Components made during the walk join the lists at the next round of starts, and holes
+    // are closed only between frames, so the list keeps its length and places meanwhile.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kFetchItem < n)
+            if (const Component* far = list[i + kFetchItem])
+                prefetch(far);
+        if (i + kFetchOwned < n)
+            if (const Component* ahead = list[i + kFetchOwned]) {
+                // The lines after the first, which the fetch above brought.
+                const auto self = reinterpret_cast<std::uintptr_t>(ahead);
+                for (std::uintptr_t line = (self | 63u) + 1; line < self + ahead->hotSize_;
+                     line += 64)
+                    prefetch(reinterpret_cast<const void*>(line));
+                const char* owner = reinterpret_cast<const char*>(ahead->owner_);
+                prefetch(owner);
+                prefetch(owner + 64);
+                const auto hot = reinterpret_cast<std::uintptr_t>(ahead->hotData_);
+                for (std::uintptr_t line = hot & ~std::uintptr_t{63};
+                     line < hot + ahead->hotDataSize_; line += 64)
+                    prefetch(reinterpret_cast<const void*>(line));
+            }
         Component* c = list[i];
-        if (c->removed_ || (c->missingHooks_ & hook) != 0 || !c->enabled_ ||
+        if (c == nullptr || (c->missingHooks_ & hook) != 0 || !c->enabled_ ||
             !c->owner_->activeInHierarchy())
             continue;
         switch (hook) {
@@ -464,20 +526,41 @@ void World::dispatch(std::vector<Component*>& list, std::uint8_t hook) {
             c->lateUpdate();
             break;
         }
-        if ((c->missingHooks_ & hook) != 0)
-            listsDirty_ = true;
+        // A component destroyed by its own hook has left its place already.
+        if (list[i] == c && (c->missingHooks_ & hook) != 0) {
+            list[i] = nullptr;
+            ++hookLists_[listOf(hook)].holes;
+        }
+    }
+}
+
+void World::leaveLists(Component& c) {
+    if (!c.started_)
+        return;
+    for (int k = 0; k < kHookLists; ++k) {
+        HookList& list = hookLists_[k];
+        const std::uint32_t at = c.listAt_[k];
+        if (at < list.items.size() && list.items[at] == &c) {
+            list.items[at] = nullptr;
+            ++list.holes;
+        }
     }
 }
 
 void World::compactLists() {
-    listsDirty_ = false;
-    auto prune = [](std::vector<Component*>& list, std::uint8_t hook) {
-        std::erase_if(
-            list, [hook](Component* c) { return c->removed_ || (c->missingHooks_ & hook) != 0; });
-    };
-    prune(fixedList_, Component::FixedUpdateHook);
-    prune(updateList_, Component::UpdateHook);
-    prune(lateList_, Component::LateUpdateHook);
+    for (int k = 0; k < kHookLists; ++k) {
+        HookList& list = hookLists_[k];
+        if (list.holes == 0 || list.holes * 4 < list.items.size())
+            continue;
+        std::size_t kept = 0;
+        for (Component* c : list.items)
+            if (c != nullptr) {
+                c->listAt_[k] = static_cast<std::uint32_t>(kept);
+                list.items[kept++] = c;
+            }
+        list.items.resize(kept);
+        list.holes = 0;
+    }
 }
 
 // ---------------------------------------------------------------- routines

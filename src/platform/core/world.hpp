@@ -203,8 +203,19 @@ private:
     void queueDestroy(Component& c);
     void processDestroys();
     void destroyNow(std::vector<GameObject*>& objects, std::vector<Component*>& components);
+    void eraseObjects(const std::vector<GameObject*>& doomed);
     void processStarts();
-    void dispatch(std::vector<Component*>& list, std::uint8_t hook);
+    // The started components whose hook of one kind runs each frame, in start order. One that
+    // leaves (destroyed, or found not to override the hook) leaves a hole, so the list is never
+    // walked for it; the holes are closed at the end of a frame once they are a quarter of it.
+    struct HookList {
+        std::vector<Component*> items;
+        std::size_t holes = 0;
+    };
+    static constexpr int kHookLists = 3;
+    static int listOf(std::uint8_t hook) { return hook >> 1; } // 1, 2, 4 to 0, 1, 2
+    void dispatch(std::uint8_t hook);
+    void leaveLists(Component& c);
     void compactLists();
 
     RoutineId startRoutine(Component& owner, Routine routine);
@@ -229,11 +240,11 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
 
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order
+    std::vector<std::uint64_t> creationOrder_;         // their creation indices, side by side
     std::vector<Component*> unborn_;
     std::vector<std::vector<Component*>> spareBatches_; // emptied batches, kept for storage
     std::vector<Ref<Component>> startQueue_;
-    std::vector<Component*> fixedList_, updateList_, lateList_;
-    bool listsDirty_ = false;
+    HookList hookLists_[kHookLists];
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
@@ -244,6 +255,7 @@ private:
     std::vector<GameObject*> destroyObjects_, doomedScratch_, stackScratch_;
     std::vector<Component*> destroyComponents_;
     std::vector<DelayedDestroy> dueScratch_;
+    std::vector<std::size_t> doomedAt_;
     int destroyDepth_ = 0;
     RoutineId nextRoutineId_ = 1;
     std::uint64_t nextCreationIndex_ = 0;

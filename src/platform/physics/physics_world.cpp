@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/prefetch.hpp"
 #include "platform/core/world.hpp"
 
 namespace eng {
@@ -207,7 +208,15 @@ void PhysicsWorld::fixedStep(World& world) {
 }
 
 void PhysicsWorld::moveBodies(float dt) {
-    for (const BodySlot& slot : bodies_) {
+    constexpr std::size_t kFetch = 8;
+    const std::size_t count = bodies_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kFetch < count && bodies_[i + kFetch].body != nullptr) {
+            prefetch(bodies_[i + kFetch].body);
+            prefetch(bodies_[i + kFetch].object);
+            prefetch(reinterpret_cast<const char*>(bodies_[i + kFetch].object) + 64);
+        }
+        const BodySlot& slot = bodies_[i];
         Rigidbody* b = slot.body;
         if (b == nullptr)
             continue;
@@ -256,7 +265,25 @@ const PhysicsWorld::BodySlot* PhysicsWorld::bodyOn(const GameObject& o) const {
 void PhysicsWorld::buildProxies() {
     proxies_.clear();
     boxes_.clear();
-    for (const ColliderSlot& slot : colliders_) {
+    // Colliders far ahead are fetched, then the objects of nearer ones, whose place the shape
+    // is worked out from, and where their bodies are looked up.
+    constexpr std::size_t kFetchCollider = 16, kFetchObject = 8;
+    const std::size_t count = colliders_.size();
+    const std::size_t mask = bodyTable_.size() - 1; // the object's first place in bodyOn's table
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kFetchCollider < count)
+            if (const Collider* ahead = colliders_[i + kFetchCollider].collider) {
+                prefetch(ahead);
+                prefetch(reinterpret_cast<const char*>(ahead) + 64);
+            }
+        if (i + kFetchObject < count)
+            if (const Collider* ahead = colliders_[i + kFetchObject].collider) {
+                const char* o = reinterpret_cast<const char*>(&ahead->gameObject());
+                prefetch(o);
+                prefetch(o + 64);
+                prefetch(&bodyTable_[mix(reinterpret_cast<std::uintptr_t>(o)) & mask]);
+            }
+        const ColliderSlot& slot = colliders_[i];
         Collider* c = slot.collider;
         if (c == nullptr)
             continue;
@@ -519,9 +546,11 @@ void PhysicsWorld::pairCrowdedCell(std::uint32_t begin, std::uint32_t end, int x
 // Pairs come out of the grid in cell order. Proxy order (first, then second) is key order:
 // a counting sort by the first, then each first's few partners sorted in place.
 void PhysicsWorld::sortFound() {
-    // Grown by doubling, so a crowd that swells a little each step finds room.
+    // Grown by doubling from room for a level's usual crowd, so a crowd that swells a little
+    // each step finds room.
+    constexpr std::size_t kFirstRoom = 1024;
     if (pairStart_.capacity() < proxies_.size() + 1)
-        pairStart_.reserve(std::max(proxies_.size() + 1, pairStart_.capacity() * 2));
+        pairStart_.reserve(std::max({proxies_.size() + 1, pairStart_.capacity() * 2, kFirstRoom}));
     pairStart_.assign(proxies_.size() + 1, 0);
     for (const Pair& p : found_)
         ++pairStart_[p.a + 1];

@@ -100,7 +100,8 @@ void ParticleSystem::simulate(float dt) {
         return;
 
     Vec3 gravity{0, -9.81f * gravityModifier, 0};
-    if (simulationSpace == Space::Local)
+    // No gravity turns into none: most effects skip the walk up their parents.
+    if (simulationSpace == Space::Local && gravityModifier != 0.0f)
         gravity = transform().rotation().inverse() * gravity;
     const float keep = std::max(0.0f, 1.0f - drag * dt);
     // One pass that ages, moves and drops the dead, keeping the living in order.
@@ -117,6 +118,7 @@ void ParticleSystem::simulate(float dt) {
         ++kept;
     }
     particles_.erase(kept, particles_.end());
+    setHotData(particles_.data(), particles_.size() * sizeof(Particle));
 
     if (state_ != State::Playing)
         return;
@@ -183,10 +185,10 @@ void ParticleSystem::spawn(int count) {
     Vec3 origin, scale;
     Quat turn;
     if (inWorld) {
-        const Transform& t = transform();
-        origin = t.position();
-        turn = t.rotation();
-        scale = t.lossyScale();
+        const Transform::Pose pose = transform().pose();
+        origin = pose.position;
+        turn = pose.rotation;
+        scale = pose.scale;
     }
     for (int i = 0; i < count; ++i) {
         Vec3 pos, dir;
@@ -218,6 +220,7 @@ void ParticleSystem::spawn(int count) {
         p.color = {startColor.r * k, startColor.g * k, startColor.b * k, startColor.a};
         particles_.push_back(p);
     }
+    setHotData(particles_.data(), particles_.size() * sizeof(Particle));
 }
 
 } // namespace eng

@@ -48,6 +48,9 @@ public:
     enum class Space { Local, World };
     enum class StopBehavior { StopEmitting, StopEmittingAndClear };
 
+    // Each frame reads the whole of it, settings and state.
+    ParticleSystem() { setHotSize(sizeof(ParticleSystem)); }
+
     // Main settings.
     float duration = 5.0f; // seconds of one emission cycle
     bool looping = true;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "probe.hpp"
 
@@ -171,3 +174,64 @@ TEST_F(CoreDestroy, SceneObjectsGoAtOnceAndPersistentTreesStay) {
 }
 
 } // namespace
+
+// A component with no per-frame hooks: the frame loop drops it from its lists after one call.
+struct Quiet : eng::Component {};
+
+std::string crowdName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "p%d", i);
+    return name;
+}
+
+TEST_F(CoreDestroy, ACrowdThinnedFrameByFrameKeepsItsOrderAndItsObjects) {
+    constexpr int kCrowd = 200;
+    std::vector<eng::GameObject*> crowd;
+    for (int i = 0; i < kCrowd; ++i) {
+        Probe& p = probeObject(crowdName(i));
+        p.gameObject().addComponent<Quiet>();
+        crowd.push_back(&p.gameObject());
+    }
+    // A few at a time (found among many), then a crowd at once; some by another's hook, in the
+    // middle of the walk over the list.
+    const std::vector<std::vector<int>> goneEachFrame = {{5}, {0, 199}, {17, 18, 19}, {}, {42}, [] {
+                                                             std::vector<int> many;
+                                                             for (int i = 60; i < 150; ++i)
+                                                                 many.push_back(i);
+                                                             return many;
+                                                         }()};
+    std::vector<bool> gone(kCrowd, false);
+    auto* firstUpdater = dynamic_cast<Probe*>(crowd[1]->components()[0].get());
+    for (const std::vector<int>& frame : goneEachFrame) {
+        SCOPED_TRACE(frame.size());
+        firstUpdater->actions["update"] = [&](Probe&) {
+            for (int i : frame)
+                world.destroy(*crowd[static_cast<std::size_t>(i)]);
+        };
+        stepFrames(1);
+        for (int i : frame)
+            gone[static_cast<std::size_t>(i)] = true;
+        journal.clear();
+        stepFrames(1);
+        Journal updates, expected;
+        for (const std::string& e : journal)
+            if (e.ends_with(".update"))
+                updates.push_back(e);
+        std::size_t alive = 0;
+        for (int i = 0; i < kCrowd; ++i) {
+            const std::string name = crowdName(i);
+            if (gone[static_cast<std::size_t>(i)]) {
+                EXPECT_EQ(world.find(name), nullptr) << name;
+                continue;
+            }
+            ++alive;
+            std::string entry = name;
+            entry += ".update";
+            expected.push_back(entry);
+            EXPECT_EQ(world.find(name), crowd[static_cast<std::size_t>(i)]) << name;
+        }
+        EXPECT_EQ(updates, expected);
+        EXPECT_EQ(world.liveObjectCount(), alive);
+        firstUpdater->actions.erase("update");
+    }
+}

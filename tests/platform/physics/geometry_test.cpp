@@ -2,6 +2,7 @@
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/geometry.hpp"
+#include "support/vec_near.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,6 @@ using eng::OrientedBox;
 using eng::Quat;
 using eng::SphereShape;
 using eng::Vec3;
-
-void expectNear(Vec3 actual, Vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
 
 OrientedBox box(Vec3 centre, Vec3 half, Quat rotation = Quat::identity()) {
     OrientedBox b;
