@@ -1,6 +1,7 @@
 // Entering Level01 from the menu: through the "Loader", whose background load decodes the
-// level's tracks a second of sound per frame, against building it at once (the old way, which
-// decodes them inside one frame). Reports the longest frame, the frames taken and the total.
+// first seconds of the level's tracks a second of sound per frame (the rest is decoded behind
+// the level), against building it at once (the old way, which decodes them whole inside one
+// frame). Reports the longest frame, the frames taken and the total.
 // Target: no loading frame over 16 ms on this machine.
 #include <benchmark/benchmark.h>
 

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "platform/audio/clip_streams.hpp"
 #include "platform/audio/ogg_decoder.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
 #include "platform/data/file_read.hpp"
 #include "platform/net/http_client.hpp"
 
@@ -26,6 +30,7 @@ struct Cached {
     eng::ClipRef kept;
     bool waiting = false; // `kept` is a track for track() to take
     std::weak_ptr<const eng::AudioClip> played;
+    eng::HttpCall ahead; // the file, asked for before a load needs it (fetchAhead)
 
     eng::ClipRef get() const { return kept ? kept : played.lock(); }
 };
@@ -64,6 +69,13 @@ void store(std::string_view name, eng::ClipRef c, Owner owner) {
         e.kept = std::move(c);
         e.waiting = true;
     }
+}
+
+// The fetch fetchAhead() started for `name`, handed to the load that needs it (once).
+eng::HttpCall fetchedAhead(std::string_view name) {
+    auto& clips = cache();
+    const auto it = clips.find(name);
+    return it != clips.end() ? std::exchange(it->second.ahead, {}) : eng::HttpCall{};
 }
 
 // Decodes through the platform decoder; its warnings are held back so that a failure gives one
@@ -125,6 +137,13 @@ fs::path clipPath(std::string_view name) {
     return fs::path(audioFolder()) / (std::string(name) + ".ogg");
 }
 
+std::string& siteSetting();
+
+// Where a clip not on the disk is fetched from.
+std::string siteLocation(std::string_view name) {
+    return siteSetting() + "/" + std::string(name) + ".ogg";
+}
+
 std::string& siteSetting() {
 #ifdef __EMSCRIPTEN__
     static std::string site = "tracks";
@@ -134,9 +153,44 @@ std::string& siteSetting() {
     return site;
 }
 
+// How much one call of a loading step may decode. In the browser, some milliseconds of
+// work; elsewhere a count of sample frames, so a headless run counts the same frames on any
+// machine.
+struct Budget {
+#ifdef __EMSCRIPTEN__
+    std::chrono::steady_clock::time_point until;
+    explicit Budget(int milliseconds)
+        : until(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds)) {}
+    bool spent() const {
+        return std::chrono::steady_clock::now() >= until;
+    }
+    // Decodes quarter seconds of sound until the time is gone or `most` frames are there.
+    void decode(eng::OggVorbisDecoding& d, long long most) {
+        while (d.decodedFrames() < most &&
+               !d.decodeSome(std::min(kQuarter, most - d.decodedFrames())) && !spent()) {
+        }
+    }
+#else
+    long long frames;
+    explicit Budget(long long sampleFrames)
+        : frames(sampleFrames) {}
+    bool spent() const {
+        return frames <= 0;
+    }
+    void decode(eng::OggVorbisDecoding& d, long long most) {
+        const long long before = d.decodedFrames();
+        d.decodeSome(std::max(0LL, std::min(frames, most - before)));
+        frames -= std::max(1LL, d.decodedFrames() - before);
+    }
+#endif
+    static constexpr long long kQuarter = 44100 / 4;
+};
+
 // One clip decoded a piece per call, fetched first when it is not on the disk; its decoder's
-// lines are held back until the end, as decode() does, so a failure is told once. A scene keeps
-// its steps for every load of it: each end leaves the state as new for the next load.
+// lines are held back until the end, as decode() does, so a failure is told once. A level's
+// clip is decoded only to its first seconds: the world's ClipStreams finishes it behind the
+// level. A scene keeps its steps for every load of it: each end leaves the state as new for
+// the next load.
 struct ClipPreload {
     std::string name;
     Owner owner = Owner::Run;
@@ -148,6 +202,9 @@ struct ClipPreload {
 
     bool skipped = false; // not wanted by this load (see preloadTracks)
 
+    // Whether a call would do no work: the clip is not wanted, or already there.
+    bool idle() const { return skipped || (!decoding && !fetch.valid() && cached(name)); }
+
     // Asks for the clip now when it has to be fetched, so that its step finds it on its way.
     void ask(eng::World& world) {
         if (skipped || decoding || fetch.valid() || !location.empty() || siteSetting().empty() ||
@@ -157,11 +214,13 @@ struct ClipPreload {
         const fs::path path = clipPath(name);
         if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec)
             return;
-        location = siteSetting() + "/" + name + ".ogg";
-        fetch = eng::http(world).getBytes(location, kFetchTimeoutSeconds);
+        location = siteLocation(name);
+        fetch = fetchedAhead(name);
+        if (!fetch.valid())
+            fetch = eng::http(world).getBytes(location, kFetchTimeoutSeconds);
     }
 
-    float step(eng::World& world) {
+    float step(eng::World& world, Budget& budget) {
         if (skipped)
             return 1.0f;
         // Still there (a scene about to go may hold it): held again for the scene to come.
@@ -180,7 +239,7 @@ struct ClipPreload {
             } else {
                 bytes = readFile(clipPath(name));
                 if (bytes.empty() && !siteSetting().empty()) {
-                    location = siteSetting() + "/" + name + ".ogg";
+                    location = siteLocation(name);
                     fetch = eng::http(world).getBytes(location, kFetchTimeoutSeconds);
                     return fetchShare(0);
                 }
@@ -191,18 +250,35 @@ struct ClipPreload {
             decoding = std::make_unique<eng::OggVorbisDecoding>(name, std::move(bytes));
             held = quiet.lines();
         }
+        // A level's clip plays once its first seconds are there.
+        const long long head = owner == Owner::Level && decoding->sampleRate() > 0
+                                   ? static_cast<long long>(kHeadSeconds * decoding->sampleRate())
+                                   : LLONG_MAX;
         {
             eng::log::Capture quiet;
-            decodeForAWhile(*decoding, owner);
+            budget.decode(*decoding, head);
             held.insert(held.end(), quiet.lines().begin(), quiet.lines().end());
         }
+        if (!decoding->finished() && decoding->decodedFrames() >= head)
+            if (std::shared_ptr<eng::AudioClip> streamed = decoding->stream()) {
+                for (const eng::log::Line& line : held)
+                    eng::log::write(line.level, line.text);
+                auto& streams = world.system<eng::ClipStreams>();
+#ifdef __EMSCRIPTEN__
+                // Behind a level that plays: a few milliseconds a frame keep well ahead of
+                // the music and leave the frame its time.
+                streams.setSlice({0, 0.003});
+#endif
+                streams.add(std::move(decoding));
+                return done(std::move(streamed));
+            }
         // A fetched clip has used the bar's first half coming.
         const float base = location.empty() ? 0.0f : kFetchShare;
         // Below 1 until the clip is in the cache: 1 would end the step.
         if (!decoding->finished())
             return std::min(base + (1.0f - base) * decoding->progress(), 0.99f);
-        std::shared_ptr<eng::AudioClip> c = decoding->take();
-        if (!c || c->samples <= 0 || c->pcm.empty()) {
+        std::shared_ptr<eng::AudioClip> whole = decoding->take();
+        if (!whole || whole->samples <= 0 || whole->pcm.empty()) {
             if (!location.empty()) {
                 std::string why;
                 for (const eng::log::Line& line : held)
@@ -214,7 +290,7 @@ struct ClipPreload {
         }
         for (const eng::log::Line& line : held)
             eng::log::write(line.level, line.text);
-        return done(std::move(c));
+        return done(std::move(whole));
     }
 
     float done(eng::ClipRef c) {
@@ -239,30 +315,70 @@ struct ClipPreload {
         return done(eng::AudioClip::silent(name, standInSeconds(name)));
     }
 
-#ifdef __EMSCRIPTEN__
-    // In the browser, quarter seconds of sound until a few milliseconds have gone, so a fast
-    // machine gets to the menu sooner and a slow phone still keeps its frames short. A level's
-    // tracks are decoded behind the Loader's screen, where nothing moves but its bar: they take
-    // longer slices, so the level comes sooner and a frame still stays well under 50 ms.
-    static void decodeForAWhile(eng::OggVorbisDecoding& d, Owner owner) {
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point until =
-            Clock::now() + std::chrono::milliseconds(owner == Owner::Level ? 25 : 10);
-        while (!d.decodeSome(kFramesPerStep / 4) && Clock::now() < until) {
-        }
-    }
-#else
-    // Headless runs count frames: a fixed share per call keeps them the same on any machine.
-    static void decodeForAWhile(eng::OggVorbisDecoding& d, Owner) {
-        d.decodeSome(kFramesPerStep);
-    }
-#endif
-
-    // About a second of a 44.1 kHz track: a few milliseconds of work here.
-    static constexpr long long kFramesPerStep = 44100;
+    // The sound a level's clip has before the level starts; ClipStreams does the rest.
+    static constexpr double kHeadSeconds = 4.0;
     static constexpr float kFetchShare = 0.5f;
     // A track is a few megabytes; a phone on a slow line needs more than a record's timeout.
     static constexpr double kFetchTimeoutSeconds = 60.0;
+};
+
+#ifdef __EMSCRIPTEN__
+// In the browser, some milliseconds a call, so a fast machine gets to the menu sooner and a
+// slow phone still keeps its frames short. A level's tracks are loaded behind the menu's
+// launch sound and the Loader's screen; only their first seconds are needed, so the same
+// short calls do, and the menu's last frames stay smooth.
+Budget menuBudget() {
+    return Budget(10);
+}
+Budget loadBudget() {
+    return Budget(10);
+}
+#else
+// About a second of a 44.1 kHz track a call: a few milliseconds of work here.
+Budget menuBudget() {
+    return Budget(44100);
+}
+Budget loadBudget() {
+    return Budget(44100);
+}
+#endif
+
+// Clips loaded in turn by one step, as many a call as its budget allows; a clip with nothing
+// to do (not wanted, or there already) costs the call nothing.
+struct ClipsInTurn {
+    std::vector<std::shared_ptr<ClipPreload>> clips;
+    std::function<bool(const std::string&)> wanted;
+    std::size_t next = 0;
+    bool asked = false;
+
+    float step(eng::World& world) {
+        if (!asked) {
+            // Every clip that has to be fetched is asked for at once, so they come together
+            // while the first decode.
+            for (const std::shared_ptr<ClipPreload>& clip : clips) {
+                clip->skipped = wanted && !wanted(clip->name);
+                clip->ask(world);
+            }
+            asked = true;
+        }
+        Budget budget = loadBudget();
+        while (next < clips.size()) {
+            ClipPreload& clip = *clips[next];
+            const bool idle = clip.idle();
+            if (!idle && budget.spent())
+                break;
+            const float share = clip.step(world, budget);
+            if (share < 1.0f)
+                return (static_cast<float>(next) + share) / static_cast<float>(clips.size());
+            ++next;
+        }
+        if (next < clips.size())
+            return static_cast<float>(next) / static_cast<float>(clips.size());
+        // Asked again on the scene's next load, its tracks gone by then.
+        next = 0;
+        asked = false;
+        return 1.0f;
+    }
 };
 
 } // namespace
@@ -308,40 +424,56 @@ eng::ClipRef track(std::string_view name) {
 std::function<float(eng::World&)> preloadClip(std::string name) {
     auto state = std::make_shared<ClipPreload>();
     state->name = std::move(name);
-    return [state](eng::World& world) { return state->step(world); };
+    return [state](eng::World& world) {
+        Budget budget = menuBudget();
+        return state->step(world, budget);
+    };
 }
 
-std::vector<std::function<float(eng::World&)>>
-preloadTracks(std::vector<std::string> names, std::function<bool(const std::string&)> wanted) {
-    std::vector<std::shared_ptr<ClipPreload>> states;
+namespace {
+std::function<float(eng::World&)> preloadInTurn(std::vector<std::string> names, Owner owner,
+                                                std::function<bool(const std::string&)> wanted) {
+    auto turn = std::make_shared<ClipsInTurn>();
+    turn->wanted = std::move(wanted);
     for (std::string& name : names) {
-        // A name given twice is one clip: one fetch, one step.
-        if (std::any_of(states.begin(), states.end(),
+        // A name given twice is one clip: one fetch, one decode.
+        if (std::any_of(turn->clips.begin(), turn->clips.end(),
                         [&](const auto& s) { return s->name == name; }))
             continue;
-        states.push_back(std::make_shared<ClipPreload>());
-        states.back()->name = std::move(name);
-        states.back()->owner = Owner::Level;
+        turn->clips.push_back(std::make_shared<ClipPreload>());
+        turn->clips.back()->name = std::move(name);
+        turn->clips.back()->owner = owner;
     }
-    std::vector<std::function<float(eng::World&)>> steps;
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        if (i == 0)
-            steps.emplace_back([states, wanted, asked = false](eng::World& world) mutable {
-                if (!asked)
-                    for (const std::shared_ptr<ClipPreload>& state : states) {
-                        state->skipped = wanted && !wanted(state->name);
-                        state->ask(world);
-                    }
-                const float share = states.front()->step(world);
-                // Asked again on the scene's next load, its tracks gone by then.
-                asked = share < 1.0f;
-                return share;
-            });
-        else
-            steps.emplace_back(
-                [state = states[i]](eng::World& world) { return state->step(world); });
+    return [turn](eng::World& world) { return turn->step(world); };
+}
+} // namespace
+
+std::function<float(eng::World&)> preloadTracks(std::vector<std::string> names,
+                                                std::function<bool(const std::string&)> wanted) {
+    return preloadInTurn(std::move(names), Owner::Level, std::move(wanted));
+}
+
+std::function<float(eng::World&)> preloadClips(std::vector<std::string> names) {
+    return preloadInTurn(std::move(names), Owner::Run, nullptr);
+}
+
+void fetchAhead(eng::World& world, const std::vector<std::string>& names) {
+    if (siteSetting().empty())
+        return;
+    // One level's files at a time: those fetched for another are let go.
+    for (auto& [name, e] : cache())
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            e.ahead = {};
+    for (const std::string& name : names) {
+        std::error_code ec;
+        const fs::path path = clipPath(name);
+        if (name.empty() || cached(name) || (fs::is_regular_file(path, ec) && !ec))
+            continue;
+        Cached& e = entry(name);
+        if (!e.ahead.valid())
+            e.ahead =
+                eng::http(world).getBytes(siteLocation(name), ClipPreload::kFetchTimeoutSeconds);
     }
-    return steps;
 }
 
 std::string trackSite() {

@@ -40,14 +40,25 @@ eng::ClipRef track(std::string_view name);
 // warning.
 std::function<float(eng::World&)> preloadClip(std::string name);
 
-// preloadClip() for each of a level's tracks, a step each, to be run in turn, each track then
-// waiting for track() or clip(). The first call of the first step asks for every track that has to
-// be fetched, so they come at once while the earlier ones decode. When given, `wanted` is asked
-// then, once a load, of each name: a track it turns down is neither fetched nor decoded, and its
-// step ends at once.
-std::vector<std::function<float(eng::World&)>>
+// A level's tracks loaded by one step, in turn, each then waiting for track() or clip(). The
+// first call asks for every track that has to be fetched, so they come at once while the
+// earlier ones decode. A track is decoded only to its first seconds: the level can start on
+// it, and the world's eng::ClipStreams decodes the rest behind the level, a slice a frame,
+// always ahead of where it plays. When given, `wanted` is asked then, once a load, of each
+// name: a track it turns down is neither fetched nor decoded.
+std::function<float(eng::World&)>
 preloadTracks(std::vector<std::string> names,
               std::function<bool(const std::string&)> wanted = nullptr);
+
+// Short clips the run keeps (the sound effects) decoded whole by one step, as many a call as
+// a second of sound (in the browser, some 25 ms) allows.
+std::function<float(eng::World&)> preloadClips(std::vector<std::string> names);
+
+// Starts fetching the files of `names` from trackSite() that are neither cached nor on the
+// disk, so that the load that needs them later finds them come (the next level's tracks).
+// Only the file is kept, never its decoded sound, and only one call's: the files an earlier
+// call fetched are let go. Nothing where trackSite() is empty.
+void fetchAhead(eng::World& world, const std::vector<std::string>& names);
 
 // Where preloadClip() fetches a clip that is not in audioFolder(): "<site>/<name>.ogg" through
 // the world's HTTP client. On the web "tracks" (beside the page), where the level tracks are

@@ -20,7 +20,8 @@ void registerGame(eng::World& world) {
     scenes.add({"Loader", buildLoader, {}});
     // The level table's rows, in its order; each scene keeps a copy of its row.
     for (const levels::LevelRow& row : levels::gameLevels().rows)
-        scenes.add({row.name, [row](eng::World& w) { buildLevel(w, row); }, levelPreload(row)});
+        scenes.add({row.name, [row](eng::World& w) { buildLevel(w, row); }, levelPreload(row),
+                    levelWarm(row)});
     enemies::registerEnemyTemplates(world);
     registerCollisionLayers(world);
     shareShips(world);

@@ -30,5 +30,7 @@ void buildLoader(eng::World& world);
 // level's music and sounds.
 std::vector<eng::PreloadStep> mainMenuPreload();
 std::vector<eng::PreloadStep> levelPreload(const levels::LevelRow& row);
+// What a level's warm() does: its tracks' files fetched ahead (the web), nothing decoded.
+std::function<void(eng::World&)> levelWarm(const levels::LevelRow& row);
 
 } // namespace content

@@ -1,3 +1,4 @@
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,33 +21,53 @@ void buildLoader(eng::World& world) {
     script.m_Canvas = *screen.screen;
 }
 
-std::vector<eng::PreloadStep> levelPreload(const levels::LevelRow& row) {
-    // The tracks are the long part: each is decoded a second of sound per frame. On the web
-    // they are all asked for as the load begins, then decoded in turn. The level's own track
-    // goes when the level ends and its next load decodes it again; the run keeps those that
-    // every level plays (see buildLevel). The boss music only where a boss comes: whether one
-    // does is read from the waves when the load begins, not at start-up for every level.
+namespace {
+// The tracks a level plays: its own, the boss music where a boss comes, the victory track.
+// Whether a boss comes is read from the waves when first asked, not at start-up for every
+// level.
+std::vector<std::string> levelTracks(const levels::LevelRow& row,
+                                     std::function<bool(const std::string&)>* wanted) {
     std::vector<std::string> tracks;
     for (const std::string* track : {&row.tracks.level, &row.tracks.boss, &row.tracks.victory})
         if (!track->empty())
             tracks.push_back(*track);
-    auto wanted = [row, boss = std::optional<bool>()](const std::string& name) mutable {
+    *wanted = [row, boss = std::optional<bool>()](const std::string& name) mutable {
         if (name != row.tracks.boss || name == row.tracks.level || name == row.tracks.victory)
             return true;
         if (!boss)
             boss = level::wavesHaveBoss(row);
         return *boss;
     };
+    return tracks;
+}
+} // namespace
+
+std::vector<eng::PreloadStep> levelPreload(const levels::LevelRow& row) {
+    // The tracks are the long part. On the web they are all asked for as the load begins (or
+    // were fetched ahead, see levelWarm), then decoded in turn, each only to its first
+    // seconds: the level starts on them and the rest decodes behind it. The level's own track
+    // goes when the level ends and its next load decodes it again; the run keeps those that
+    // every level plays (see buildLevel).
+    std::function<bool(const std::string&)> wanted;
+    std::vector<std::string> tracks = levelTracks(row, &wanted);
     std::vector<eng::PreloadStep> steps;
-    for (auto& step : content::preloadTracks(std::move(tracks), std::move(wanted)))
-        steps.emplace_back(std::move(step));
-    // The sounds of the ship, the enemies and the pickups, each a step, so that building the
-    // level decodes nothing.
-    for (const char* effect :
-         {"Laser", "ShipHit", "Death", "Explosion", "EnemyHit1", "EnemyHit2", "EnemyHit3",
-          "EnemyGun", "EnemyCanon", "EnemyPulse", "StonePickup", "PowerUpCollect", "PowerUpWall"})
-        steps.emplace_back(content::preloadClip(effect));
+    steps.emplace_back(content::preloadTracks(std::move(tracks), std::move(wanted)));
+    // The sounds of the ship, the enemies and the pickups, so that building the level decodes
+    // nothing: a moment of sound each, several a frame.
+    steps.emplace_back(content::preloadClips(
+        {"Laser", "ShipHit", "Death", "Explosion", "EnemyHit1", "EnemyHit2", "EnemyHit3",
+         "EnemyGun", "EnemyCanon", "EnemyPulse", "StonePickup", "PowerUpCollect", "PowerUpWall"}));
     return steps;
+}
+
+std::function<void(eng::World&)> levelWarm(const levels::LevelRow& row) {
+    // Only the files, which are small beside their decoded sound: a phone keeps one level's.
+    return [row](eng::World& world) {
+        std::function<bool(const std::string&)> wanted;
+        std::vector<std::string> tracks = levelTracks(row, &wanted);
+        std::erase_if(tracks, [&](const std::string& name) { return !wanted(name); });
+        content::fetchAhead(world, tracks);
+    };
 }
 
 } // namespace content

@@ -230,6 +230,9 @@ void LevelSelectionManager::StartLoadLevels() {
         return;
     }
     run::claimLaunch(world(), this);
+    // The level's tracks come and decode while the launch sound plays out; the Loader then
+    // takes over a load well on its way.
+    eng::scenes(world()).prepare(LoadingData::m_LoadData(world()));
     fadeOut(menuPanel);
     fadeOut(chapterPanel);
     startRoutine(LoadLevels());

@@ -12,6 +12,7 @@
 #include "platform/core/numbers.hpp"
 #include "platform/core/world.hpp"
 #include "platform/replay/replay.hpp"
+#include "platform/scenes/scene_manager.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "run/run_choice.hpp"
@@ -166,6 +167,9 @@ void levelEnd::CompleteLevel() {
         setTranslated(starsText, starsLine(world(), runStars_, bestStars_));
         break;
     }
+    // What the end screen most likely leads to, Next level or Retry, fetched while it shows.
+    eng::scenes(world()).warm(
+        world(), outcome_ == Outcome::Victory && !nextLevel.empty() ? nextLevel : levelName);
 }
 
 bool levelEnd::keepReplay(bool best) {

@@ -46,8 +46,9 @@ TEST_F(RuvuCommandLine, HeadlessRunPrintsItsSummary) {
 }
 
 TEST_F(RuvuCommandLine, ALevelStartedByNameComesThroughTheLoader) {
-    // The Loader decodes the track a piece per frame, so no first frame decodes all of it.
-    RuvuRun r = runRuvu("--headless --scene Level01 --frames 30 --store " + store);
+    // The Loader decodes the track's first seconds a piece per frame, so no first frame
+    // decodes them all.
+    RuvuRun r = runRuvu("--headless --scene Level01 --frames 3 --store " + store);
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(r.out)["scene"], "Loader");
 }

@@ -2,7 +2,7 @@
 // there for the scene's builder, and a missing file ends it at once with the stand-in. A clip
 // not on the disk is fetched from the track site first (the web's level tracks); several are
 // all asked for at once, then decoded in turn. A level's track waits for its level, which then
-// alone holds it.
+// alone holds it; it is decoded only to its first seconds before the level starts.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/audio_assets.hpp"
+#include "platform/audio/clip_streams.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/net/http_client.hpp"
@@ -151,11 +152,11 @@ TEST_F(FetchedTrack, SeveralAreAllAskedForAtOnceThenDecodedInTurnAMissingOneSile
         fs::copy_file(fs::path(RUVU_AUDIO_DIR) / (std::string(name) + ".ogg"),
                       site.path() / (std::string(name) + ".ogg"));
     eng::log::Capture log;
-    const auto steps = content::preloadTracks({"Victory", "Death", "Level05", "Death"});
-    ASSERT_EQ(steps.size(), 3u) << "a name given twice is one step";
-    EXPECT_LT(steps[0](world), 0.5f);
-    EXPECT_EQ(eng::http(world).pending(), 3u) << "every track is on its way from the first call";
-    runInTurn(world, steps);
+    const auto step = content::preloadTracks({"Victory", "Death", "Level05", "Death"});
+    EXPECT_LT(step(world), 0.5f);
+    EXPECT_EQ(eng::http(world).pending(), 3u)
+        << "every track is on its way from the first call, a name given twice once";
+    runInTurn(world, {step});
     for (const char* name : {"Victory", "Death", "Level05"})
         EXPECT_TRUE(content::clipIsCached(name)) << name;
     ASSERT_EQ(log.warnings().size(), 1u);
@@ -168,18 +169,44 @@ TEST_F(FetchedTrack, SeveralAreAllAskedForAtOnceThenDecodedInTurnAMissingOneSile
     EXPECT_EQ(content::clip("Death")->pcm, fetched->pcm);
 }
 
+// Files fetched ahead (the next level's, while the end screen shows) are what the load takes,
+// with no second request; a later call for other files lets them go.
+TEST_F(FetchedTrack, FetchedAheadIsWhatTheLoadTakesUntilAnotherLevelsFilesAreAskedFor) {
+    for (const char* name : {"Victory", "Death"})
+        fs::copy_file(fs::path(RUVU_AUDIO_DIR) / (std::string(name) + ".ogg"),
+                      site.path() / (std::string(name) + ".ogg"));
+    struct Case {
+        std::vector<std::vector<std::string>> ahead; // the calls, in turn
+        std::size_t asked;                           // what the load's first call asks for
+    };
+    for (const Case& c : {Case{{{"Victory"}}, 0}, Case{{{"Victory"}, {"Death"}}, 1}}) {
+        SCOPED_TRACE(c.ahead.size());
+        content::clearClipCache();
+        for (const std::vector<std::string>& names : c.ahead)
+            content::fetchAhead(world, names);
+        for (int i = 0; i < 3; ++i)
+            eng::http(world).poll();
+        ASSERT_EQ(eng::http(world).pending(), 0u);
+        const auto step = content::preloadTracks({"Victory"});
+        step(world);
+        EXPECT_EQ(eng::http(world).pending(), c.asked);
+        runInTurn(world, {step});
+        EXPECT_FALSE(content::track("Victory")->pcm.empty());
+    }
+}
+
 // A scene keeps its steps for all its loads: the next load, its tracks freed with the level
 // before, fetches them all again from its first call.
 TEST_F(FetchedTrack, ASecondLoadAsksForEveryTrackAgainAtOnce) {
     const std::vector<std::string> names = {"Victory", "Death"};
     for (const std::string& name : names)
         fs::copy_file(fs::path(RUVU_AUDIO_DIR) / (name + ".ogg"), site.path() / (name + ".ogg"));
-    const auto steps = content::preloadTracks(names);
+    const auto step = content::preloadTracks(names);
     for (int load = 1; load <= 2; ++load) {
         SCOPED_TRACE(load);
-        EXPECT_LT(steps[0](world), 0.5f);
+        EXPECT_LT(step(world), 0.5f);
         EXPECT_EQ(eng::http(world).pending(), names.size());
-        runInTurn(world, steps);
+        runInTurn(world, {step});
         for (const std::string& name : names)
             EXPECT_FALSE(content::track(name)->pcm.empty()) << name; // taken, then let go
         EXPECT_FALSE(content::clipIsCached("Victory"));
@@ -191,7 +218,7 @@ TEST_F(FetchedTrack, ASecondLoadAsksForEveryTrackAgainAtOnce) {
 TEST(ClipPreload, ATrackWaitsForItsLevelThenLivesAsLongAsItIsHeld) {
     content::clearClipCache();
     eng::World world;
-    runInTurn(world, content::preloadTracks({"Victory"}));
+    runInTurn(world, {content::preloadTracks({"Victory"})});
     runInTurn(world, {content::preloadClip("Death")});
     ASSERT_TRUE(content::clipIsCached("Victory"));
     EXPECT_FALSE(content::track("Victory")->pcm.empty());
@@ -207,21 +234,31 @@ TEST(ClipPreload, ATrackWaitsForItsLevelThenLivesAsLongAsItIsHeld) {
     content::clearClipCache();
 }
 
-TEST(ClipPreload, SeveralOnTheDiskFetchNothingAndTakeTheCallsEachWouldAlone) {
-    const std::vector<std::string> names = {"Victory", "Death", "Laser"};
+// A level's tracks on the disk: nothing is fetched, and each is decoded only to its first
+// seconds, its length already the whole track's; the world's streams hold the rest.
+TEST(ClipPreload, LevelTracksOnTheDiskFetchNothingAndStopAtTheirFirstSeconds) {
+    const std::vector<std::string> names = {"Level01", "Victory"};
     eng::World world;
     content::clearClipCache();
-    std::vector<std::function<float(eng::World&)>> alone;
+    std::vector<eng::ClipRef> whole;
     for (const std::string& name : names)
-        alone.push_back(content::preloadClip(name));
-    const std::vector<int> each = runInTurn(world, alone);
+        whole.push_back(content::clip(name));
     content::clearClipCache();
     content::setTrackSite("no-such-site");
-    const std::vector<int> together = runInTurn(world, content::preloadTracks(names));
+    const std::vector<int> calls = runInTurn(world, {content::preloadTracks(names)});
     content::setTrackSite("");
     EXPECT_EQ(eng::http(world).pending(), 0u);
-    EXPECT_EQ(together, each);
-    EXPECT_GT(each[0], 5);
+    EXPECT_LT(calls[0], 10) << "a track of 140 s takes 140 calls whole";
+    EXPECT_TRUE(world.system<eng::ClipStreams>().busy());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const eng::ClipRef head = content::track(names[i]);
+        EXPECT_EQ(head->samples, whole[i]->samples);
+        EXPECT_LT(head->pcm.size(), whole[i]->pcm.size());
+        EXPECT_GE(head->pcm.size(), static_cast<std::size_t>(4 * head->frequency * head->channels))
+            << "its first seconds";
+        EXPECT_TRUE(std::equal(head->pcm.begin(), head->pcm.end(), whole[i]->pcm.begin()));
+    }
     content::clearClipCache();
 }
 

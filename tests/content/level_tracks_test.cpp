@@ -1,9 +1,11 @@
 // A level's own track is the level's: decoded by its load through the "Loader", freed when the
 // level is left, decoded again by its next load. The tracks every level plays (the boss music,
 // the victory track), the menu theme and the sound effects stay for the run, and a jukebox song
-// is let go once the level's run starts. A level without a boss leaves the boss music alone.
+// is let go once the level's run starts. A level without a boss leaves the boss music alone. A
+// level starts on its track's first seconds; the rest is decoded as it plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "flow/scene_loading.hpp"
 #include "flow/singleton.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/clip_streams.hpp"
 #include "platform/ui/widgets.hpp"
 
 namespace {
@@ -91,6 +94,33 @@ TEST_F(LevelTrackLife, ARetryThroughTheLoaderDecodesItsOwnTrackAgainAndOnlyThat)
     EXPECT_FALSE(second[0].lock()->pcm.empty());
     EXPECT_EQ(second[0].lock()->length(), length);
     EXPECT_EQ(second[2].lock(), first[2].lock()) << "the victory track was decoded again";
+}
+
+// The level is up before its track is whole: the track has its whole length, the run starts on
+// it and the rest is decoded while it plays, never behind the music.
+TEST_F(LevelTrackLife, ALevelStartsBeforeItsTrackIsWholeAndItsMusicNeverOutrunsTheDecode) {
+    const eng::ClipRef whole = content::clip("Level01");
+    content::clearClipCache();
+    ASSERT_TRUE(enter("Level01"));
+    const eng::ClipRef track = tracks()[0].lock();
+    ASSERT_NE(track, nullptr);
+    const auto decoded = [&] {
+        return static_cast<long long>(track->pcm.size()) / track->channels;
+    };
+    EXPECT_EQ(track->samples, whole->samples);
+    EXPECT_LT(decoded(), whole->samples / 4) << "the level waited for more than its first seconds";
+    EXPECT_TRUE(world.system<eng::ClipStreams>().busy());
+    frames(2); // the level's objects started
+    world.find("Canvas/ReadyPanel/ReadyButton")->getComponent<eng::Button>()->click();
+    const eng::AudioSource& music = on<eng::AudioSource>("AudioManager");
+    long long heard = 0;
+    for (int i = 0; i < 3000 && world.system<eng::ClipStreams>().busy(); ++i) {
+        frames(1);
+        heard = std::max(heard, music.timeSamples());
+        ASSERT_GT(decoded(), music.timeSamples() + track->frequency) << "frame " << i;
+    }
+    EXPECT_GT(heard, 4 * track->frequency) << "the music played on past the first seconds";
+    EXPECT_EQ(track->pcm, whole->pcm);
 }
 
 TEST_F(LevelTrackLife, AJukeboxSongPlaysUntilTheRunStartsThenGoes) {

@@ -1,5 +1,6 @@
 // The web build's frame and launch, measured in Chromium as a 412 x 915 phone (software WebGL
-// here): LAUNCH to Level01's ready panel, on a first visit and again after a reload, then the
+// here): LAUNCH to Level01's ready panel (the menu's launch sound plays 0.746 s of it), on a
+// first visit and again after a reload, then the
 // heaviest moment (index.html?bench=heaviest: an Insane Level01 with 64 enemies inside 2,048
 // shots, their shots and 2,048 stones, 60 frames of 1/60 s each waiting for the GPU). Prints
 // one JSON object. A measurement, not a test: run it by hand,
@@ -11,9 +12,10 @@ import { openPhone, closePhone, watchProblems, waitForState, tapButton, tapRefer
 const phone = { width: 412, height: 915 };
 const pixelRatio = 2.625;
 
-// From the main menu: the Play section, then LAUNCH; milliseconds from the tap to the ready
-// panel (the tap itself takes two frames of that), and the longest gap between two of the
-// page's animation frames meanwhile (the Loader's worst frame).
+// From the main menu: the Play section, then LAUNCH; milliseconds to the ready panel from the
+// finger's touch (`ms`, which holds the two frames the finger stays down and the test's own
+// round trips) and from its release, when the button acts (`fromReleaseMs`), and the longest
+// gap between two of the page's animation frames meanwhile (the launch's worst frame).
 async function launchToReady(page) {
   let s = await waitForState(page, (st) => st.running && st.scene === "MainMenu" && st.buttons, "the main menu");
   if (s.buttons.LaunchButton === undefined)
@@ -30,12 +32,15 @@ async function launchToReady(page) {
     };
     requestAnimationFrame(tick);
   });
-  const start = performance.now();
-  await tapReference(page, phone, s.buttons.LaunchButton);
+  const touched = await page.evaluate(() => performance.now());
+  await tapReference(page, phone, s.buttons.LaunchButton, 0, async () => {
+    await page.evaluate(() => { window.ruvuReleased = performance.now(); });
+  });
   await waitForState(page, (st) => st.scene === "Level01" && st.readyPanel, "Level01's ready panel");
-  const ms = Math.round(performance.now() - start);
-  const worst = await page.evaluate(() => window.ruvuWorstGap);
-  return { ms, worstFrameMs: Math.round(worst) };
+  const { now, released, worst } = await page.evaluate(() => (
+    { now: performance.now(), released: window.ruvuReleased, worst: window.ruvuWorstGap }));
+  return { ms: Math.round(now - touched), fromReleaseMs: Math.round(now - released),
+           worstFrameMs: Math.round(worst) };
 }
 
 const opened = await openPhone(phone, pixelRatio);

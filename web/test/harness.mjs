@@ -189,8 +189,9 @@ export async function frames(page, n = 2) {
   return waitForState(page, (s, until) => s.frames >= until, `${n} more frames`, start + n);
 }
 
-// A one-finger drag through page points (CSS pixels), each step seen by the game.
-export async function touchDrag(page, points) {
+// A one-finger drag through page points (CSS pixels), each step seen by the game;
+// `beforeRelease`, when given, runs just before the finger lifts.
+export async function touchDrag(page, points, beforeRelease = null) {
   const cdp = await page.context().newCDPSession(page);
   const [first, ...rest] = points;
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: first.x, y: first.y, id: 1 }] });
@@ -199,6 +200,8 @@ export async function touchDrag(page, points) {
     await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
     await frames(page);
   }
+  if (beforeRelease)
+    await beforeRelease();
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await frames(page);
   await cdp.detach();
@@ -239,9 +242,9 @@ export function smallControls(viewport, controls, turn = 0, minimum = 44) {
 }
 
 // A finger's tap in the middle of a reference rectangle [x, y, width, height].
-export async function tapReference(page, viewport, [x, y, width, height], turn = 0) {
+export async function tapReference(page, viewport, [x, y, width, height], turn = 0, beforeRelease = null) {
   const r = referenceToPage(viewport, { x, y, width, height }, turn);
-  await touchDrag(page, [{ x: r.x + r.width / 2, y: r.y + r.height / 2 }]);
+  await touchDrag(page, [{ x: r.x + r.width / 2, y: r.y + r.height / 2 }], beforeRelease);
 }
 
 // Taps the middle of the control the game reports under `name`, once it is on the screen.

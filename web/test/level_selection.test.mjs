@@ -56,7 +56,9 @@ test("the Play section steps to the next level, which launches, and back", async
   assert.deepEqual(problems, []);
 });
 
-test("the launch goes through the Loader, whose bar moves, into the level", async () => {
+// The level's load starts with LAUNCH, behind the launch sound, so the Loader may be up for a
+// frame only; while it is, its bar only moves on.
+test("the launch goes through the Loader into the level, its bar never going back", async () => {
   await tap("LaunchButton");
   let s = await waitForState(page, (st) => st.scene === "Loader" || st.scene === "Level01", "the Loader");
   const seen = [];
@@ -67,12 +69,9 @@ test("the launch goes through the Loader, whose bar moves, into the level", asyn
     s = await gameState(page);
   }
   assert.equal(s.scene, "Level01");
-  const distinct = [...new Set(seen)];
-  assert.ok(distinct.length >= 3, `the bar showed ${JSON.stringify(distinct)}`);
   for (let i = 1; i < seen.length; i++)
     assert.ok(seen[i] >= seen[i - 1], `the bar went back from ${seen[i - 1]} to ${seen[i]}`);
-  assert.ok(distinct.some((v) => v > 0 && v < 1), "the bar stood part of the way at some point");
-  console.log(`the Loader's bar showed ${distinct.length} values: ${distinct.join(" ")}`);
+  console.log(`the Loader's bar showed ${JSON.stringify([...new Set(seen)])}`);
   assert.deepEqual(problems, []);
 });
 

@@ -25,6 +25,7 @@
 #include "menus/time_manager.hpp"
 #include "outcome/level_end.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/clip_streams.hpp"
 #include "platform/backend/web/browser/browser_download.hpp"
 #include "platform/backend/web/browser/browser_progress.hpp"
 #include "platform/backend/web/browser/browser_storage.hpp"
@@ -243,9 +244,10 @@ std::string levelState(eng::World& world) {
 // Lives as long as the page: main returns while the browser runs the frames.
 eng::WebApp page;
 
-// The ?bench=heaviest page: once Level01's ready panel is up it taps GO, puts the heaviest
-// moment into the level, lets it settle and measures its frames (fixed steps of 1/60 s, each
-// waiting for the GPU), then reports them in ruvu_state's "bench".
+// The ?bench=heaviest page: once Level01's ready panel is up it taps GO, waits for the
+// level's tracks to be whole, puts the heaviest moment into the level, lets it settle and measures
+// its frames (fixed steps of 1/60 s, each waiting for the GPU), then reports them in ruvu_state's
+// "bench".
 class MomentBench : public eng::Component {
 public:
     static constexpr int kSettleFrames = 3;
@@ -267,6 +269,10 @@ public:
             return;
         }
         case Phase::Filling:
+            // The level's tracks decode behind its first seconds: the moment is measured once
+            // they are whole, without their slices.
+            if (w.system<eng::ClipStreams>().busy())
+                return;
             content::fillHeaviestMoment(w, content::kHeaviestMoment);
             phase_ = Phase::Settling;
             return;

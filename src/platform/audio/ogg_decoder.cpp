@@ -207,6 +207,7 @@ OggVorbisDecoding::OggVorbisDecoding(std::string name, std::vector<unsigned char
     : file_(std::move(file))
     , clip_(std::make_shared<AudioClip>()) {
     clip_->name = std::move(name);
+    name_ = clip_->name;
     if (file_.empty()) {
         fail("no data");
         return;
@@ -275,23 +276,25 @@ void OggVorbisDecoding::close() {
 }
 
 void OggVorbisDecoding::fail(const std::string& why) {
-    log::warning("Audio clip '" + clip_->name + "' could not be decoded: " + why +
-                 "; it is silent.");
+    log::warning("Audio clip '" + name_ + "' could not be decoded: " + why + "; it is silent.");
     clip_.reset();
+    streaming_.reset();
     finished_ = true;
     close();
 }
 
 void OggVorbisDecoding::finish() {
-    clip_->samples = frames_;
+    // A clip already playing keeps its length: its players have counted on it.
+    if (!streamed_)
+        clip_->samples = frames_;
     if (!notes_.empty()) {
         std::string why;
         for (const std::string& note : notes_)
             why += (why.empty() ? "" : "; ") + note;
-        log::warning("Audio clip '" + clip_->name + "' is damaged (" + why + "); kept " +
+        log::warning("Audio clip '" + name_ + "' is damaged (" + why + "); kept " +
                      std::to_string(frames_) +
                      (expected_ > 0 ? " of " + std::to_string(expected_) : std::string()) +
-                     " samples.");
+                     (streamed_ ? " samples, the rest is silent." : " samples."));
     }
     finished_ = true;
     close();
@@ -300,7 +303,14 @@ void OggVorbisDecoding::finish() {
 bool OggVorbisDecoding::decodeSome(long long frames) {
     if (finished_)
         return true;
-    const int channels = clip_->channels;
+    // A streamed clip nobody holds any more is not worth finishing.
+    const std::shared_ptr<AudioClip> target = streamed_ ? streaming_.lock() : clip_;
+    if (!target) {
+        finished_ = true;
+        close();
+        return true;
+    }
+    const int channels = target->channels;
     long long left = frames;
     while (left > 0) {
         if (frames_ >= limit_) {
@@ -327,8 +337,8 @@ bool OggVorbisDecoding::decodeSome(long long frames) {
             finish();
             return true;
         }
-        clip_->pcm.insert(clip_->pcm.end(), chunk_.begin(),
-                          chunk_.begin() + static_cast<std::ptrdiff_t>(got * channels));
+        target->pcm.insert(target->pcm.end(), chunk_.begin(),
+                           chunk_.begin() + static_cast<std::ptrdiff_t>(got * channels));
         frames_ += got;
         left -= got;
     }
@@ -345,6 +355,22 @@ float OggVorbisDecoding::progress() const {
 
 std::shared_ptr<AudioClip> OggVorbisDecoding::take() {
     return finished_ ? std::move(clip_) : nullptr;
+}
+
+std::shared_ptr<AudioClip> OggVorbisDecoding::stream() {
+    if (streamed_)
+        return streaming_.lock();
+    if (!clip_ || expected_ <= 0 || finished_)
+        return nullptr;
+    // From here on its players hold it, this decoding only sees it.
+    streamed_ = true;
+    clip_->samples = expected_;
+    streaming_ = clip_;
+    return std::move(clip_);
+}
+
+std::shared_ptr<const AudioClip> OggVorbisDecoding::streamedClip() const {
+    return streaming_.lock();
 }
 
 } // namespace eng

@@ -37,6 +37,20 @@ public:
     // Once finished: the clip, or nullptr when nothing usable came out. Hands it over once.
     std::shared_ptr<AudioClip> take();
 
+    // The clip while it decodes, to be played before it is whole: its length is the one the
+    // stream announces, and its PCM grows with every decodeSome(). Nullptr when the stream does
+    // not announce a length (or failed); the decoding then runs to take() as before. Once
+    // streamed, the length stays: a stream that ends early or breaks keeps what it decoded
+    // and the rest is silent, with one warning. The players hold the clip: once none does,
+    // the decoding stops.
+    std::shared_ptr<AudioClip> stream();
+    // Sample frames decoded so far.
+    long long decodedFrames() const { return frames_; }
+    // The stream's sample rate, 0 once it has failed or been handed over.
+    int sampleRate() const { return clip_ ? clip_->frequency : 0; }
+    // The streamed clip while anyone holds it (its decoding does not), else null.
+    std::shared_ptr<const AudioClip> streamedClip() const;
+
 private:
     void fail(const std::string& why);
     void finish();
@@ -46,13 +60,16 @@ private:
     // The block stb_vorbis allocates from; vorbis_ lives inside it.
     std::unique_ptr<std::uint64_t[]> arena_;
     stb_vorbis* vorbis_ = nullptr;
-    std::shared_ptr<AudioClip> clip_;
+    std::string name_;
+    std::shared_ptr<AudioClip> clip_;    // until it is taken or streamed
+    std::weak_ptr<AudioClip> streaming_; // once streamed
     std::vector<float> chunk_;
     long long expected_ = 0;
     long long frames_ = 0;
     long long limit_ = 0;            // the most sample frames decoded
     std::vector<std::string> notes_; // what is wrong with a clip that still plays
     bool finished_ = false;
+    bool streamed_ = false;
 };
 
 } // namespace eng

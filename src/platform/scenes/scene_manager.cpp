@@ -66,11 +66,42 @@ std::shared_ptr<SceneLoad> SceneManager::loadAsync(int buildIndex) {
                      " couldn't be loaded: there is no such scene.");
         return nullptr;
     }
+    for (const std::shared_ptr<SceneLoad>& op : loads_)
+        if (op->prepared_ && op->buildIndex_ == buildIndex) {
+            op->prepared_ = false;
+            op->allowSceneActivation = true;
+            return op;
+        }
     auto op = std::make_shared<SceneLoad>();
     op->scene_ = scenes_[static_cast<std::size_t>(buildIndex)].name;
     op->buildIndex_ = buildIndex;
     loads_.push_back(op);
     return op;
+}
+
+void SceneManager::prepare(std::string_view name) {
+    const int i = buildIndexOf(name);
+    // One prepared at a time: one that was never asked for (its launch given up) goes.
+    std::erase_if(loads_, [&](const auto& op) { return op->prepared_ && op->buildIndex_ != i; });
+    if (i < 0 || std::any_of(loads_.begin(), loads_.end(),
+                             [&](const auto& op) { return op->buildIndex_ == i; }))
+        return;
+    auto op = std::make_shared<SceneLoad>();
+    op->scene_ = std::string(name);
+    op->buildIndex_ = i;
+    op->prepared_ = true;
+    op->allowSceneActivation = false;
+    loads_.push_back(op);
+}
+
+void SceneManager::warm(World& world, std::string_view name) {
+    if (const SceneDefinition* def = scene(name); def != nullptr && def->warm)
+        def->warm(world);
+}
+
+bool SceneManager::loading() const {
+    return pending_.has_value() ||
+           std::any_of(loads_.begin(), loads_.end(), [](const auto& op) { return !op->prepared_; });
 }
 
 void SceneManager::reloadActive() {

@@ -43,6 +43,9 @@ struct SceneDefinition {
     std::string name;
     std::function<void(World&)> build;
     std::vector<PreloadStep> preload;
+    // Cheap readying of what a later load will need, without doing its work (fetching files
+    // ahead); may be empty.
+    std::function<void(World&)> warm = nullptr;
 };
 
 // A background load. Progress climbs to 0.9 as the preload steps go on and stays there until
@@ -58,6 +61,7 @@ private:
     friend class SceneManager;
     std::string scene_;
     int buildIndex_ = -1;
+    bool prepared_ = false; // started by prepare(), not yet asked for by loadAsync()
     std::size_t stepsDone_ = 0;
     float stepShare_ = 0.0f; // of the step under way
     float progress_ = 0.0f;
@@ -81,8 +85,16 @@ public:
     // False (with a warning) for a scene that is not registered.
     bool load(std::string_view name);
     bool load(int buildIndex);
+    // A load of a scene that prepare() started goes on from where that one got.
     std::shared_ptr<SceneLoad> loadAsync(std::string_view name);
     std::shared_ptr<SceneLoad> loadAsync(int buildIndex);
+    // Starts the loading work of scene `name` in the background now, building nothing, for a
+    // load that comes a little later (the menu's launch waits for its sound first): the
+    // loadAsync() that asks for it takes it over. Until then it counts as no load (loading()).
+    // One at a time: preparing another scene drops a prepared load nobody asked for.
+    void prepare(std::string_view name);
+    // Runs scene `name`'s warm() (the next level's files fetched while this one ends).
+    void warm(World& world, std::string_view name);
     void reloadActive();
 
     // Runs `task` once, at the next scene change, after the old scene's objects are gone (and
@@ -92,7 +104,7 @@ public:
     const std::string& activeScene() const { return active_; }
     // A scene load asked for and not yet built (a load at the end of the frame, or a
     // background one).
-    bool loading() const { return pending_.has_value() || !loads_.empty(); }
+    bool loading() const;
     int activeBuildIndex() const { return buildIndexOf(active_); }
     // Builds a scene now, replacing the current one (start-up and tests).
     void loadNow(World& world, int buildIndex);

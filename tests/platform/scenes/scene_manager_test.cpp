@@ -44,6 +44,42 @@ TEST_F(SceneLoading, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
     EXPECT_EQ(eng::scenes(world).activeBuildIndex(), 1);
 }
 
+// A load prepared ahead (the menu's launch waits for its sound) does its steps while the scene
+// before stays, builds nothing and holds no launch back; the load asked for later goes on from
+// there, each step run once.
+TEST_F(SceneLoading, APreparedLoadWorksAheadAndTheLaterLoadTakesItOver) {
+    eng::SceneManager& s = eng::scenes(world);
+    s.prepare("Big");
+    s.prepare("Big"); // once
+    frame();
+    frame();
+    EXPECT_EQ(steps, 2);
+    EXPECT_FALSE(s.loading());
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(s.activeScene(), "Menu") << "a prepared load builds nothing by itself";
+    EXPECT_EQ(bigBuilds, 0);
+    auto load = s.loadAsync("Big");
+    ASSERT_TRUE(load);
+    EXPECT_TRUE(s.loading());
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f) << "its steps were done ahead";
+    frame();
+    EXPECT_TRUE(load->isDone());
+    EXPECT_EQ(s.activeScene(), "Big");
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(bigBuilds, 1);
+}
+
+TEST_F(SceneLoading, PreparingAnotherSceneDropsALoadNobodyAskedFor) {
+    eng::SceneManager& s = eng::scenes(world);
+    s.prepare("Big");
+    frame();
+    s.prepare("Menu");
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(steps, 1) << "the dropped load worked on";
+}
+
 TEST_F(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     auto load = eng::scenes(world).loadAsync("Big");
     ASSERT_TRUE(load);
