@@ -4,9 +4,9 @@
 // heaviest moment (index.html?bench=heaviest: an Insane Level01 with 64 enemies inside 2,048
 // shots, their shots and 2,048 stones, 60 frames of 1/60 s each waiting for the GPU). Prints
 // one JSON object. A measurement, not a test: run it by hand,
-//   NODE_PATH=/usr/share/nodejs node web/bench/heaviest_moment.mjs [--launch-only]
-// (--launch-only skips the moment, for a build without the bench page; RUVU_WEB_SITE picks
-// the build's site folder).
+//   NODE_PATH=/usr/share/nodejs node web/bench/heaviest_moment.mjs [--launch-only | --moment-only]
+// (--launch-only skips the moment, for a build without the bench page; --moment-only skips
+// the launches, for comparing builds' frames; RUVU_WEB_SITE picks the build's site folder).
 import { openPhone, closePhone, watchProblems, waitForState, tapButton, tapReference } from "../test/harness.mjs";
 
 const phone = { width: 412, height: 915 };
@@ -48,10 +48,14 @@ const problems = [];
 try {
   const page = await opened.context.newPage();
   watchProblems(page, problems);
-  await page.goto(opened.server.url);
-  const first = await launchToReady(page);
-  await page.reload();
-  const second = await launchToReady(page);
+  let launchToReadyMs = null;
+  if (!process.argv.includes("--moment-only")) {
+    await page.goto(opened.server.url);
+    const first = await launchToReady(page);
+    await page.reload();
+    const second = await launchToReady(page);
+    launchToReadyMs = { first, second };
+  }
 
   let moment = null;
   if (!process.argv.includes("--launch-only")) {
@@ -61,7 +65,7 @@ try {
   }
   console.log(JSON.stringify({
     heaviestMoment: moment,
-    launchToReadyMs: { first, second },
+    launchToReadyMs,
     problems,
   }, null, 2));
 } finally {
