@@ -2,12 +2,13 @@
 // 64 enemies inside the ship's stream of 2,048 shots going up (so hits and kills come every
 // step), two enemy shots each on their way down, and 2,048 stones flying to the ship. Each run
 // builds the moment afresh, lets three frames settle the starts, then times ten frames of the
-// game step alone and of the step with the CPU side of the picture (the scene gathered, the
-// meshes batched, the particles' records, the ribbons and the interface painted).
+// game step alone and of the step with the CPU side of the picture (the scene gathered with the
+// particles' records, the meshes batched, the ribbons and the interface painted).
 // Reports per frame: the mean time, the worst frame (`worst_ms`), the heap allocations, and the
-// objects alive. `/10` is the moment, `/1` a tenth of its counts and `/40` four times them.
-// Target: under 1 ms a frame; the cost growing from /10 to /40 with an exponent of at most
-// 1.05 (log(time40 / time10) / log 4).
+// objects alive; the drawn ones also the picture's parts (`gather_ms`, the particles' records
+// included, `batch_ms`, `ribbons_ms`, `ui_ms`). `/10` is the moment, `/1` a tenth of its counts and
+// `/40` four times them. Target: under 1 ms a frame; the cost growing from /10 to /40 with an
+// exponent of at most 1.05 (log(time40 / time10) / log 4).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "platform/core/world.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/font.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/render/scene_draw.hpp"
 #include "platform/render/ui_draw.hpp"
@@ -85,26 +87,42 @@ private:
 // The CPU side of a frame's picture, as the GL renderer prepares it.
 class Picture {
 public:
+    // Seconds spent in each part, summed over the frames prepared since the last clear.
+    struct Parts {
+        double gather = 0, batch = 0, ribbons = 0, ui = 0;
+    };
+
     void prepare(eng::World& world) {
+        Clock::time_point t0 = Clock::now();
+        const auto lap = [&t0](double& part) {
+            const Clock::time_point t1 = Clock::now();
+            part += std::chrono::duration<double>(t1 - t0).count();
+            t0 = t1;
+        };
         eng::gatherScene(world, items_);
+        lap(parts.gather);
         for (const eng::Camera* camera : items_.cameras) {
             const eng::Transform& t = camera->transform();
             eng::batchMeshes(items_, t.position(), t.forward(), batches_);
-            eng::buildParticles(items_, particles_);
+            lap(parts.batch);
             eng::buildRibbons(items_, *camera, ribbons_);
+            lap(parts.ribbons);
         }
         painter_.paint(world, 1080, 1920, ui_);
+        lap(parts.ui);
         benchmark::DoNotOptimize(batches_.instances.data());
-        benchmark::DoNotOptimize(particles_.data());
+        benchmark::DoNotOptimize(items_.particleRecords.data());
         benchmark::DoNotOptimize(ribbons_.data());
         benchmark::DoNotOptimize(ui_.data());
     }
 
+    Parts parts;
+
 private:
-    eng::UiPainter painter_{nullptr};
+    std::unique_ptr<eng::Font> font_ = eng::loadFont(eng::defaultFontPath()); // the HUD's text
+    eng::UiPainter painter_{font_.get()};
     eng::SceneItems items_;
     eng::MeshBatches batches_;
-    std::vector<eng::ParticleInstance> particles_;
     std::vector<eng::EffectVertex> ribbons_;
     std::vector<eng::UiVertex> ui_;
 };
@@ -122,6 +140,7 @@ template <bool WithPicture> void heaviestMoment(benchmark::State& state, Counts 
             picture.prepare(level->world);
     }
     double allocations = 0, objects = 0, frames = 0, worst = 0, particles = 0, events = 0;
+    Picture::Parts parts;
     for (auto _ : state) {
         level->reload();
         level->fill(counts);
@@ -133,6 +152,7 @@ template <bool WithPicture> void heaviestMoment(benchmark::State& state, Counts 
         objects += static_cast<double>(level->world.liveObjectCount());
         const std::uint64_t allocatedBefore = bench::allocations();
         bench::watch(true);
+        picture.parts = {};
         double seconds = 0;
         for (int i = 0; i < kTimedFrames; ++i) {
             const Clock::time_point start = Clock::now();
@@ -145,6 +165,10 @@ template <bool WithPicture> void heaviestMoment(benchmark::State& state, Counts 
             events += static_cast<double>(eng::physics(level->world).lastStep().events);
         }
         bench::watch(false);
+        parts.gather += picture.parts.gather;
+        parts.batch += picture.parts.batch;
+        parts.ribbons += picture.parts.ribbons;
+        parts.ui += picture.parts.ui;
         allocations += static_cast<double>(bench::allocations() - allocatedBefore);
         eng::SceneItems drawn;
         eng::gatherScene(level->world, drawn);
@@ -159,6 +183,13 @@ template <bool WithPicture> void heaviestMoment(benchmark::State& state, Counts 
     state.counters["particles"] = particles / static_cast<double>(state.iterations());
     state.counters["events_per_frame"] = events / frames;
     state.counters["time_scale"] = level->world.time().timeScale;
+    if (WithPicture) {
+        const auto perFrameMs = [&](double seconds) { return seconds * 1000.0 / frames; };
+        state.counters["gather_ms"] = perFrameMs(parts.gather);
+        state.counters["batch_ms"] = perFrameMs(parts.batch);
+        state.counters["ribbons_ms"] = perFrameMs(parts.ribbons);
+        state.counters["ui_ms"] = perFrameMs(parts.ui);
+    }
 }
 
 void BM_HeaviestMoment(benchmark::State& state) {

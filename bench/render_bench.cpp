@@ -42,11 +42,10 @@ void particleBillboards(benchmark::State& state) {
     eng::GameObject& cam = world.createObject("Camera");
     cam.transform().localRotation = eng::Quat::euler(90, 0, 0);
     cam.addComponent<eng::Camera>();
-    const eng::SceneItems items = eng::gatherScene(world);
-    std::vector<eng::ParticleInstance> out;
+    eng::SceneItems items;
     for (auto _ : state) {
-        eng::buildParticles(items, out);
-        benchmark::DoNotOptimize(out.data());
+        eng::gatherScene(world, items); // the records are made as the systems are gathered
+        benchmark::DoNotOptimize(items.particleRecords.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/prefetch.hpp"
 
 namespace eng {
 
@@ -29,8 +31,23 @@ public:
     // Calls f(T&) on every component in play, in sign-in order, dropping the rest on the way.
     // f must not enable components of this kind.
     template <class F> void forEach(F&& f) {
+        forEach(std::forward<F>(f), [](const T&) {});
+    }
+    // The same, calling ahead(const T&) on a live component some entries before f reaches it,
+    // to ask for the memory f will read outside the component and its object.
+    template <class F, class Ahead> void forEach(F&& f, Ahead&& ahead) {
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const std::size_t n = entries_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            // A crowd's components and objects lie all over memory: each is asked for a few
+            // entries early, its object once the component's pointer to it has come.
+            if (i + 2 * kAhead < n)
+                fetch(entries_[i + 2 * kAhead].component, sizeof(T));
+            if (i + kAhead < n && slots::alive(entries_[i + kAhead].handle)) {
+                const T& next = *entries_[i + kAhead].component;
+                fetch(&next.gameObject(), sizeof(GameObject));
+                ahead(next);
+            }
             const Entry e = entries_[i];
             if (!slots::alive(e.handle))
                 continue;
@@ -49,6 +66,11 @@ public:
 
 private:
     static constexpr std::size_t kFirstRoom = 256;
+    static constexpr std::size_t kAhead = 8;
+    static void fetch(const void* object, std::size_t bytes) {
+        for (std::size_t at = 0; at < bytes; at += 64)
+            prefetch(static_cast<const char*>(object) + at);
+    }
     struct Entry {
         T* component;
         Handle handle;

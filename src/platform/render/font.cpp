@@ -27,6 +27,12 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
+    decodeUtf8(s, out);
+    return out;
+}
+
+void decodeUtf8(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
@@ -70,7 +76,6 @@ std::u32string decodeUtf8(std::string_view s) {
         out.push_back(overlong || surrogate || cp > 0x10FFFF ? kReplacement : cp);
         i += static_cast<std::size_t>(extra) + 1;
     }
-    return out;
 }
 
 Font::~Font() = default;
@@ -280,10 +285,7 @@ float runWidth(const Font& font, const std::u32string& s, std::size_t from, std:
     return w;
 }
 
-struct Line {
-    std::size_t from, to; // code points [from, to)
-    float width;          // bake pixels
-};
+using Line = TextLayout::Line;
 
 // Greedy word wrap of one paragraph [from, to).
 void wrapParagraph(const Font& font, const std::u32string& s, std::size_t from, std::size_t to,
@@ -312,12 +314,24 @@ void wrapParagraph(const Font& font, const std::u32string& s, std::size_t from, 
 TextLayout layoutText(const Font& font, std::string_view utf8, float fontSize, float x, float y,
                       float width, float height, TextAlign align, bool wrap) {
     TextLayout layout;
-    const std::u32string s = decodeUtf8(utf8);
+    layoutText(font, utf8, fontSize, x, y, width, height, align, layout, wrap);
+    return layout;
+}
+
+void layoutText(const Font& font, std::string_view utf8, float fontSize, float x, float y,
+                float width, float height, TextAlign align, TextLayout& layout, bool wrap) {
+    layout.quads.clear();
+    layout.lines = 0;
+    layout.width = 0;
+    layout.height = 0;
+    std::u32string& s = layout.text;
+    decodeUtf8(utf8, s);
     float k = fontSize / Font::kBakeSize;
     if (k <= 0.0f)
-        return layout;
+        return;
 
-    std::vector<Line> lines;
+    std::vector<Line>& lines = layout.wrapped;
+    lines.clear();
     std::size_t start = 0;
     for (std::size_t i = 0; i <= s.size(); ++i)
         if (i == s.size() || s[i] == U'\n') {
@@ -355,7 +369,6 @@ TextLayout layoutText(const Font& font, std::string_view utf8, float fontSize, f
                 pen += font.kerning(s[i], s[i + 1]) * k;
         }
     }
-    return layout;
 }
 
 std::string defaultFontPath() {

@@ -10,6 +10,8 @@ namespace eng {
 
 // Code points of a UTF-8 string; a malformed sequence becomes U+FFFD and decoding goes on.
 std::u32string decodeUtf8(std::string_view text);
+// The same into `out`, replacing what it held.
+void decodeUtf8(std::string_view text, std::u32string& out);
 
 // A font baked into one atlas of signed distance fields, so a single bake stays sharp at every
 // size on screen. Distances are stored as bytes: 128 is the outline, every kSpread bake pixels
@@ -88,6 +90,14 @@ struct TextLayout {
     int lines = 0;
     float width = 0;  // of the widest line
     float height = 0; // of all lines
+
+    // Working storage: the code points and the lines as they wrap.
+    struct Line {
+        std::size_t from, to; // code points [from, to)
+        float width;          // bake pixels
+    };
+    std::u32string text;
+    std::vector<Line> wrapped;
 };
 
 // Lays the text out in lines inside (x, y, width, height), y up: words wrap at the box's
@@ -95,6 +105,10 @@ struct TextLayout {
 // cannot break inside the width (one long word) makes the whole text smaller until it fits.
 TextLayout layoutText(const Font& font, std::string_view utf8, float fontSize, float x, float y,
                       float width, float height, TextAlign align, bool wrap = true);
+// The same into `out`, whose storage is reused: text laid out every frame allocates nothing
+// once its longest strings have been seen.
+void layoutText(const Font& font, std::string_view utf8, float fontSize, float x, float y,
+                float width, float height, TextAlign align, TextLayout& out, bool wrap = true);
 
 // Where the game's font is looked for: $RUVU_FONT, then the atlas the build made.
 std::string defaultFontPath();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/prefetch.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
@@ -81,6 +82,52 @@ void ribbon(const LineRenderer& line, Vec3 eye, bool orthographic, Vec3 viewDir,
     }
 }
 
+MeshInstance instanceOf(const Mat4& model, const Material& m) {
+    MeshInstance i;
+    for (int r = 0; r < 3; ++r)
+        i.row[r] = {model.at(r, 0), model.at(r, 1), model.at(r, 2), model.at(r, 3)};
+    i.color = m.color;
+    i.emission = {m.emissionColor.r, m.emissionColor.g, m.emissionColor.b, m.edgeWidth};
+    i.edge = {m.edgeColor.r, m.edgeColor.g, m.edgeColor.b, 1};
+    i.texTransform = {m.textureOffset.x, m.textureOffset.y, m.textureScale.x, m.textureScale.y};
+    return i;
+}
+
+// The records of a system's particles after those already in `out`.
+void appendParticles(const ParticleSystem& p, std::vector<ParticleInstance>& out) {
+    const std::size_t first = out.size();
+    out.resize(first + p.particles().size()); // grows by doubling, as vectors do
+    ParticleInstance* v = out.data() + first;
+    const bool local = p.simulationSpace == ParticleSystem::Space::Local;
+    const Mat4 m = local ? worldMatrix(p.transform()) : Mat4::identity();
+    for (const Particle& q : p.particles()) {
+        const Color c = p.colorOf(q);
+        *v++ = {local ? m.transformPoint(q.position) : q.position,
+                {toHalf(c.r * c.a), toHalf(c.g * c.a), toHalf(c.b * c.a)},
+                toHalf(p.sizeOf(q))};
+    }
+}
+
+// The texture's place in the names met so far, which stay in name order: a new one moves those
+// after it up by one, in the meshes gathered before it too.
+std::uint32_t textureIndex(SceneItems& items, const std::string& name) {
+    if (name.empty())
+        return 0;
+    std::vector<std::string>& names = items.textures;
+    if (names.empty() || !names.front().empty())
+        names.insert(names.begin(), std::string());
+    const auto at = std::lower_bound(names.begin() + 1, names.end(), name);
+    const auto index = static_cast<std::uint32_t>(at - names.begin());
+    if (at != names.end() && *at == name)
+        return index;
+    names.insert(at, name);
+    for (std::vector<MeshItem>* list : {&items.opaque, &items.blended})
+        for (MeshItem& m : *list)
+            if (m.texture >= index)
+                ++m.texture;
+    return index;
+}
+
 } // namespace
 
 Mat4 worldMatrix(const Transform& t) {
@@ -109,8 +156,10 @@ void gatherScene(World& world, SceneItems& items) {
     registry.meshes.forEach([&](MeshRenderer& r) {
         if (!r.mesh || r.mesh->indices.empty())
             return;
-        const MeshItem item{&r, worldMatrix(r.transform())};
-        (r.material.blend == BlendMode::Opaque ? items.opaque : items.blended).push_back(item);
+        const Material& m = r.material;
+        const MeshItem item{&r, r.mesh->id(), textureIndex(items, m.texture), m.blend,
+                            instanceOf(worldMatrix(r.transform()), m)};
+        (m.blend == BlendMode::Opaque ? items.opaque : items.blended).push_back(item);
     });
     items.lights.clear();
     registry.lights.forEach([&](Light& l) {
@@ -124,10 +173,19 @@ void gatherScene(World& world, SceneItems& items) {
         items.lights.push_back(item);
     });
     items.particles.clear();
-    registry.particles.forEach([&](ParticleSystem& p) {
-        if (p.particleCount() > 0)
+    items.particleRecords.clear();
+    registry.particles.forEach(
+        [&](ParticleSystem& p) {
+            if (p.particleCount() == 0)
+                return;
             items.particles.push_back(&p);
-    });
+            appendParticles(p, items.particleRecords);
+        },
+        [](const ParticleSystem& p) {
+            const auto* at = reinterpret_cast<const char*>(p.particles().data());
+            for (std::size_t b = 0; b < p.particles().size() * sizeof(Particle); b += 64)
+                prefetch(at + b);
+        });
     items.lines.clear();
     registry.lines.forEach([&](LineRenderer& l) {
         if (l.positionCount() >= 2)
@@ -140,27 +198,6 @@ void buildRibbons(const SceneItems& items, const Camera& camera, std::vector<Eff
     const Vec3 forward = camera.transform().rotation() * Vec3::forward();
     for (const LineRenderer* l : items.lines)
         ribbon(*l, camera.transform().position(), camera.orthographic, forward, out);
-}
-
-void buildParticles(const SceneItems& items, std::vector<ParticleInstance>& out) {
-    std::size_t count = 0;
-    for (const ParticleSystem* p : items.particles)
-        count += static_cast<std::size_t>(p->particleCount());
-    // Grown by doubling: a crowd of effects that swells a little each frame finds room.
-    if (out.capacity() < count)
-        out.reserve(std::max(count, out.capacity() * 2));
-    out.resize(count);
-    ParticleInstance* v = out.data();
-    for (const ParticleSystem* p : items.particles) {
-        const bool local = p->simulationSpace == ParticleSystem::Space::Local;
-        const Mat4 m = local ? worldMatrix(p->transform()) : Mat4::identity();
-        for (const Particle& q : p->particles()) {
-            const Color c = p->colorOf(q);
-            *v++ = {local ? m.transformPoint(q.position) : q.position,
-                    {toHalf(c.r * c.a), toHalf(c.g * c.a), toHalf(c.b * c.a)},
-                    toHalf(p->sizeOf(q))};
-        }
-    }
 }
 
 std::uint16_t toHalf(float value) {
@@ -203,49 +240,87 @@ float fromHalf(std::uint16_t half) {
 
 namespace {
 
-MeshInstance instanceOf(const MeshItem& item) {
-    const Material& m = item.renderer->material;
-    MeshInstance i;
-    for (int r = 0; r < 3; ++r)
-        i.row[r] = {item.model.at(r, 0), item.model.at(r, 1), item.model.at(r, 2),
-                    item.model.at(r, 3)};
-    i.color = m.color;
-    i.emission = {m.emissionColor.r, m.emissionColor.g, m.emissionColor.b, m.edgeWidth};
-    i.edge = {m.edgeColor.r, m.edgeColor.g, m.edgeColor.b, 1};
-    i.texTransform = {m.textureOffset.x, m.textureOffset.y, m.textureScale.x, m.textureScale.y};
-    return i;
-}
-
 bool sameBatch(const MeshItem& a, const MeshItem& b) {
-    const MeshRenderer &x = *a.renderer, &y = *b.renderer;
-    return x.mesh->id() == y.mesh->id() && x.material.blend == y.material.blend &&
-           x.material.texture == y.material.texture;
+    return a.mesh == b.mesh && a.blend == b.blend && a.texture == b.texture;
 }
 
-// Items of one batch side by side, otherwise in gathering order (the items are contiguous).
-bool batchBefore(const MeshOrder& a, const MeshOrder& b) {
+// Mesh, then texture name, then gathering order.
+bool batchBefore(const MeshItem& a, std::uint32_t ia, const MeshItem& b, std::uint32_t ib) {
     if (a.mesh != b.mesh)
         return a.mesh < b.mesh;
-    const std::string &ta = a.item->renderer->material.texture,
-                      &tb = b.item->renderer->material.texture;
-    if (!ta.empty() || !tb.empty())
-        if (const int t = ta.compare(tb); t != 0)
-            return t < 0;
-    return a.item < b.item;
+    if (a.texture != b.texture)
+        return a.texture < b.texture;
+    return ia < ib;
 }
 
-void addBatches(const std::vector<MeshOrder>& order, MeshBatches& out) {
-    const MeshItem* last = nullptr;
-    for (const MeshOrder& o : order) {
-        const MeshItem* item = o.item;
-        if (last != nullptr && sameBatch(*last, *item))
-            ++out.batches.back().count;
-        else
-            out.batches.push_back(
-                {item->renderer, item->renderer->material.blend, out.instances.size(), 1});
-        out.instances.push_back(instanceOf(*item));
-        last = item;
+std::uint64_t groupHash(std::uint64_t mesh, std::uint32_t texture) {
+    return (mesh * 0x9e3779b97f4a7c15ull) ^ (std::uint64_t{texture} * 0xc2b2ae3d27d4eb4full);
+}
+
+// The group of a mesh and texture, made when new: an open-addressed table keeps finding it
+// constant time however many groups there are.
+std::uint32_t groupIndex(MeshBatches& out, const MeshItem& item, std::uint32_t index) {
+    std::vector<std::uint32_t>& table = out.groupTable;
+    std::vector<MeshGroup>& groups = out.groups;
+    if (table.size() < 2 * (groups.size() + 1)) {
+        table.assign(std::max<std::size_t>(64, table.size() * 2), 0);
+        const std::size_t mask = table.size() - 1;
+        for (std::uint32_t g = 0; g < groups.size(); ++g) {
+            std::size_t h = groupHash(groups[g].mesh, groups[g].texture) & mask;
+            while (table[h] != 0)
+                h = (h + 1) & mask;
+            table[h] = g + 1;
+        }
     }
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t h = groupHash(item.mesh, item.texture) & mask;; h = (h + 1) & mask) {
+        if (table[h] == 0) {
+            groups.push_back({item.mesh, item.texture, 0, index, 0});
+            table[h] = static_cast<std::uint32_t>(groups.size());
+            return table[h] - 1;
+        }
+        const MeshGroup& g = groups[table[h] - 1];
+        if (g.mesh == item.mesh && g.texture == item.texture)
+            return table[h] - 1;
+    }
+}
+
+// The opaque meshes by group, sorted by counting: each mesh's group, the groups in key order,
+// then each instance straight into its place, so the cost follows the count of meshes.
+void batchOpaque(const std::vector<MeshItem>& opaque, MeshBatches& out) {
+    std::vector<MeshGroup>& groups = out.groups;
+    std::vector<std::uint32_t>& groupOf = out.groupOf;
+    groups.clear();
+    std::fill(out.groupTable.begin(), out.groupTable.end(), 0u);
+    groupOf.resize(opaque.size());
+    std::uint32_t last = 0;
+    for (std::uint32_t i = 0; i < opaque.size(); ++i) {
+        const MeshItem& m = opaque[i];
+        // Meshes of one kind often come together: most find their group without the table.
+        if (groups.empty() || groups[last].mesh != m.mesh || groups[last].texture != m.texture)
+            last = groupIndex(out, m, i);
+        ++groups[last].count;
+        groupOf[i] = last;
+    }
+    std::vector<std::uint32_t>& order = out.groupOrder;
+    order.resize(groups.size());
+    for (std::uint32_t g = 0; g < order.size(); ++g)
+        order[g] = g;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return batchBefore(opaque[groups[a].firstItem], groups[a].firstItem,
+                           opaque[groups[b].firstItem], groups[b].firstItem);
+    });
+    std::size_t start = out.instances.size();
+    for (const std::uint32_t g : order) {
+        MeshGroup& group = groups[g];
+        group.start = static_cast<std::uint32_t>(start);
+        out.batches.push_back(
+            {opaque[group.firstItem].renderer, BlendMode::Opaque, start, group.count});
+        start += group.count;
+    }
+    out.instances.resize(start);
+    for (std::uint32_t i = 0; i < opaque.size(); ++i)
+        out.instances[groups[groupOf[i]].start++] = opaque[i].instance;
 }
 
 } // namespace
@@ -253,34 +328,40 @@ void addBatches(const std::vector<MeshOrder>& order, MeshBatches& out) {
 void batchMeshes(const SceneItems& items, Vec3 eye, Vec3 forward, MeshBatches& out) {
     out.instances.clear();
     out.batches.clear();
-    std::vector<MeshOrder>& order = out.order;
-    order.clear();
-    for (const MeshItem& item : items.opaque)
-        order.push_back({0.0f, item.renderer->mesh->id(), &item});
-    std::sort(order.begin(), order.end(), batchBefore);
-    addBatches(order, out);
+    batchOpaque(items.opaque, out);
     out.opaqueBatches = out.batches.size();
 
     // Far to near, so alpha layers blend in order; ties keep the gathering order (a stable
     // sort without the buffer std::stable_sort would allocate every frame).
+    const std::vector<MeshItem>& blended = items.blended;
+    std::vector<MeshOrder>& order = out.order;
     order.clear();
-    for (const MeshItem& item : items.blended) {
-        const Vec3 p{item.model.at(0, 3), item.model.at(1, 3), item.model.at(2, 3)};
-        order.push_back({Vec3::dot(p - eye, forward), item.renderer->mesh->id(), &item});
-    }
+    for (std::uint32_t i = 0; i < blended.size(); ++i)
+        order.push_back({Vec3::dot(blended[i].position() - eye, forward), i});
     std::sort(order.begin(), order.end(), [](const MeshOrder& a, const MeshOrder& b) {
-        return a.depth != b.depth ? a.depth > b.depth : a.item < b.item;
+        return a.depth != b.depth ? a.depth > b.depth : a.index < b.index;
     });
-    const auto additive = [](const MeshOrder& o) {
-        return o.item->renderer->material.blend == BlendMode::Additive;
+    const auto additive = [&](const MeshOrder& o) {
+        return blended[o.index].blend == BlendMode::Additive;
     };
     for (auto run = order.begin(); run != order.end();) {
         run = std::find_if(run, order.end(), additive);
         const auto end = std::find_if_not(run, order.end(), additive);
-        std::sort(run, end, batchBefore);
+        std::sort(run, end, [&](const MeshOrder& a, const MeshOrder& b) {
+            return batchBefore(blended[a.index], a.index, blended[b.index], b.index);
+        });
         run = end;
     }
-    addBatches(order, out);
+    const MeshItem* last = nullptr;
+    for (const MeshOrder& o : order) {
+        const MeshItem& item = blended[o.index];
+        if (last != nullptr && sameBatch(*last, item))
+            ++out.batches.back().count;
+        else
+            out.batches.push_back({item.renderer, item.blend, out.instances.size(), 1});
+        out.instances.push_back(item.instance);
+        last = &item;
+    }
 }
 
 } // namespace eng

@@ -119,17 +119,20 @@ void UiPainter::text(std::string_view s, float size, const ScreenRect& box, Text
                      Color c, bool shadow) {
     if (font_ == nullptr || s.empty() || c.a <= 0)
         return;
-    TextLayout t = layoutText(*font_, s, size, box.x, box.y, box.width, box.height, align);
+    layoutText(*font_, s, size, box.x, box.y, box.width, box.height, align, text_);
+    const TextLayout* laid = &text_;
     if (textScale_ > 1.0f) {
         // Larger where it keeps to the box: no taller than the box (or the text at its size),
         // and not squeezed back to the box's width.
-        TextLayout larger =
-            layoutText(*font_, s, size * textScale_, box.x, box.y, box.width, box.height, align);
-        if (larger.height <= std::max(box.height, t.height) && larger.width >= t.width) {
-            t = std::move(larger);
+        layoutText(*font_, s, size * textScale_, box.x, box.y, box.width, box.height, align,
+                   largerText_);
+        if (largerText_.height <= std::max(box.height, text_.height) &&
+            largerText_.width >= text_.width) {
+            laid = &largerText_;
             size *= textScale_;
         }
     }
+    const TextLayout& t = *laid;
     if (shadow) {
         const float dx = size * 0.04f, dy = -size * 0.06f;
         const Color dark{0.0f, 0.0f, 0.03f, 0.65f * c.a};

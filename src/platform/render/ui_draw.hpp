@@ -72,6 +72,7 @@ private:
     std::vector<Quad> quads_;       // of the element being painted
     std::vector<UiVertex> scratch_; // its vertices, for the effects
     std::vector<UiElement> elements_;
+    TextLayout text_, largerText_; // the text being painted, at its size and larger
 };
 
 // Projection of screen pixels (origin bottom left) for the interface pass.

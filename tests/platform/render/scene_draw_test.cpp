@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -68,6 +69,35 @@ TEST_F(MeshBatchTest, OpaqueMeshesGoOneDrawPerMeshAndTexture) {
     EXPECT_EQ(out.opaqueBatches, 3u);
 }
 
+TEST_F(MeshBatchTest, OpaqueBatchesGoByMeshThenTextureNameEachInGatheringOrder) {
+    put(a, 1, BlendMode::Opaque, "Stone");
+    put(b, 2);
+    put(a, 3, BlendMode::Opaque, "Ice");
+    put(a, 4);
+    put(a, 5, BlendMode::Opaque, "Stone");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"untextured first, then by name", [] {}, {"a4", "a3", "a15", "b2"}},
+        {"the same next frame", [] {}, {"a4", "a3", "a15", "b2"}},
+        // Met after the meshes whose texture names come later, in the same frame.
+        {"a new name between two known ones",
+         [&] { put(a, 6, BlendMode::Opaque, "Moss"); },
+         {"a4", "a3", "a6", "a15", "b2"}},
+        {"a new name first",
+         [&] { put(b, 7, BlendMode::Opaque, "Amber"); },
+         {"a4", "a3", "a6", "a15", "b2", "b7"}},
+    };
+    for (const Case& k : cases) {
+        k.change();
+        EXPECT_EQ(batches(), k.expected) << k.what;
+        EXPECT_EQ(out.opaqueBatches, k.expected.size()) << k.what;
+    }
+}
+
 TEST_F(MeshBatchTest, BlendedMeshesKeepFarToNearSaveWhereLightIsOnlyAdded) {
     struct Case {
         const char* what;
@@ -110,8 +140,7 @@ TEST(ParticleRecords, SayWhereEachParticleIsHowBigAndTheLightItAdds) {
     p.simulate(1.0f); // half their lives: alpha 0.5, size 0.75 of the start
     eng::SceneItems items;
     eng::gatherScene(world, items);
-    std::vector<eng::ParticleInstance> out;
-    eng::buildParticles(items, out);
+    const std::vector<eng::ParticleInstance>& out = items.particleRecords;
     ASSERT_EQ(out.size(), 3u);
     for (const eng::ParticleInstance& r : out) {
         EXPECT_NEAR(r.position.x, 10.0f, 1e-4f) << "in the world, not the emitter's frame";

@@ -126,6 +126,7 @@ TEST_F(FontTest, TheBuiltAtlasLaysTextOutExactlyAsABakeOfTheFont) {
                            "compenses \xE2\x82\xAC 1 250 \xE2\x98\x85 \xE2\x96\xBC",
                            "\xE4\xB8\xAD?x\xFF"};
     int compared = 0;
+    eng::TextLayout reused; // one layout for them all, as the interface keeps
     for (const char* t : texts)
         for (float size : {24.0f, 96.0f})
             for (float width : {2000.0f, 300.0f, 50.0f})
@@ -133,7 +134,9 @@ TEST_F(FontTest, TheBuiltAtlasLaysTextOutExactlyAsABakeOfTheFont) {
                      {eng::TextAlign::Left, eng::TextAlign::Centre, eng::TextAlign::Right}) {
                     const auto a = eng::layoutText(*font, t, size, 10, 20, width, 400, align);
                     const auto b = eng::layoutText(*baked, t, size, 10, 20, width, 400, align);
+                    eng::layoutText(*font, t, size, 10, 20, width, 400, align, reused);
                     EXPECT_TRUE(sameQuads(a, b)) << t << " at " << size << " in " << width;
+                    EXPECT_TRUE(sameQuads(a, reused)) << t << " at " << size << " in " << width;
                     compared += static_cast<int>(a.quads.size());
                 }
     EXPECT_GT(compared, 1000);

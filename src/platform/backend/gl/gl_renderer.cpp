@@ -226,6 +226,7 @@ bool GlRenderer::init(const Settings& settings) {
     gl.BindVertexArray(0);
 
     font_ = loadFont(settings_.fontPath); // warns when it falls back or finds none
+    painter_ = UiPainter(font_.get());
     gl.GenTextures(1, &atlas_);
     gl.BindTexture(GL_TEXTURE_2D, atlas_);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -535,10 +536,10 @@ void GlRenderer::drawEffects(const SceneItems& items, const Camera& camera, cons
     if (items.particles.empty() && items.lines.empty())
         return;
     const SteadyClock::time_point start = SteadyClock::now();
-    buildParticles(items, particles_);
     buildRibbons(items, camera, ribbons_);
     counts_.pictureSeconds += since(start);
-    if (particles_.empty() && ribbons_.empty())
+    const std::vector<ParticleInstance>& particles = items.particleRecords;
+    if (particles.empty() && ribbons_.empty())
         return;
     const GlApi& gl = glApi();
     gl.Enable(GL_DEPTH_TEST);
@@ -546,10 +547,10 @@ void GlRenderer::drawEffects(const SceneItems& items, const Camera& camera, cons
     gl.Disable(GL_CULL_FACE);
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE); // added light: the order of the dots does not matter
-    if (!particles_.empty()) {
-        const std::size_t bytes = particles_.size() * sizeof(ParticleInstance);
-        particleVbo_.write(GL_ARRAY_BUFFER, particles_.data(), bytes);
-        counts_.particles += particles_.size();
+    if (!particles.empty()) {
+        const std::size_t bytes = particles.size() * sizeof(ParticleInstance);
+        particleVbo_.write(GL_ARRAY_BUFFER, particles.data(), bytes);
+        counts_.particles += particles.size();
         counts_.particleBytes += bytes;
         const Quat r = camera.transform().rotation();
         const Vec3 right = r * Vec3::right(), up = r * Vec3::up();
@@ -560,8 +561,8 @@ void GlRenderer::drawEffects(const SceneItems& items, const Camera& camera, cons
         gl.Uniform3fv(particle_.up, 1, upV);
         gl.BindVertexArray(quadVao_);
         gl.DrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_BYTE, nullptr,
-                                 static_cast<GLsizei>(particles_.size()));
-        counts_.triangles += particles_.size() * 2;
+                                 static_cast<GLsizei>(particles.size()));
+        counts_.triangles += particles.size() * 2;
         ++counts_.draws;
     }
     if (!ribbons_.empty()) {
@@ -579,7 +580,7 @@ void GlRenderer::drawEffects(const SceneItems& items, const Camera& camera, cons
 
 void GlRenderer::drawUi(World& world, int width, int height) {
     const SteadyClock::time_point start = SteadyClock::now();
-    UiPainter(font_.get()).paint(world, width, height, uiVertices_);
+    painter_.paint(world, width, height, uiVertices_);
     counts_.pictureSeconds += since(start);
     if (uiVertices_.empty())
         return;

@@ -109,6 +109,7 @@ private:
     bool ready_ = false;
     Settings settings_;
     std::unique_ptr<Font> font_;
+    UiPainter painter_{nullptr}; // kept, with its working storage, from frame to frame
     SkyProgram sky_;
     MeshProgram mesh_;
     EffectProgram particle_, ribbon_;
@@ -123,7 +124,6 @@ private:
     // Kept from frame to frame, so a steady frame allocates nothing.
     SceneItems items_;
     MeshBatches batches_;
-    std::vector<ParticleInstance> particles_;
     std::vector<EffectVertex> ribbons_;
     std::vector<UiVertex> uiVertices_;
     std::vector<LightItem> lights_;
