@@ -143,6 +143,7 @@ void playEveryLevel(Soak& soak) {
 } // namespace
 
 int main(int argc, char** argv) {
+    eng::keepLargeBlocksMapped();
     Settings settings;
     if (!parse(argc, argv, settings)) {
         std::cerr << "usage: ruvu_memory_soak [--every-level] [--frames N] [--limit X]\n";

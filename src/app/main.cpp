@@ -6,9 +6,11 @@
 #include "app/options.hpp"
 #include "content/data/data_files.hpp"
 #include "content/menu/progress_controls.hpp"
+#include "platform/core/memory_use.hpp"
 #include "platform/core/numbers.hpp"
 
 int main(int argc, char** argv) {
+    eng::keepLargeBlocksMapped();
     const app::ParseResult parsed =
         app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {

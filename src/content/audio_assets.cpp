@@ -194,6 +194,7 @@ struct Budget {
 struct ClipPreload {
     std::string name;
     Owner owner = Owner::Run;
+    bool playsEarly = false; // played from its first seconds on, as a level's clips are
     std::unique_ptr<eng::OggVorbisDecoding> decoding;
     std::vector<eng::log::Line> held;
     eng::HttpCall fetch;
@@ -247,11 +248,12 @@ struct ClipPreload {
                     return done(load(name)); // the stand-in, with its warning
             }
             eng::log::Capture quiet;
-            decoding = std::make_unique<eng::OggVorbisDecoding>(name, std::move(bytes));
+            decoding = std::make_unique<eng::OggVorbisDecoding>(name, std::move(bytes),
+                                                                streams() ? kHeadSeconds : 0.0);
             held = quiet.lines();
         }
         // A level's clip plays once its first seconds are there.
-        const long long head = owner == Owner::Level && decoding->sampleRate() > 0
+        const long long head = streams() && decoding->sampleRate() > 0
                                    ? static_cast<long long>(kHeadSeconds * decoding->sampleRate())
                                    : LLONG_MAX;
         {
@@ -291,6 +293,10 @@ struct ClipPreload {
         for (const eng::log::Line& line : held)
             eng::log::write(line.level, line.text);
         return done(std::move(whole));
+    }
+
+    bool streams() const {
+        return playsEarly || owner == Owner::Level;
     }
 
     float done(eng::ClipRef c) {
@@ -421,9 +427,10 @@ eng::ClipRef track(std::string_view name) {
     return c;
 }
 
-std::function<float(eng::World&)> preloadClip(std::string name) {
+std::function<float(eng::World&)> preloadClip(std::string name, bool streamed) {
     auto state = std::make_shared<ClipPreload>();
     state->name = std::move(name);
+    state->playsEarly = streamed;
     return [state](eng::World& world) {
         Budget budget = menuBudget();
         return state->step(world, budget);

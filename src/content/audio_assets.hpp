@@ -38,7 +38,10 @@ eng::ClipRef track(std::string_view name);
 // in audioFolder() is first fetched from trackSite(), the share creeping up while it comes. A
 // file that is missing, fails to come or does not decode gives what clip() gives, with one
 // warning.
-std::function<float(eng::World&)> preloadClip(std::string name);
+// With `streamed` (a long clip such as the menu theme), the clip is decoded only to its first
+// seconds, as a level's track is, and the world's eng::ClipStreams decodes the rest while it
+// plays, holding only the stretch around where it plays; the run keeps it all the same.
+std::function<float(eng::World&)> preloadClip(std::string name, bool streamed = false);
 
 // A level's tracks loaded by one step, in turn, each then waiting for track() or clip(). The
 // first call asks for every track that has to be fetched, so they come at once while the

@@ -20,7 +20,7 @@ void MenuThemeLoad::start() {
             archive_ = archive;
     ArchiveMusic* archive = archive_.get();
     if (archive != nullptr && !archive->menuMusic && !archive->menuMusicLoad)
-        archive->menuMusicLoad = preloadClip(kTheme);
+        archive->menuMusicLoad = preloadClip(kTheme, true); // long: it streams
 }
 
 bool MenuThemeLoad::ready() const {

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "content/audio_assets.hpp"
+#include "platform/audio/audio_test_support.hpp"
 #include "platform/audio/clip_streams.hpp"
+#include "platform/audio/pcm.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/net/http_client.hpp"
@@ -191,7 +193,7 @@ TEST_F(FetchedTrack, FetchedAheadIsWhatTheLoadTakesUntilAnotherLevelsFilesAreAsk
         step(world);
         EXPECT_EQ(eng::http(world).pending(), c.asked);
         runInTurn(world, {step});
-        EXPECT_FALSE(content::track("Victory")->pcm.empty());
+        EXPECT_TRUE(content::track("Victory")->hasPcm());
     }
 }
 
@@ -208,7 +210,7 @@ TEST_F(FetchedTrack, ASecondLoadAsksForEveryTrackAgainAtOnce) {
         EXPECT_EQ(eng::http(world).pending(), names.size());
         runInTurn(world, {step});
         for (const std::string& name : names)
-            EXPECT_FALSE(content::track(name)->pcm.empty()) << name; // taken, then let go
+            EXPECT_TRUE(content::track(name)->hasPcm()) << name; // taken, then let go
         EXPECT_FALSE(content::clipIsCached("Victory"));
     }
 }
@@ -221,7 +223,7 @@ TEST(ClipPreload, ATrackWaitsForItsLevelThenLivesAsLongAsItIsHeld) {
     runInTurn(world, {content::preloadTracks({"Victory"})});
     runInTurn(world, {content::preloadClip("Death")});
     ASSERT_TRUE(content::clipIsCached("Victory"));
-    EXPECT_FALSE(content::track("Victory")->pcm.empty());
+    EXPECT_TRUE(content::track("Victory")->hasPcm());
     EXPECT_FALSE(content::clipIsCached("Victory"));
     EXPECT_FALSE(content::clip("Death")->pcm.empty());
     EXPECT_TRUE(content::clipIsCached("Death"));
@@ -254,10 +256,13 @@ TEST(ClipPreload, LevelTracksOnTheDiskFetchNothingAndStopAtTheirFirstSeconds) {
         SCOPED_TRACE(names[i]);
         const eng::ClipRef head = content::track(names[i]);
         EXPECT_EQ(head->samples, whole[i]->samples);
-        EXPECT_LT(head->pcm.size(), whole[i]->pcm.size());
-        EXPECT_GE(head->pcm.size(), static_cast<std::size_t>(4 * head->frequency * head->channels))
-            << "its first seconds";
-        EXPECT_TRUE(std::equal(head->pcm.begin(), head->pcm.end(), whole[i]->pcm.begin()));
+        const long long held = audio_test::firstGap(*head);
+        EXPECT_LT(held, whole[i]->samples);
+        EXPECT_GE(held, 4LL * head->frequency) << "its first seconds";
+        for (long long f = 0; f < held * head->channels; ++f)
+            ASSERT_EQ(eng::pcm::at(*head, f / head->channels, static_cast<int>(f % head->channels)),
+                      whole[i]->pcm[static_cast<std::size_t>(f)])
+                << "frame " << f / head->channels;
     }
     content::clearClipCache();
 }

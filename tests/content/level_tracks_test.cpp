@@ -16,7 +16,9 @@
 #include "flow/scene_loading.hpp"
 #include "flow/singleton.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/audio_test_support.hpp"
 #include "platform/audio/clip_streams.hpp"
+#include "platform/audio/pcm.hpp"
 #include "platform/ui/widgets.hpp"
 
 namespace {
@@ -57,7 +59,7 @@ TEST_F(LevelTrackLife, LeavingALevelFreesItsOwnTrackAndKeepsTheSharedOnesTheThem
         const eng::ClipRef clip = played[i].lock();
         ASSERT_NE(clip, nullptr) << kTrackNames[i];
         EXPECT_EQ(clip->name, kTrackNames[i]);
-        EXPECT_FALSE(clip->pcm.empty()) << kTrackNames[i] << " was decoded by the load";
+        EXPECT_TRUE(clip->hasPcm()) << kTrackNames[i] << " was decoded by the load";
         EXPECT_EQ(content::track(kTrackNames[i]), clip) << "the cache gives what the level plays";
     }
     const Clip laser = content::clip("Laser");
@@ -91,7 +93,7 @@ TEST_F(LevelTrackLife, ARetryThroughTheLoaderDecodesItsOwnTrackAgainAndOnlyThat)
     const std::vector<Clip> second = tracks();
     EXPECT_TRUE(first[0].expired());
     ASSERT_FALSE(second[0].expired());
-    EXPECT_FALSE(second[0].lock()->pcm.empty());
+    EXPECT_TRUE(second[0].lock()->hasPcm());
     EXPECT_EQ(second[0].lock()->length(), length);
     EXPECT_EQ(second[2].lock(), first[2].lock()) << "the victory track was decoded again";
 }
@@ -104,23 +106,25 @@ TEST_F(LevelTrackLife, ALevelStartsBeforeItsTrackIsWholeAndItsMusicNeverOutrunsT
     ASSERT_TRUE(enter("Level01"));
     const eng::ClipRef track = tracks()[0].lock();
     ASSERT_NE(track, nullptr);
-    const auto decoded = [&] {
-        return static_cast<long long>(track->pcm.size()) / track->channels;
-    };
     EXPECT_EQ(track->samples, whole->samples);
-    EXPECT_LT(decoded(), whole->samples / 4) << "the level waited for more than its first seconds";
-    EXPECT_TRUE(world.system<eng::ClipStreams>().busy());
+    EXPECT_LT(audio_test::firstGap(*track), whole->samples / 4)
+        << "the level waited for more than its first seconds";
     frames(2); // the level's objects started
     world.find("Canvas/ReadyPanel/ReadyButton")->getComponent<eng::Button>()->click();
     const eng::AudioSource& music = on<eng::AudioSource>("AudioManager");
     long long heard = 0;
-    for (int i = 0; i < 3000 && world.system<eng::ClipStreams>().busy(); ++i) {
+    for (int i = 0; i < 600; ++i) {
         frames(1);
-        heard = std::max(heard, music.timeSamples());
-        ASSERT_GT(decoded(), music.timeSamples() + track->frequency) << "frame " << i;
+        const long long at = music.timeSamples();
+        heard = std::max(heard, at);
+        const long long ahead = std::min(track->samples, at + track->frequency);
+        ASSERT_GE(audio_test::firstGap(*track, at), ahead) << "frame " << i;
+        for (long long f = at; f < ahead; f += 97)
+            ASSERT_EQ(eng::pcm::at(*track, f, 0), eng::pcm::at(*whole, f, 0)) << "frame " << i;
     }
     EXPECT_GT(heard, 4 * track->frequency) << "the music played on past the first seconds";
-    EXPECT_EQ(track->pcm, whole->pcm);
+    EXPECT_LT(audio_test::heldBlocks(*track), track->blocks.size() / 2)
+        << "it holds the stretch around the music, not the whole track";
 }
 
 TEST_F(LevelTrackLife, AJukeboxSongPlaysUntilTheRunStartsThenGoes) {

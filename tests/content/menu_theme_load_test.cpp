@@ -1,6 +1,7 @@
-// The menu comes up before its theme is decoded; the theme, decoded a piece per frame behind
-// it, then starts with a short fade-in, unless a jukebox song was chosen first; a menu left
-// early resumes the decoding when it comes back.
+// The menu comes up before its theme is decoded; the theme, decoded to its first seconds a
+// piece per frame behind it (the rest streams as it plays), then starts with a short fade-in,
+// unless a jukebox song was chosen first; a menu left early resumes the decoding when it comes
+// back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,7 +41,9 @@ TEST_F(MenuTheme, TheMenuComesUpFirstThenTheThemeFadesIn) {
     EXPECT_FALSE(music().isPlaying());
     EXPECT_FALSE(content::clipIsCached("MenuTheme"));
 
-    EXPECT_GT(framesUntilReady(), 20) << "a long theme takes frames";
+    const int took = framesUntilReady();
+    EXPECT_GT(took, 1) << "its first seconds take frames";
+    EXPECT_LT(took, 20) << "it plays once its first seconds are there, the rest streams";
     ASSERT_TRUE(ready());
     EXPECT_TRUE(music().isPlaying());
     EXPECT_TRUE(music().loop);

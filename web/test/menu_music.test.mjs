@@ -1,6 +1,7 @@
-// The main menu in the browser comes up before its theme is decoded: in the first frame the
-// game reports the menu, its buttons are within a tap's reach and no music plays yet; the theme,
-// decoded behind the running menu, then plays on the music object.
+// The main menu in the browser comes up without waiting for its theme: in the first frame the
+// game reports the menu and its buttons are within a tap's reach; the theme, whose first seconds
+// decode behind the running menu (a call or two) and whose rest streams as it plays, then plays
+// on the music object.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { openPhone, closePhone, watchProblems, waitForState, tapReference } from "./harness.mjs";
@@ -44,12 +45,11 @@ before(async () => {
 
 after(() => closePhone(opened));
 
-test("the menu is up before its theme has decoded, works, and the theme then plays", async () => {
+test("the menu is up without waiting for its theme, works, and the theme then plays", async () => {
   const first = await (await page.waitForFunction(() => window.ruvuFirstMenuFrame, null,
                                                   { timeout: 120000, polling: 50 })).jsonValue();
   assert.ok(first.buttons.JukeboxSection, "the section bar is within reach");
-  assert.equal(first.jukebox.clip, "", "the theme is not there yet");
-  assert.equal(first.jukebox.playing, false);
+  assert.ok(["", "MenuTheme"].includes(first.jukebox.clip), "the theme or nothing yet");
 
   await tap(first.buttons.JukeboxSection);
   await waitForState(page, (s) => s.scene === "MainMenu" && s.buttons.Song0 !== undefined,

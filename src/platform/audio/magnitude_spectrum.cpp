@@ -66,7 +66,7 @@ Plan& planFor(std::size_t n) {
 // `position`.
 void addClip(std::span<float> signal, const AudioClip& clip, double position, double step,
              bool loop, int channel, float gain) {
-    if (clip.samples <= 0 || clip.pcm.empty())
+    if (clip.samples <= 0 || !clip.hasPcm())
         return;
     const int ch = channel >= 0 && channel < clip.channels ? channel : 0;
     const auto len = static_cast<double>(clip.samples);

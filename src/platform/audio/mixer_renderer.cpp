@@ -27,7 +27,7 @@ void addClip(float* out, std::size_t frames, const AudioClip& clip, double& curs
     const auto length = static_cast<double>(clip.samples);
     if (length <= 0.0)
         return;
-    if (gain == 0.0f || clip.pcm.empty()) {
+    if (gain == 0.0f || !clip.hasPcm()) {
         // Inaudible, but time still passes for it.
         cursor += step * static_cast<double>(frames);
         cursor = loop ? std::fmod(cursor, length) : std::min(cursor, length);

@@ -61,9 +61,17 @@ constexpr unsigned kHighestRate = 384000;
 // file can ask for.
 constexpr long long kMostSamples = 48000LL * 2 * 60 * 20;
 
+// The most a decoder asks stb_vorbis for at once.
+constexpr int kChunkFrames = 4096;
+
 // The reservation made from the length the file announces is at most this many sample frames
 // per byte of file (a quiet Vorbis stream stays well below); a longer clip grows as it decodes.
 constexpr long long kReservedFramesPerByte = 64;
+
+// Gives a vector's memory back: assigning {} would only empty it and keep its room.
+template <class T> void release(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
 
 std::uint32_t le32(std::span<const unsigned char> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
@@ -203,7 +211,8 @@ std::shared_ptr<AudioClip> decodeOggVorbis(std::string name, const unsigned char
     return decoding.take();
 }
 
-OggVorbisDecoding::OggVorbisDecoding(std::string name, std::vector<unsigned char> file)
+OggVorbisDecoding::OggVorbisDecoding(std::string name, std::vector<unsigned char> file,
+                                     double firstSeconds)
     : file_(std::move(file))
     , clip_(std::make_shared<AudioClip>()) {
     clip_->name = std::move(name);
@@ -255,10 +264,12 @@ OggVorbisDecoding::OggVorbisDecoding(std::string name, std::vector<unsigned char
     // The announced length is the last page's claim: trusted for progress and the warning of
     // a short clip, never for memory.
     expected_ = std::min<long long>(stb_vorbis_stream_length_in_samples(vorbis_), limit_);
-    const long long reserve =
+    long long reserve =
         std::min(expected_, static_cast<long long>(file_.size()) * kReservedFramesPerByte);
+    if (firstSeconds > 0.0)
+        reserve = std::min(reserve,
+                           static_cast<long long>(firstSeconds * info.sample_rate) + kChunkFrames);
     clip_->pcm.reserve(static_cast<std::size_t>(reserve) * static_cast<std::size_t>(info.channels));
-    constexpr int kChunkFrames = 4096;
     chunk_.resize(static_cast<std::size_t>(kChunkFrames * info.channels));
 }
 
@@ -271,8 +282,8 @@ void OggVorbisDecoding::close() {
         stb_vorbis_close(vorbis_);
     vorbis_ = nullptr;
     arena_.reset();
-    file_ = {};
-    chunk_ = {};
+    release(file_);
+    release(chunk_);
 }
 
 void OggVorbisDecoding::fail(const std::string& why) {
@@ -287,6 +298,13 @@ void OggVorbisDecoding::finish() {
     // A clip already playing keeps its length: its players have counted on it.
     if (!streamed_)
         clip_->samples = frames_;
+    report();
+    finished_ = true;
+    close();
+}
+
+// Tells what is wrong with the clip, once.
+void OggVorbisDecoding::report() {
     if (!notes_.empty()) {
         std::string why;
         for (const std::string& note : notes_)
@@ -295,9 +313,8 @@ void OggVorbisDecoding::finish() {
                      std::to_string(frames_) +
                      (expected_ > 0 ? " of " + std::to_string(expected_) : std::string()) +
                      (streamed_ ? " samples, the rest is silent." : " samples."));
+        notes_.clear();
     }
-    finished_ = true;
-    close();
 }
 
 bool OggVorbisDecoding::decodeSome(long long frames) {
@@ -309,6 +326,12 @@ bool OggVorbisDecoding::decodeSome(long long frames) {
         finished_ = true;
         close();
         return true;
+    }
+    if (streamed_) {
+        // On from where the decoder stands; it stays open for what is played again.
+        long long budget = frames;
+        fill({frames_, frames_ + frames}, budget);
+        return frames_ >= end_;
     }
     const int channels = target->channels;
     long long left = frames;
@@ -365,8 +388,124 @@ std::shared_ptr<AudioClip> OggVorbisDecoding::stream() {
     // From here on its players hold it, this decoding only sees it.
     streamed_ = true;
     clip_->samples = expected_;
+    end_ = expected_;
+    AudioClip& c = *clip_;
+    const auto channels = static_cast<std::size_t>(c.channels);
+    c.blocks.resize(static_cast<std::size_t>((expected_ + AudioClip::kBlockFrames - 1) >>
+                                             AudioClip::kBlockShift));
+    const long long head = std::min(frames_, expected_);
+    for (long long from = 0; from < head; from += AudioClip::kBlockFrames) {
+        std::vector<float>& block =
+            c.blocks[static_cast<std::size_t>(from >> AudioClip::kBlockShift)];
+        block.reserve(static_cast<std::size_t>(AudioClip::kBlockFrames) * channels);
+        const long long to = std::min(head, from + AudioClip::kBlockFrames);
+        block.assign(c.pcm.begin() + static_cast<std::ptrdiff_t>(from * c.channels),
+                     c.pcm.begin() + static_cast<std::ptrdiff_t>(to * c.channels));
+    }
+    release(c.pcm);
+    if (frames_ > expected_ && !seek(expected_))
+        end_ = expected_;
     streaming_ = clip_;
     return std::move(clip_);
+}
+
+void OggVorbisDecoding::keep(std::span<const Range> ranges, bool plays) {
+    const std::shared_ptr<AudioClip> clip = streaming_.lock();
+    if (!clip)
+        return;
+    // A few let-go blocks are kept for the next ones, so a clip that plays on allocates nothing.
+    const std::size_t spares = plays ? 2 : 0;
+    if (spare_.size() > spares)
+        release(spare_);
+    for (std::size_t b = 0; b < clip->blocks.size(); ++b) {
+        std::vector<float>& block = clip->blocks[b];
+        if (block.capacity() == 0)
+            continue;
+        const auto from = static_cast<long long>(b) << AudioClip::kBlockShift;
+        const long long to = from + AudioClip::kBlockFrames;
+        if (std::any_of(ranges.begin(), ranges.end(),
+                        [&](const Range& r) { return r.from < to && from < r.to; }))
+            continue;
+        if (spare_.size() < spares) {
+            block.clear();
+            spare_.push_back(std::move(block));
+        }
+        release(block);
+    }
+}
+
+bool OggVorbisDecoding::fill(Range range, long long& frames) {
+    const std::shared_ptr<AudioClip> clip = streaming_.lock();
+    if (!clip || finished_)
+        return true;
+    long long from = std::max(0LL, range.from);
+    while (from < std::min(range.to, end_)) {
+        const long long start = from >> AudioClip::kBlockShift << AudioClip::kBlockShift;
+        const long long stop = std::min(start + AudioClip::kBlockFrames, end_);
+        const long long held =
+            static_cast<long long>(
+                clip->blocks[static_cast<std::size_t>(start >> AudioClip::kBlockShift)].size()) /
+            clip->channels;
+        if (start + held >= stop) {
+            from = stop;
+            continue;
+        }
+        if (frames <= 0)
+            return false;
+        if (frames_ != start + held && !seek(start + held))
+            continue; // the stream ends there now
+        frames -= decodeBlock(*clip, frames);
+    }
+    return true;
+}
+
+bool OggVorbisDecoding::seek(long long frame) {
+    const int ok = frame == 0 ? stb_vorbis_seek_start(vorbis_)
+                              : stb_vorbis_seek(vorbis_, static_cast<unsigned>(frame));
+    if (ok == 0) {
+        // Whatever comes after stays silent.
+        notes_.push_back("it could not be read again from sample " + std::to_string(frame));
+        frames_ = end_ = frame;
+        report();
+        return false;
+    }
+    frames_ = frame;
+    return true;
+}
+
+long long OggVorbisDecoding::decodeBlock(AudioClip& clip, long long frames) {
+    const int channels = clip.channels;
+    std::vector<float>& block =
+        clip.blocks[static_cast<std::size_t>(frames_ >> AudioClip::kBlockShift)];
+    if (block.capacity() == 0) {
+        if (!spare_.empty()) {
+            block = std::move(spare_.back());
+            spare_.pop_back();
+        } else {
+            block.reserve(static_cast<std::size_t>(AudioClip::kBlockFrames * channels));
+        }
+    }
+    const long long stop =
+        std::min(((frames_ >> AudioClip::kBlockShift) + 1) << AudioClip::kBlockShift, end_);
+    const long long room = static_cast<long long>(chunk_.size()) / channels;
+    const int want = static_cast<int>(std::min({frames, room, stop - frames_}) * channels);
+    const int got =
+        stb_vorbis_get_samples_float_interleaved(vorbis_, channels, chunk_.data(), want);
+    if (got <= 0) {
+        const int late = stb_vorbis_get_error(vorbis_);
+        notes_.push_back(late != VORBIS__no_error && late != VORBIS_need_more_data
+                             ? "a packet could not be decoded"
+                             : "shorter than its last page announces");
+        end_ = frames_;
+        report();
+        return 0;
+    }
+    block.insert(block.end(), chunk_.begin(),
+                 chunk_.begin() + static_cast<std::ptrdiff_t>(got * channels));
+    frames_ += got;
+    if (frames_ >= expected_)
+        report(); // what the file's pages said, told once its end is reached
+    return got;
 }
 
 std::shared_ptr<const AudioClip> OggVorbisDecoding::streamedClip() const {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@ std::shared_ptr<AudioClip> decodeOggVorbis(std::string name, const unsigned char
 // decodeOggVorbis, given when the fault is met.
 class OggVorbisDecoding {
 public:
-    OggVorbisDecoding(std::string name, std::vector<unsigned char> file);
+    // `firstSeconds` above 0 says only that much is wanted before the clip is streamed (see
+    // stream()), so only that much room is taken up front.
+    OggVorbisDecoding(std::string name, std::vector<unsigned char> file, double firstSeconds = 0.0);
     ~OggVorbisDecoding();
     OggVorbisDecoding(const OggVorbisDecoding&) = delete;
     OggVorbisDecoding& operator=(const OggVorbisDecoding&) = delete;
@@ -38,14 +41,28 @@ public:
     std::shared_ptr<AudioClip> take();
 
     // The clip while it decodes, to be played before it is whole: its length is the one the
-    // stream announces, and its PCM grows with every decodeSome(). Nullptr when the stream does
-    // not announce a length (or failed); the decoding then runs to take() as before. Once
-    // streamed, the length stays: a stream that ends early or breaks keeps what it decoded
-    // and the rest is silent, with one warning. The players hold the clip: once none does,
-    // the decoding stops.
+    // stream announces, and its sound is held in blocks (AudioClip::blocks) that keep() lets
+    // go and fill() decodes, again when needed. Nullptr when the stream does not announce a
+    // length (or failed); the decoding then runs to take() as before. Once streamed, the
+    // length stays: a stream that ends early or breaks keeps what it decoded and the rest is
+    // silent, with one warning. The players hold the clip: once none does, the decoding stops
+    // (decodeSome() ends it); until then it stays open to decode any part again.
     std::shared_ptr<AudioClip> stream();
-    // Sample frames decoded so far.
+    // Sample frames decoded so far; once streamed, where the decoder stands.
     long long decodedFrames() const { return frames_; }
+
+    // Sample frames of a streamed clip, from `from` up to `to`.
+    struct Range {
+        long long from = 0;
+        long long to = 0;
+    };
+    // Lets go of the streamed clip's blocks that meet none of `ranges`; those let go are kept
+    // for the next ones while it `plays`, else handed back too.
+    void keep(std::span<const Range> ranges, bool plays);
+    // Decodes what the streamed clip lacks of `range`, taking the sample frames it decodes
+    // from `frames`, seeking when the decoder stands elsewhere; true once the clip holds all
+    // of it (or the stream has nothing there).
+    bool fill(Range range, long long& frames);
     // The stream's sample rate, 0 once it has failed or been handed over.
     int sampleRate() const { return clip_ ? clip_->frequency : 0; }
     // The streamed clip while anyone holds it (its decoding does not), else null.
@@ -54,7 +71,12 @@ public:
 private:
     void fail(const std::string& why);
     void finish();
+    void report();
     void close();
+    // Streamed: decodes up to `frames` frames into the block the decoder stands in; the
+    // frames it got, 0 once the stream has ended there.
+    long long decodeBlock(AudioClip& clip, long long frames);
+    bool seek(long long frame);
 
     std::vector<unsigned char> file_;
     // The block stb_vorbis allocates from; vorbis_ lives inside it.
@@ -66,8 +88,10 @@ private:
     std::vector<float> chunk_;
     long long expected_ = 0;
     long long frames_ = 0;
-    long long limit_ = 0;            // the most sample frames decoded
-    std::vector<std::string> notes_; // what is wrong with a clip that still plays
+    long long limit_ = 0;                   // the most sample frames decoded
+    long long end_ = 0;                     // streamed: where the stream's sound ends
+    std::vector<std::vector<float>> spare_; // let-go blocks, kept for the next ones
+    std::vector<std::string> notes_;        // what is wrong with a clip that still plays
     bool finished_ = false;
     bool streamed_ = false;
 };

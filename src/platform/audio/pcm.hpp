@@ -8,10 +8,20 @@
 namespace eng::pcm {
 
 // One channel at sample index i; silence outside the clip or past the PCM it carries (a
-// timing-only clip has none).
+// timing-only clip has none, a streamed one only its blocks).
 inline float at(const AudioClip& c, long long i, int channel) {
     if (i < 0 || i >= c.samples || channel < 0 || channel >= c.channels)
         return 0.0f;
+    if (!c.blocks.empty()) {
+        const auto b = static_cast<std::size_t>(i >> AudioClip::kBlockShift);
+        if (b >= c.blocks.size())
+            return 0.0f;
+        const std::vector<float>& block = c.blocks[b];
+        const auto k = static_cast<std::size_t>(i & (AudioClip::kBlockFrames - 1)) *
+                           static_cast<std::size_t>(c.channels) +
+                       static_cast<std::size_t>(channel);
+        return k < block.size() ? block[k] : 0.0f;
+    }
     const auto k = static_cast<std::size_t>(i) * static_cast<std::size_t>(c.channels) +
                    static_cast<std::size_t>(channel);
     return k < c.pcm.size() ? c.pcm[k] : 0.0f;

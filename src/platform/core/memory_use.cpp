@@ -3,6 +3,9 @@
 #ifndef __EMSCRIPTEN__
 #include <sys/resource.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace eng {
 
@@ -17,6 +20,13 @@ double peakRssMegabytes() {
         return 0.0;
     // Linux counts it in kilobytes.
     return static_cast<double>(usage.ru_maxrss) * 1024.0 / kMegabyte;
+#endif
+}
+
+void keepLargeBlocksMapped() {
+#ifdef __GLIBC__
+    // The library's own starting size, held there.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 }
 

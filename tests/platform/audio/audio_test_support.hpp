@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -57,6 +58,36 @@ inline std::shared_ptr<eng::AudioClip> ramp(std::string name, long long samples,
     for (long long i = 0; i < samples; ++i)
         c->pcm[static_cast<std::size_t>(i)] = static_cast<float>(i) / scale;
     return c;
+}
+
+// The first frame from `from` on that the clip does not hold (its length when it holds all
+// the rest): a streamed clip holds blocks, each decoded from its start.
+inline long long firstGap(const eng::AudioClip& c, long long from = 0) {
+    if (c.blocks.empty())
+        return std::max(from,
+                        std::min(c.samples, static_cast<long long>(c.pcm.size()) / c.channels));
+    for (long long at = std::max(0LL, from); at < c.samples;) {
+        const long long start = at >> eng::AudioClip::kBlockShift << eng::AudioClip::kBlockShift;
+        const long long held =
+            start +
+            static_cast<long long>(
+                c.blocks[static_cast<std::size_t>(start >> eng::AudioClip::kBlockShift)].size()) /
+                c.channels;
+        if (at >= held)
+            return at;
+        at = held;
+        if (held < std::min(c.samples, start + eng::AudioClip::kBlockFrames))
+            return at;
+    }
+    return c.samples;
+}
+
+// How many blocks a streamed clip holds memory for.
+inline std::size_t heldBlocks(const eng::AudioClip& c) {
+    std::size_t n = 0;
+    for (const std::vector<float>& b : c.blocks)
+        n += b.capacity() > 0 ? 1 : 0;
+    return n;
 }
 
 // Encodes interleaved PCM as an Ogg Vorbis file in memory, with the synthesiser's encoder.
