@@ -198,6 +198,13 @@ std::string errorText(int error) {
     }
 }
 
+// Whether a decode that gave no more samples stopped on a damaged packet: stb_vorbis reports
+// running out of data as an error even for a whole file.
+bool stoppedDamaged(stb_vorbis* vorbis) {
+    const int late = stb_vorbis_get_error(vorbis);
+    return late != VORBIS__no_error && late != VORBIS_need_more_data;
+}
+
 } // namespace
 
 std::shared_ptr<AudioClip> decodeOggVorbis(std::string name, const unsigned char* data,
@@ -346,9 +353,7 @@ bool OggVorbisDecoding::decodeSome(long long frames) {
         const int got =
             stb_vorbis_get_samples_float_interleaved(vorbis_, channels, chunk_.data(), want);
         if (got <= 0) {
-            const int late = stb_vorbis_get_error(vorbis_);
-            // stb_vorbis reports running out of data as an error even for a whole file.
-            const bool damaged = late != VORBIS__no_error && late != VORBIS_need_more_data;
+            const bool damaged = stoppedDamaged(vorbis_);
             if (frames_ == 0 && (expected_ > 0 || damaged)) {
                 fail("no sound could be decoded");
                 return true;
@@ -492,10 +497,8 @@ long long OggVorbisDecoding::decodeBlock(AudioClip& clip, long long frames) {
     const int got =
         stb_vorbis_get_samples_float_interleaved(vorbis_, channels, chunk_.data(), want);
     if (got <= 0) {
-        const int late = stb_vorbis_get_error(vorbis_);
-        notes_.push_back(late != VORBIS__no_error && late != VORBIS_need_more_data
-                             ? "a packet could not be decoded"
-                             : "shorter than its last page announces");
+        notes_.push_back(stoppedDamaged(vorbis_) ? "a packet could not be decoded"
+                                                 : "shorter than its last page announces");
         end_ = frames_;
         report();
         return 0;
