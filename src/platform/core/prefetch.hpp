@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 
 namespace eng {
 
@@ -12,6 +14,13 @@ inline void prefetch(const void* p) {
 #else
     (void)p;
 #endif
+}
+
+// Asks for every cache line of the `bytes` from `p` on.
+inline void prefetchBytes(const void* p, std::size_t bytes) {
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    for (std::uintptr_t line = start & ~std::uintptr_t{63}; line < start + bytes; line += 64)
+        prefetch(reinterpret_cast<const void*>(line));
 }
 
 } // namespace eng

@@ -42,10 +42,10 @@ public:
             // A crowd's components and objects lie all over memory: each is asked for a few
             // entries early, its object once the component's pointer to it has come.
             if (i + 2 * kAhead < n)
-                fetch(entries_[i + 2 * kAhead].component, sizeof(T));
+                prefetchBytes(entries_[i + 2 * kAhead].component, sizeof(T));
             if (i + kAhead < n && slots::alive(entries_[i + kAhead].handle)) {
                 const T& next = *entries_[i + kAhead].component;
-                fetch(&next.gameObject(), sizeof(GameObject));
+                prefetchBytes(&next.gameObject(), sizeof(GameObject));
                 ahead(next);
             }
             const Entry e = entries_[i];
@@ -67,10 +67,6 @@ public:
 private:
     static constexpr std::size_t kFirstRoom = 256;
     static constexpr std::size_t kAhead = 8;
-    static void fetch(const void* object, std::size_t bytes) {
-        for (std::size_t at = 0; at < bytes; at += 64)
-            prefetch(static_cast<const char*>(object) + at);
-    }
     struct Entry {
         T* component;
         Handle handle;

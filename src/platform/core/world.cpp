@@ -498,18 +498,9 @@ void World::dispatch(std::uint8_t hook) {
                 prefetch(far);
         if (i + kFetchOwned < n)
             if (const Component* ahead = list[i + kFetchOwned]) {
-                // The lines after the first, which the fetch above brought.
-                const auto self = reinterpret_cast<std::uintptr_t>(ahead);
-                for (std::uintptr_t line = (self | 63u) + 1; line < self + ahead->hotSize_;
-                     line += 64)
-                    prefetch(reinterpret_cast<const void*>(line));
-                const char* owner = reinterpret_cast<const char*>(ahead->owner_);
-                prefetch(owner);
-                prefetch(owner + 64);
-                const auto hot = reinterpret_cast<std::uintptr_t>(ahead->hotData_);
-                for (std::uintptr_t line = hot & ~std::uintptr_t{63};
-                     line < hot + ahead->hotDataSize_; line += 64)
-                    prefetch(reinterpret_cast<const void*>(line));
+                prefetchBytes(ahead, ahead->hotSize_);
+                prefetchBytes(ahead->owner_, 128);
+                prefetchBytes(ahead->hotData_, ahead->hotDataSize_);
             }
         Component* c = list[i];
         if (c == nullptr || (c->missingHooks_ & hook) != 0 || !c->enabled_ ||

@@ -213,8 +213,7 @@ void PhysicsWorld::moveBodies(float dt) {
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kFetch < count && bodies_[i + kFetch].body != nullptr) {
             prefetch(bodies_[i + kFetch].body);
-            prefetch(bodies_[i + kFetch].object);
-            prefetch(reinterpret_cast<const char*>(bodies_[i + kFetch].object) + 64);
+            prefetchBytes(bodies_[i + kFetch].object, 128);
         }
         const BodySlot& slot = bodies_[i];
         Rigidbody* b = slot.body;
@@ -273,14 +272,12 @@ void PhysicsWorld::buildProxies() {
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kFetchCollider < count)
             if (const Collider* ahead = colliders_[i + kFetchCollider].collider) {
-                prefetch(ahead);
-                prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                prefetchBytes(ahead, 128);
             }
         if (i + kFetchObject < count)
             if (const Collider* ahead = colliders_[i + kFetchObject].collider) {
                 const char* o = reinterpret_cast<const char*>(&ahead->gameObject());
-                prefetch(o);
-                prefetch(o + 64);
+                prefetchBytes(o, 128);
                 prefetch(&bodyTable_[mix(reinterpret_cast<std::uintptr_t>(o)) & mask]);
             }
         const ColliderSlot& slot = colliders_[i];

@@ -182,9 +182,7 @@ void gatherScene(World& world, SceneItems& items) {
             appendParticles(p, items.particleRecords);
         },
         [](const ParticleSystem& p) {
-            const auto* at = reinterpret_cast<const char*>(p.particles().data());
-            for (std::size_t b = 0; b < p.particles().size() * sizeof(Particle); b += 64)
-                prefetch(at + b);
+            prefetchBytes(p.particles().data(), p.particles().size() * sizeof(Particle));
         });
     items.lines.clear();
     registry.lines.forEach([&](LineRenderer& l) {
